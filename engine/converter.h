@@ -1,0 +1,139 @@
+// The conversion engine's public interface.
+//
+// CConverter holds the user's settings, the character set in use with its glyph masks, a
+// borrowed pointer to the glyph font block and the sizes of the three pictures. Its results live
+// in process-wide buffers: the rasters of raster.h and g_cellGrid below. Operations answer true
+// or false and show nothing; progress texts go to the status sink. Not re-entrant: there is one
+// converter per process and every operation runs on the caller's thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/raster.h"
+
+constexpr int kScoreSentinel = -1000000000;  // "no candidate yet", and the score of an empty set
+constexpr int kCellHeight = 14;              // pixel rows per band
+constexpr int kHalfCellWidth = 7;            // pixel columns of a single-byte character
+constexpr int kMaxBands = kRasterHeight / kCellHeight;
+constexpr int kMaxHalfCells = kRasterWidth / 7;  // 114: a band's half-cells at the width limit
+
+// One converted character position. A double-byte character takes two cells, lead then trail.
+struct CharCell {
+    int m_char = 0;  // the byte as a signed 8-bit value: 0x80..0xFF are negative
+    int m_fg = 0;    // foreground modulo 8
+    int m_bg = 0;    // background 0..7
+    int m_bright = 0;
+    int m_underline = 0;
+    int m_blink = 0;
+
+    void Set(int ch, int fg, int bg, int bright, int underline, int blink);
+    // Whether `current` may follow `previous` in the text without an escape sequence of its own.
+    static bool SameAttributes(const CharCell& previous, const CharCell& current);
+    // The cell's escape sequence, in a process-wide buffer that the next call overwrites.
+    static const char* EscapeText(const CharCell& cell);
+};
+
+bool operator==(const CharCell& a, const CharCell& b);
+
+using CellRow = std::array<CharCell, kRasterWidth>;
+extern std::array<CellRow, kRasterHeight> g_cellGrid;  // row r = band r; cell i = half-cell i
+
+// Progress texts ("r:%d/%d", "y:%d/%d") go to the sink; with none installed they are dropped.
+using StatusSink = std::function<void(const char* text)>;
+void SetStatusSink(StatusSink sink);
+void ShowStatus(const char* text);
+
+// The unpacked shape of one glyph: 14 rows, 1 = ink, 0 = background. Single-byte glyphs use
+// columns 0..6, double-byte glyphs columns 0..13.
+struct GlyphMask {
+    std::array<std::array<std::uint8_t, 14>, kCellHeight> rows{};
+};
+
+using DoubleChar = std::array<char, 3>;  // lead byte, trail byte, terminating zero
+
+// Which implementation ConvertBands uses. The reference is the plain definition of the result;
+// any other implementation must give the same bytes.
+enum class BandEngine { Reference, Fast };
+
+class CConverter {
+public:
+    CConverter();
+    virtual ~CConverter();
+    CConverter(const CConverter&) = delete;
+    CConverter& operator=(const CConverter&) = delete;
+
+    // Start-up: clears the six sizes, keeps the font block (1,835,008 bytes, borrowed for the
+    // life of the process) and builds the colour distance table. Always true.
+    bool Initialize(const std::uint8_t* fontBlock);
+
+    // Copies the settings as they are, without checks.
+    void SetSettings(double xRate, double yRate, int dx, int dy, const int colorEnabled[16]);
+
+    // Character set: replaces both lists and their masks from a zero-terminated GBK text.
+    void ParseCharset(const char* text);
+    void FreeCharset();
+    void BuildMasks();
+    void FreeMasks();
+    // The text of preset 0..3 ("单字节", "三角形", "色块", "更多色块") as GBK bytes.
+    std::string GetPresetText(int preset) const;
+
+    // Loads a BMP file into g_srcRaster and sets m_srcWidth/m_srcHeight. A refused file changes
+    // nothing.
+    bool LoadPicture(const std::string& path);
+
+    // Scales and offsets the loaded picture into g_scaledRaster. Always true.
+    bool Scale();
+
+    // Scores one glyph over the cell at (x, y); the set is the double-byte one when isDouble.
+    int ScoreGlyph(int x, int y, bool isDouble, int glyph, int& fg, int& bg) const;
+    // The best glyph of a set for the cell at (x, y); kScoreSentinel for an empty set.
+    int BestGlyph(int x, int y, bool isDouble, int& fg, int& bg, int& glyph) const;
+
+    // Converts the scaled picture band by band into g_cellGrid and g_artRaster. Always true.
+    bool ConvertBands();
+    bool ConvertBandsReference();
+
+    // Writes g_cellGrid as escape-coded text. False when the file cannot be written; a failed
+    // write keeps the previous file.
+    bool WriteAnsi(const std::string& path);
+
+    // Scale, convert, write the picture file, write the text file.
+    bool Run(const std::string& ansPath, const std::string& bmpPath);
+
+    void SetBandEngine(BandEngine engine) { m_bandEngine = engine; }
+
+    int m_doubleCount = 0;
+    int m_singleCount = 0;
+    std::vector<DoubleChar> m_doubleChars;
+    std::vector<std::uint8_t> m_singleChars;
+    std::vector<GlyphMask> m_doubleMasks;
+    std::vector<GlyphMask> m_singleMasks;
+    const std::uint8_t* m_font = nullptr;
+    int m_srcHeight = 0;
+    int m_srcWidth = 0;
+    int m_scaledHeight = 0;
+    int m_scaledWidth = 0;
+    int m_artHeight = 0;
+    int m_artWidth = 0;
+    double m_xRate = 1.0;
+    double m_yRate = 1.0;
+    int m_dx = 0;
+    int m_dy = 0;
+    std::array<int, 16> m_colorEnabled{};
+
+private:
+    BandEngine m_bandEngine = BandEngine::Reference;
+};
+
+// Preset tables: 94 printable ASCII bytes, 26 double-byte GBK codes (lead, trail), and how many
+// of each the four presets take.
+extern const std::array<std::uint8_t, 94> g_presetSingleChars;
+extern const std::array<std::array<std::uint8_t, 2>, 26> g_presetDoubleChars;
+extern const std::array<int, 4> g_presetSingleCount;
+extern const std::array<int, 4> g_presetDoubleCount;
+
+constexpr std::size_t kFontBlockSize = 1835008;  // 65,536 cells of 14 rows x 2 bytes

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs every Debian package Glyphoria needs to build, test and run.
+# Idempotent: only missing packages are installed. Works as root or through sudo.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config
+  # engine and command-line tests, benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # font block generator and its fonts
+  libfreetype-dev xfonts-base fonts-arphic-uming xfonts-wqy
+  # desktop program
+  qt6-base-dev libgl-dev fonts-arphic-uming
+  # interop fixtures, real X server for UI tests, screenshots
+  imagemagick xvfb xauth x11-apps
+  # fuzzing and sanitizers
+  clang libclang-rt-14-dev
+  # peer for the speed comparison
+  chafa hyperfine
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+# de-duplicate while keeping order
+if [ ${#missing[@]} -gt 0 ]; then
+  mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
+fi
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all packages present"
+  exit 0
+fi
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=(sudo)
+fi
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
