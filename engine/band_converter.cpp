@@ -1,0 +1,90 @@
+// Band conversion, the plain reference implementation: for every half-cell the best single and
+// double glyph, the best segmentation of the band, then the chosen characters stored and drawn.
+#include "engine/band_converter.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/band_search.h"
+
+void SetSingleCell(CharCell& cell, std::uint8_t ch, int fg, int bg) {
+    cell.Set(static_cast<std::int8_t>(ch), fg % 8, bg, fg / 8, 0, 0);
+}
+
+void SetDoubleCells(std::array<CharCell, 2>& cells, const DoubleChar& pair, int fg, int bg) {
+    cells[0].Set(static_cast<std::int8_t>(pair[0]), fg % 8, bg, fg / 8, 0, 0);
+    cells[1].Set(static_cast<std::int8_t>(pair[1]), fg % 8, bg, fg / 8, 0, 0);
+}
+
+namespace {
+
+void DrawGlyph(int band, int position, int halfCells, const GlyphMask& mask, const CharCell& cell) {
+    const PaletteEntry& ink = g_palette[cell.m_fg + (cell.m_bright != 0 ? 8 : 0)];
+    const PaletteEntry& paper = g_palette[cell.m_bg];
+    for (int r = 0; r < kCellHeight; ++r) {
+        std::uint8_t* row = g_artRaster.Pixel(kCellHeight * band + r, kHalfCellWidth * position);
+        for (int c = 0; c < kHalfCellWidth * halfCells; ++c) {
+            std::memcpy(row + 3 * c, (mask.rows[r][c] == 1 ? ink : paper).data(), 3);
+        }
+    }
+}
+
+}  // namespace
+
+void StoreAndDrawBand(const CConverter& converter, int band, const BandCandidates& candidates,
+                      const int* bestPath, int n) {
+    CellRow& cells = g_cellGrid[band];
+    for (int p = 0; p < n; p += bestPath[p]) {
+        if (bestPath[p] == 1) {
+            cells[p] = candidates.singleCell[p];
+            DrawGlyph(band, p, 1, converter.m_singleMasks[candidates.singleGlyph[p]], cells[p]);
+        } else {
+            cells[p] = candidates.doubleCell[p][0];
+            cells[p + 1] = candidates.doubleCell[p][1];
+            DrawGlyph(band, p, 2, converter.m_doubleMasks[candidates.doubleGlyph[p]], cells[p]);
+        }
+    }
+}
+
+void ReportBandProgress(int band, int bands) {
+    char text[32];
+    std::snprintf(text, sizeof text, "y:%d/%d", band + 1, bands);
+    ShowStatus(text);
+}
+
+bool CConverter::ConvertBandsReference() {
+    static BandCandidates candidates;
+    static std::array<int, kRasterWidth + 1> bestScore;
+    static std::array<int, kRasterWidth> curPath;
+    static std::array<int, kRasterWidth> bestPath;
+
+    const int bands = m_scaledHeight / kCellHeight;
+    const int n = HalfCellsPerBand(m_scaledWidth);
+    m_artHeight = kCellHeight * bands;
+    m_artWidth = kHalfCellWidth * n;
+    for (int band = 0; band < bands; ++band) {
+        const int y = kCellHeight * band;
+        for (int i = 0; i < n; ++i) {
+            const int x = kHalfCellWidth * i;
+            int fg = 0, bg = 0, glyph = 0;
+            candidates.singleScore[i] = BestGlyph(x, y, false, fg, bg, glyph);
+            SetSingleCell(candidates.singleCell[i], m_singleChars[glyph], fg, bg);
+            candidates.singleGlyph[i] = glyph;
+            if (i == n - 1) continue;
+            if (m_doubleCount == 0) {
+                candidates.doubleScore[i] = kScoreSentinel;
+                continue;
+            }
+            candidates.doubleScore[i] = BestGlyph(x, y, true, fg, bg, glyph);
+            SetDoubleCells(candidates.doubleCell[i], m_doubleChars[glyph], fg, bg);
+            candidates.doubleGlyph[i] = glyph;
+        }
+        bestScore[0] = 0;
+        std::fill(bestScore.begin() + 1, bestScore.begin() + n + 1, kScoreSentinel);
+        SegmentBand(curPath.data(), 0, bestPath.data(), bestScore.data(),
+                    candidates.singleScore.data(), candidates.doubleScore.data(), n);
+        StoreAndDrawBand(*this, band, candidates, bestPath.data(), n);
+        ReportBandProgress(band, bands);
+    }
+    return true;
+}

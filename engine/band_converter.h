@@ -1,0 +1,32 @@
+// Shared pieces of band conversion: the band geometry, and storing and drawing a band's chosen
+// characters. Used by every implementation of ConvertBands so they cannot drift apart.
+#pragma once
+
+#include <array>
+
+#include "engine/converter.h"
+
+// Half-cells per band: (scaledWidth / 14) x 2. The drawn width, and so the art width, is 7 x that.
+inline int HalfCellsPerBand(int scaledWidth) { return scaledWidth / 14 * 2; }
+
+// One band's candidates: for every half-cell the best single and the best double starting there.
+struct BandCandidates {
+    std::array<int, kRasterWidth> singleScore;
+    std::array<int, kRasterWidth> singleGlyph;
+    std::array<CharCell, kRasterWidth> singleCell;
+    std::array<int, kRasterWidth> doubleScore;
+    std::array<int, kRasterWidth> doubleGlyph;
+    std::array<std::array<CharCell, 2>, kRasterWidth> doubleCell;  // lead, trail
+};
+
+// Fills the cell(s) of a candidate from its set entry and colours (foreground 0..15).
+void SetSingleCell(CharCell& cell, std::uint8_t ch, int fg, int bg);
+void SetDoubleCells(std::array<CharCell, 2>& cells, const DoubleChar& pair, int fg, int bg);
+
+// Writes the characters along bestPath into row `band` of g_cellGrid and draws them into
+// g_artRaster with their masks and palette colours.
+void StoreAndDrawBand(const CConverter& converter, int band, const BandCandidates& candidates,
+                      const int* bestPath, int n);
+
+// Reports "y:%d/%d" for a finished band.
+void ReportBandProgress(int band, int bands);

@@ -1,0 +1,175 @@
+#include "engine/bmp_reader.h"
+
+#include "engine/converter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+std::array<std::array<std::uint8_t, 3>, 256> g_bmpPalette{};
+
+namespace {
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kMinInfoHeaderSize = 40;
+constexpr std::uint16_t kBmpSignature = 19778;  // "BM"
+
+// Every stored pixel row of the largest accepted picture, read in one go before decoding.
+std::array<std::uint8_t, kRasterBytes> g_bmpPixels;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+std::uint32_t Le16(const std::uint8_t* at) { return at[0] | (at[1] << 8); }
+std::uint32_t Le32(const std::uint8_t* at) {
+    return Le16(at) | (static_cast<std::uint32_t>(Le16(at + 2)) << 16);
+}
+
+// The 14-byte file header and the first 40 bytes of the info header.
+struct RawHeaders {
+    std::array<std::uint8_t, kFileHeaderSize + kMinInfoHeaderSize> bytes{};
+
+    std::uint32_t Type() const { return Le16(&bytes[0]); }
+    std::uint32_t OffBits() const { return Le32(&bytes[10]); }
+    std::uint32_t InfoSize() const { return Le32(&bytes[14]); }
+    std::int32_t Width() const { return static_cast<std::int32_t>(Le32(&bytes[18])); }
+    std::int32_t Height() const { return static_cast<std::int32_t>(Le32(&bytes[22])); }
+    std::uint32_t BitCount() const { return Le16(&bytes[28]); }
+    std::uint32_t Compression() const { return Le32(&bytes[30]); }
+    std::uint32_t ColorsUsed() const { return Le32(&bytes[46]); }
+};
+
+bool ReadRawHeaders(std::FILE* file, RawHeaders& headers) {
+    return std::fread(headers.bytes.data(), 1, headers.bytes.size(), file) == headers.bytes.size();
+}
+
+bool IsSupportedDepth(std::uint32_t depth) {
+    return depth == 1 || depth == 4 || depth == 8 || depth == 24;
+}
+
+std::int64_t FileSize(std::FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+    return std::ftell(file);
+}
+
+// Reads `count` palette entries at `offset`; the remaining entries become black.
+bool ReadPalette(std::FILE* file, std::int64_t offset, int count) {
+    std::array<std::uint8_t, 256 * 4> entries{};
+    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) return false;
+    const auto bytes = static_cast<std::size_t>(count) * 4;
+    if (std::fread(entries.data(), 1, bytes, file) != bytes) return false;
+    for (int i = 0; i < 256; ++i) {
+        const std::uint8_t* entry = &entries[static_cast<std::size_t>(i) * 4];
+        g_bmpPalette[i] = i < count ? std::array<std::uint8_t, 3>{entry[2], entry[1], entry[0]}
+                                    : std::array<std::uint8_t, 3>{0, 0, 0};
+    }
+    return true;
+}
+
+// How many palette entries the file holds: biClrUsed (0 = the full count for the depth), capped
+// by the depth and by the room between the info header and the pixel rows.
+int PaletteCount(const RawHeaders& headers, std::int64_t paletteStart) {
+    const std::int64_t full = std::int64_t{1} << headers.BitCount();
+    std::int64_t count = headers.ColorsUsed() == 0 ? full : std::min<std::int64_t>(
+                                                                 headers.ColorsUsed(), full);
+    const std::int64_t room = (std::int64_t{headers.OffBits()} - paletteStart) / 4;
+    return static_cast<int>(std::min(count, room));
+}
+
+}  // namespace
+
+bool ProbeBmpSize(const std::string& path, int& width, int& height) {
+    FileHandle file(std::fopen(path.c_str(), "rb"));
+    if (!file) return false;
+    RawHeaders headers;
+    if (!ReadRawHeaders(file.get(), headers)) return false;
+    width = headers.Width();
+    height = headers.Height();
+    return true;
+}
+
+bool ReadBmpHeaders(std::FILE* file, BmpLayout& layout) {
+    RawHeaders headers;
+    if (!ReadRawHeaders(file, headers)) return false;
+    if (headers.Type() != kBmpSignature || headers.Compression() != 0) return false;
+    if (headers.InfoSize() < kMinInfoHeaderSize || !IsSupportedDepth(headers.BitCount())) {
+        return false;
+    }
+    const std::int64_t width = headers.Width();
+    const std::int64_t signedHeight = headers.Height();
+    if (width <= 0 || signedHeight == 0) return false;
+    const std::int64_t height = signedHeight < 0 ? -signedHeight : signedHeight;
+    const int depth = static_cast<int>(headers.BitCount());
+    const std::int64_t paletteStart = kFileHeaderSize + std::int64_t{headers.InfoSize()};
+    const std::int64_t pixelStart = headers.OffBits();
+    if (pixelStart < paletteStart) return false;  // rows would overlap the headers
+
+    layout.depth = depth;
+    layout.width = static_cast<int>(width);
+    layout.height = static_cast<int>(std::min<std::int64_t>(height, INT32_MAX));
+    layout.topDown = signedHeight < 0;
+    layout.rowLength = (width * depth + 31) / 32 * 4;
+    // The last row may lack its padding: many writers stop at its last pixel.
+    layout.pixelBytes = layout.rowLength * (height - 1) + (width * depth + 7) / 8;
+
+    if (depth <= 8 && !ReadPalette(file, paletteStart, PaletteCount(headers, paletteStart))) {
+        return false;
+    }
+    const std::int64_t fileSize = FileSize(file);
+    if (fileSize < 0 || pixelStart + layout.pixelBytes > fileSize) return false;
+    return std::fseek(file, static_cast<long>(pixelStart), SEEK_SET) == 0;
+}
+
+void DecodeBmpRow(const std::uint8_t* storedRow, std::uint8_t* targetRow, int depth, int width) {
+    if (depth == 24) {
+        std::memcpy(targetRow, storedRow, static_cast<std::size_t>(width) * 3);
+        return;
+    }
+    for (int x = 0; x < width; ++x) {
+        int index = 0;
+        if (depth == 1) {
+            index = (storedRow[x / 8] >> (7 - x % 8)) & 1;
+        } else if (depth == 4) {
+            index = x % 2 == 0 ? storedRow[x / 2] >> 4 : storedRow[x / 2] & 0x0F;
+        } else {
+            index = storedRow[x];
+        }
+        const auto& rgb = g_bmpPalette[index];
+        targetRow[3 * x] = rgb[2];
+        targetRow[3 * x + 1] = rgb[1];
+        targetRow[3 * x + 2] = rgb[0];
+    }
+}
+
+bool ReadBmp(const std::string& path, int& width, int& height, PixelRaster& target,
+             int rowPixels) {
+    FileHandle file(std::fopen(path.c_str(), "rb"));
+    if (!file) return false;
+    BmpLayout layout;
+    if (!ReadBmpHeaders(file.get(), layout)) return false;
+    if (rowPixels > kRasterWidth || layout.width > rowPixels || layout.height > kRasterHeight) {
+        return false;
+    }
+    const auto pixelBytes = static_cast<std::size_t>(layout.pixelBytes);
+    if (std::fread(g_bmpPixels.data(), 1, pixelBytes, file.get()) != pixelBytes) return false;
+
+    const std::size_t targetStride = static_cast<std::size_t>(rowPixels) * 3;
+    for (int stored = 0; stored < layout.height; ++stored) {
+        const int row = layout.topDown ? stored : layout.height - 1 - stored;
+        DecodeBmpRow(g_bmpPixels.data() + stored * layout.rowLength,
+                     target.bytes.data() + row * targetStride, layout.depth, layout.width);
+    }
+    width = layout.width;
+    height = layout.height;
+    return true;
+}
+
+bool CConverter::LoadPicture(const std::string& path) {
+    int width = 0, height = 0;
+    if (!ProbeBmpSize(path, width, height)) return false;
+    const std::int64_t rows = height < 0 ? -std::int64_t{height} : height;
+    if (width > kRasterWidth || rows > kRasterHeight) return false;
+    return ReadBmp(path, m_srcWidth, m_srcHeight, g_srcRaster, kRasterWidth);
+}

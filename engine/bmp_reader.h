@@ -1,0 +1,43 @@
+// Reads uncompressed BMP files of 1, 4, 8 or 24 bits per pixel into a raster.
+//
+// The reader honours the pixel-data offset, the info-header size (the palette starts right after
+// the info header; headers shorter than 40 bytes are refused) and the palette count; it reads
+// bottom-up and top-down files. Everything is checked before the first pixel is written, so a
+// refused file leaves the target raster and the caller's sizes exactly as they were. A pixel
+// whose palette index lies beyond the file's palette reads as black.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "engine/raster.h"
+
+// Where a file's pixel rows are and how to decode them; filled by ReadBmpHeaders.
+struct BmpLayout {
+    int depth = 0;        // 1, 4, 8 or 24
+    int width = 0;        // at least 1
+    int height = 0;       // number of rows, at least 1
+    bool topDown = false;  // first stored row is the top row
+    std::int64_t rowLength = 0;    // stored row length in bytes, padding included
+    std::int64_t pixelBytes = 0;   // bytes from the first row to the last pixel of the last row
+};
+
+// The palette of the file being read, red, green, blue; entries the file lacks are black.
+extern std::array<std::array<std::uint8_t, 3>, 256> g_bmpPalette;
+
+// biWidth and biHeight as the file states them; false when the headers cannot be read.
+bool ProbeBmpSize(const std::string& path, int& width, int& height);
+
+// Reads the picture into rows of `rowPixels` pixels of `target`. On success width and height
+// hold the picture's size (height positive, whatever the row order in the file).
+bool ReadBmp(const std::string& path, int& width, int& height, PixelRaster& target,
+             int rowPixels);
+
+// Parses and checks the headers, reads the palette into g_bmpPalette, checks that the file holds
+// every pixel row and leaves the file at the first row.
+bool ReadBmpHeaders(std::FILE* file, BmpLayout& layout);
+
+// Decodes one stored row of `width` pixels into blue, green, red triples at `targetRow`.
+void DecodeBmpRow(const std::uint8_t* storedRow, std::uint8_t* targetRow, int depth, int width);

@@ -1,0 +1,56 @@
+#include "engine/bmp_writer.h"
+
+#include <array>
+#include <vector>
+
+namespace {
+
+void PutLe16(std::uint8_t* at, std::uint32_t value) {
+    at[0] = static_cast<std::uint8_t>(value);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void PutLe32(std::uint8_t* at, std::uint32_t value) {
+    PutLe16(at, value);
+    PutLe16(at + 2, value >> 16);
+}
+
+}  // namespace
+
+void WriteBmpHeaders(AtomicFileWriter& file, int width, int height) {
+    const std::uint32_t pixelBytes =
+        static_cast<std::uint32_t>(BmpRowLength24(width)) * static_cast<std::uint32_t>(height);
+    std::array<std::uint8_t, 14> fileHeader{};
+    PutLe16(&fileHeader[0], 19778);  // "BM"
+    PutLe32(&fileHeader[2], kBmpHeadersSize + pixelBytes);
+    PutLe32(&fileHeader[10], kBmpHeadersSize);
+    std::array<std::uint8_t, 40> infoHeader{};
+    PutLe32(&infoHeader[0], 40);
+    PutLe32(&infoHeader[4], static_cast<std::uint32_t>(width));
+    PutLe32(&infoHeader[8], static_cast<std::uint32_t>(height));
+    PutLe16(&infoHeader[12], 1);   // planes
+    PutLe16(&infoHeader[14], 24);  // bits per pixel
+    file.Write(fileHeader.data(), fileHeader.size());
+    file.Write(infoHeader.data(), infoHeader.size());
+}
+
+bool WriteBmp(const std::string& path, int width, int height, const PixelRaster& raster,
+              int rowPixels) {
+    if (width <= 0 || height <= 0 || width > rowPixels || rowPixels > kRasterWidth ||
+        height > kRasterHeight) {
+        width = 0;
+        height = 0;
+    }
+    AtomicFileWriter file(path);
+    if (!file.Open()) return false;
+    WriteBmpHeaders(file, width, height);
+    const int rowLength = BmpRowLength24(width);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(rowLength), 0);  // padding stays zero
+    const std::size_t rowStride = static_cast<std::size_t>(rowPixels) * 3;
+    for (int k = 0; k < height; ++k) {
+        const std::uint8_t* source = raster.bytes.data() + (height - 1 - k) * rowStride;
+        std::copy(source, source + 3 * width, row.begin());
+        file.Write(row.data(), row.size());
+    }
+    return file.Commit();
+}

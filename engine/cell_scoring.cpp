@@ -1,0 +1,52 @@
+// Cell scoring: lay a glyph over a cell of the scaled picture, pick the enabled colour closest to
+// the pixels under its ink and the enabled background colour closest to the rest.
+#include "engine/color_table.h"
+#include "engine/converter.h"
+
+int CConverter::ScoreGlyph(int x, int y, bool isDouble, int glyph, int& fg, int& bg) const {
+    const int width = isDouble ? 2 * kHalfCellWidth : kHalfCellWidth;
+    const GlyphMask& mask = isDouble ? m_doubleMasks[glyph] : m_singleMasks[glyph];
+    int bestFg = kScoreSentinel;
+    int bestBg = kScoreSentinel;
+    for (int i = 0; i < 16; ++i) {
+        if (m_colorEnabled[i] == 0) continue;
+        int fgSum = 0;
+        int bgSum = 0;
+        for (int r = 0; r < kCellHeight; ++r) {
+            for (int k = 0; k < width; ++k) {
+                const int d = ColorDistance(g_scaledRaster.Pixel(y + r, x + k), i);
+                if (mask.rows[r][k] == 1) {
+                    fgSum -= d;
+                } else if (i < 8) {
+                    bgSum -= d;
+                }
+            }
+        }
+        if (fgSum > bestFg) {
+            bestFg = fgSum;
+            fg = i;
+        }
+        if (i < 8 && bgSum > bestBg) {
+            bestBg = bgSum;
+            bg = i;
+        }
+    }
+    return bestFg + bestBg;
+}
+
+int CConverter::BestGlyph(int x, int y, bool isDouble, int& fg, int& bg, int& glyph) const {
+    const int count = isDouble ? m_doubleCount : m_singleCount;
+    int best = kScoreSentinel;
+    for (int g = 0; g < count; ++g) {
+        int glyphFg = 0;
+        int glyphBg = 0;
+        const int score = ScoreGlyph(x, y, isDouble, g, glyphFg, glyphBg);
+        if (score > best) {
+            best = score;
+            fg = glyphFg;
+            bg = glyphBg;
+            glyph = g;
+        }
+    }
+    return best;
+}

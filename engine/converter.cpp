@@ -1,0 +1,30 @@
+#include "engine/converter.h"
+
+#include "engine/bmp_writer.h"
+
+CConverter::CConverter() = default;
+
+CConverter::~CConverter() {
+    FreeCharset();
+    FreeMasks();
+}
+
+void CConverter::SetSettings(double xRate, double yRate, int dx, int dy,
+                             const int colorEnabled[16]) {
+    m_xRate = xRate;
+    m_yRate = yRate;
+    m_dx = dx;
+    m_dy = dy;
+    for (int i = 0; i < 16; ++i) m_colorEnabled[i] = colorEnabled[i];
+}
+
+bool CConverter::ConvertBands() {
+    return ConvertBandsReference();
+}
+
+bool CConverter::Run(const std::string& ansPath, const std::string& bmpPath) {
+    Scale();
+    ConvertBands();
+    if (!WriteBmp(bmpPath, m_artWidth, m_artHeight, g_artRaster, kRasterWidth)) return false;
+    return WriteAnsi(ansPath);
+}

@@ -1,0 +1,42 @@
+// Scaling and offset: every output pixel copies the one source pixel it falls on.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/converter.h"
+
+namespace {
+
+// trunc((size + offset) x rate), computed without overflow, then clamped to the raster's limit.
+// Values below the range of int become its minimum: such a picture has no rows anyway.
+int ScaledSize(int size, int offset, double rate, int limit) {
+    const double product = static_cast<double>(std::int64_t{size} + offset) * rate;
+    if (std::isnan(product)) return 0;
+    if (product >= limit) return limit;
+    if (product <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(product);  // truncates toward zero
+}
+
+// trunc(i / rate - offset), clamped into 0 .. size - 1 (upper clamp first).
+int SourceIndex(int i, double rate, int offset, int size) {
+    const double position = i / rate - offset;
+    if (std::isnan(position) || position >= size) return size - 1 < 0 ? 0 : size - 1;
+    if (position <= -1.0) return 0;
+    return static_cast<int>(position);
+}
+
+}  // namespace
+
+bool CConverter::Scale() {
+    m_scaledHeight = ScaledSize(m_srcHeight, m_dy, m_yRate, kRasterHeight);
+    m_scaledWidth = ScaledSize(m_srcWidth, m_dx, m_xRate, kRasterWidth);
+    for (int i = 0; i < m_scaledHeight; ++i) {
+        const int r = SourceIndex(i, m_yRate, m_dy, m_srcHeight);
+        std::uint8_t* target = g_scaledRaster.Row(i);
+        for (int j = 0; j < m_scaledWidth; ++j) {
+            const int c = SourceIndex(j, m_xRate, m_dx, m_srcWidth);
+            std::memcpy(target + 3 * j, g_srcRaster.Pixel(r, c), 3);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,16 @@
+#include <utility>
+
+#include "engine/converter.h"
+
+namespace {
+StatusSink& Sink() {
+    static StatusSink sink;
+    return sink;
+}
+}  // namespace
+
+void SetStatusSink(StatusSink sink) { Sink() = std::move(sink); }
+
+void ShowStatus(const char* text) {
+    if (Sink()) Sink()(text);
+}

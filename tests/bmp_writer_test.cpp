@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/bmp_writer.h"
+#include "tests/bmp_fixture.h"
+#include "tests/file_size_limit.h"
+
+namespace {
+
+std::uint32_t Le32At(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+struct SizeCase {
+    int width, height;
+    std::size_t fileSize;
+    int rowLength;
+};
+
+TEST(BmpWriter, LaysOutHeadersAndPaddedRows) {
+    static PixelRaster raster;
+    raster.bytes.fill(0xAB);  // bytes after a row's last pixel must not leak into the padding
+    const SizeCase cases[] = {{7, 14, 390, 24}, {800, 588, 1411254, 2400}, {1, 3, 54 + 12, 4}};
+    for (const auto& c : cases) {
+        const std::string path = WriteTempFile("layout.bmp", {});
+        ASSERT_TRUE(WriteBmp(path, c.width, c.height, raster, kRasterWidth));
+        const auto bytes = ReadFileBytes(path);
+        ASSERT_EQ(bytes.size(), c.fileSize);
+        EXPECT_EQ(bytes[0], 'B');
+        EXPECT_EQ(bytes[1], 'M');
+        EXPECT_EQ(Le32At(bytes, 2), c.fileSize);
+        EXPECT_EQ(Le32At(bytes, 10), 54u);
+        EXPECT_EQ(Le32At(bytes, 14), 40u);
+        EXPECT_EQ(Le32At(bytes, 18), static_cast<std::uint32_t>(c.width));
+        EXPECT_EQ(Le32At(bytes, 22), static_cast<std::uint32_t>(c.height));
+        EXPECT_EQ(bytes[26] | bytes[27] << 8, 1);
+        EXPECT_EQ(bytes[28] | bytes[29] << 8, 24);
+        for (std::size_t at = 30; at < 54; ++at) EXPECT_EQ(bytes[at], 0) << at;
+        for (int row = 0; row < c.height; ++row) {
+            for (int pad = 3 * c.width; pad < c.rowLength; ++pad) {
+                EXPECT_EQ(bytes[54 + row * c.rowLength + pad], 0);
+            }
+        }
+    }
+}
+
+TEST(BmpWriter, TopLeftPixelIsFirstPixelOfLastRow) {
+    static PixelRaster raster;
+    raster.Pixel(0, 0)[0] = 1;
+    raster.Pixel(0, 0)[1] = 2;
+    raster.Pixel(0, 0)[2] = 3;
+    raster.Pixel(2, 0)[0] = 9;
+    const std::string path = WriteTempFile("corner.bmp", {});
+    ASSERT_TRUE(WriteBmp(path, 2, 3, raster, kRasterWidth));
+    const auto bytes = ReadFileBytes(path);
+    EXPECT_EQ(bytes[54], 9);               // first row in the file: the bottom row
+    EXPECT_EQ(bytes[54 + 2 * 8 + 0], 1);   // last row: the top row
+    EXPECT_EQ(bytes[54 + 2 * 8 + 1], 2);
+    EXPECT_EQ(bytes[54 + 2 * 8 + 2], 3);
+}
+
+TEST(BmpWriter, EmptySizesWriteAWellFormedEmptyPicture) {
+    static PixelRaster raster;
+    for (auto [w, h] : {std::pair{0, 14}, {7, 0}, {-7, 14}, {14, -28}}) {
+        const std::string path = WriteTempFile("empty.bmp", {});
+        ASSERT_TRUE(WriteBmp(path, w, h, raster, kRasterWidth));
+        const auto bytes = ReadFileBytes(path);
+        ASSERT_EQ(bytes.size(), 54u);
+        EXPECT_EQ(Le32At(bytes, 2), 54u);
+        EXPECT_EQ(Le32At(bytes, 18), 0u);
+        EXPECT_EQ(Le32At(bytes, 22), 0u);
+    }
+}
+
+TEST(BmpWriter, ReplacesAnExistingFileAndKeepsItWhenWritingFails) {
+    static PixelRaster raster;
+    const std::string path = WriteTempFile("replace.bmp", std::vector<std::uint8_t>(5000, 7));
+    ASSERT_TRUE(WriteBmp(path, 2, 2, raster, kRasterWidth));
+    EXPECT_EQ(ReadFileBytes(path).size(), 54u + 8u * 2u);
+
+    // A target inside a directory that does not exist cannot be written.
+    EXPECT_FALSE(WriteBmp(path + ".missing-dir/x.bmp", 2, 2, raster, kRasterWidth));
+    EXPECT_EQ(ReadFileBytes(path).size(), 54u + 8u * 2u);
+}
+
+TEST(BmpWriter, AFailedWriteKeepsThePreviousFileAndLeavesNoTemporaryFile) {
+    static PixelRaster raster;
+    const auto dir = std::filesystem::temp_directory_path() / "glyphoria-full-disk";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "ascii.bmp").string();
+    { std::ofstream(path, std::ios::binary) << "previous"; }
+    bool wrote = false;
+    {
+        FileSizeLimit limit(1000);  // like a full disk: writes past 1000 bytes fail
+        wrote = WriteBmp(path, 800, 600, raster, kRasterWidth);
+    }
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(ReadFileBytes(path), (std::vector<std::uint8_t>{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        ++entries;
+        EXPECT_EQ(entry.path().filename(), "ascii.bmp") << "temporary file left behind";
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+// Runs a program with an argument list (never through a shell) and collects what it prints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+    int exitCode = -1;  // -1 when the program could not be started or did not exit normally
+    std::string out;
+    std::string err;
+};
+
+ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& input = {});

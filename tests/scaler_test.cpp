@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+
+#include "engine/converter.h"
+
+namespace {
+
+// Paints g_srcRaster so that pixel (r, c) encodes its own coordinates.
+void PaintCoordinates(int width, int height) {
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            std::uint8_t* p = g_srcRaster.Pixel(r, c);
+            p[0] = static_cast<std::uint8_t>(r);
+            p[1] = static_cast<std::uint8_t>(c);
+            p[2] = static_cast<std::uint8_t>(c >> 8);
+        }
+    }
+}
+
+int SourceRowOf(int i, int j) { return g_scaledRaster.Pixel(i, j)[0]; }
+int SourceColumnOf(int i, int j) {
+    return g_scaledRaster.Pixel(i, j)[1] | g_scaledRaster.Pixel(i, j)[2] << 8;
+}
+
+struct ScaleCase {
+    const char* name;
+    int srcWidth, srcHeight;
+    double xRate, yRate;
+    int dx, dy;
+    int expectedWidth, expectedHeight;
+    std::vector<int> firstRows;     // source rows of output rows 0, 1, ... (column 0)
+    std::vector<int> firstColumns;  // source columns of output columns 0, 1, ... (row 0)
+};
+
+TEST(Scaler, RatesOffsetsAndClamps) {
+    const int kAllEnabled[16] = {1, 1};
+    const ScaleCase cases[] = {
+        {"identity", 20, 10, 1, 1, 0, 0, 20, 10, {0, 1, 2, 3}, {0, 1, 2, 3}},
+        {"half-height", 5, 100, 1, 0.5, 0, 0, 5, 50, {0, 2, 4, 6}, {0, 1}},
+        {"one-and-half-width", 333, 2, 1.5, 1, 0, 0, 499, 2, {0, 1}, {0, 0, 1, 2, 2}},
+        {"double-width-clamped", 800, 1, 2, 1, 0, 0, 800, 1, {0}, {0, 0, 1, 1, 2}},
+        {"dy-10", 4, 30, 1, 1, 0, 10, 4, 40, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0}},
+        {"dy-minus-10", 4, 30, 1, 1, 0, -10, 4, 20, {10, 11, 12}, {0}},
+        {"dx-minus-3", 10, 2, 1, 1, -3, 0, 7, 2, {0}, {3, 4, 5}},
+        {"height-clamped", 3, 500, 1, 2, 0, 0, 3, 600, {0, 0, 1}, {0}},
+        {"zero-rate", 10, 10, 0, 1, 0, 0, 0, 10, {}, {}},
+        {"negative-rate", 10, 10, 1, -1, 0, 0, 10, -10, {}, {}},
+        {"dy-below-height", 10, 10, 1, 1, 0, -25, 10, -15, {}, {}},
+        {"huge-offset", 10, 10, 1, 1, INT_MAX, 0, 800, 10, {0}, {0, 0, 0}},
+        {"huge-negative-offset", 10, 10, 1, 1, INT_MIN, 0, INT_MIN + 10, 10, {}, {}},
+        {"negative-overflow", 10, 10, 2, 1, INT_MIN, 0, INT_MIN, 10, {}, {}},
+        {"huge-rate", 10, 10, 1e300, 1, 0, 0, 800, 10, {0}, {0, 0, 0}},
+        {"offset-times-rate", 10, 10, 1, 3.0, 0, INT_MAX, 10, 600, {0, 0}, {0}},
+    };
+    for (const auto& c : cases) {
+        PaintCoordinates(c.srcWidth, c.srcHeight);
+        CConverter converter;
+        converter.SetSettings(c.xRate, c.yRate, c.dx, c.dy, kAllEnabled);
+        converter.m_srcWidth = c.srcWidth;
+        converter.m_srcHeight = c.srcHeight;
+        EXPECT_TRUE(converter.Scale());
+        EXPECT_EQ(converter.m_scaledWidth, c.expectedWidth) << c.name;
+        EXPECT_EQ(converter.m_scaledHeight, c.expectedHeight) << c.name;
+        for (std::size_t i = 0; i < c.firstRows.size(); ++i) {
+            EXPECT_EQ(SourceRowOf(static_cast<int>(i), 0), c.firstRows[i]) << c.name << " row " << i;
+        }
+        for (std::size_t j = 0; j < c.firstColumns.size(); ++j) {
+            EXPECT_EQ(SourceColumnOf(0, static_cast<int>(j)), c.firstColumns[j]) << c.name << " col " << j;
+        }
+    }
+}
+
+TEST(Scaler, ScalesTheWholePictureIntoTheRasterLimits) {
+    const int kEnabled[16] = {1};
+    PaintCoordinates(800, 600);
+    CConverter converter;
+    converter.SetSettings(1.0, 1.0, 0, 0, kEnabled);
+    converter.m_srcWidth = 800;
+    converter.m_srcHeight = 600;
+    converter.Scale();
+    EXPECT_TRUE(g_scaledRaster.bytes == g_srcRaster.bytes);
+}
+
+TEST(Scaler, PictureWithoutRowsRepeatsRowZero) {
+    const int kEnabled[16] = {1};
+    PaintCoordinates(3, 1);
+    CConverter converter;
+    converter.SetSettings(1.0, 1.0, 0, 5, kEnabled);
+    converter.m_srcWidth = 3;
+    converter.m_srcHeight = 0;
+    converter.Scale();
+    EXPECT_EQ(converter.m_scaledHeight, 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(SourceRowOf(i, 2), 0);
+    EXPECT_EQ(SourceColumnOf(4, 2), 2);
+}
+
+}  // namespace
