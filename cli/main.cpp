@@ -1,0 +1,99 @@
+// glyphoria-cli: the command-line converter. The same engine calls as GO of the desktop program:
+// settings, character set, picture, the colour checks, then the conversion.
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "cli/terminal_art.h"
+#include "engine/converter.h"
+#include "res/font_block.h"
+#include "res/ui/ui_texts.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+int Fail(const char* message) {
+    std::fprintf(stderr, "%s\n", message);
+    return kExitFailure;
+}
+
+// Shows the band progress on stderr: one updating line on a terminal, one line each elsewhere.
+void InstallProgress(bool quiet) {
+    if (quiet) return;
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+    SetStatusSink([terminal](const char* text) {
+        std::fprintf(stderr, terminal ? "\r%s" : "%s\n", text);
+        std::fflush(stderr);
+    });
+}
+
+void EndProgress(bool quiet) {
+    if (!quiet && isatty(STDERR_FILENO) != 0) std::fputc('\n', stderr);
+    SetStatusSink(nullptr);
+}
+
+bool ColorCountAtLeastTwo(const std::array<int, 16>& enabled) {
+    int count = 0;
+    for (int flag : enabled) count += flag != 0 ? 1 : 0;
+    return count >= 2;
+}
+
+bool AnyBackgroundColor(const std::array<int, 16>& enabled) {
+    for (int i = 0; i < 8; ++i) {
+        if (enabled[i] != 0) return true;
+    }
+    return false;
+}
+
+void PrintArt(const std::string& ansPath) {
+    std::ifstream file(ansPath, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::cout << AnsiForTerminal(bytes) << std::flush;
+}
+
+int Convert(CConverter& converter, const CliOptions& o) {
+    converter.SetSettings(o.xRate, o.yRate, o.dx, o.dy, o.colorEnabled.data());
+    converter.ParseCharset(o.charsetGbk.c_str());
+    if (!converter.LoadPicture(o.picturePath)) return Fail(texts::kLoadFailed);
+    if (!ColorCountAtLeastTwo(o.colorEnabled)) return Fail(texts::kNeedTwoColors);
+    if (!AnyBackgroundColor(o.colorEnabled)) return Fail(texts::kNeedBackground);
+    InstallProgress(o.quiet);
+    const bool converted = converter.Run(o.ansPath, o.bmpPath);
+    EndProgress(o.quiet);
+    if (!converted) return Fail(texts::kConversionFailed);
+    if (o.print) PrintArt(o.ansPath);
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CConverter converter;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const auto parsed = ParseCommandLine(args, [&converter](int preset) {
+        return converter.GetPresetText(preset);
+    });
+    if (!parsed.options) {
+        std::fprintf(stderr, "glyphoria-cli: %s (see --help)\n", parsed.error.c_str());
+        return kExitUsage;
+    }
+    const CliOptions& o = *parsed.options;
+    if (o.help) {
+        std::fputs(kCliUsage, stdout);
+        return EXIT_SUCCESS;
+    }
+    if (o.version) {
+        std::printf("glyphoria-cli %s\n", GLYPHORIA_VERSION);
+        return EXIT_SUCCESS;
+    }
+    converter.Initialize(BuiltInFontBlock());
+    return Convert(converter, o);
+}
