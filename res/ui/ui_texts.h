@@ -1,0 +1,39 @@
+// Every fixed text the desktop program shows, in one place. UTF-8.
+#pragma once
+
+namespace texts {
+
+// Application and document strings.
+inline constexpr char kAppTitle[] = "Glyphoria";
+inline constexpr char kUntitled[] = "无标题";
+inline constexpr char kReady[] = "就绪";
+inline constexpr char kCapsLock[] = "大写";
+inline constexpr char kNumLock[] = "数字";
+inline constexpr char kScrollLock[] = "滚动";
+inline constexpr char kBmpFilter[] = "Bmp 文件 (*.bmp)|*.bmp|所有文件 (*.*)|*.*||";
+inline constexpr char kAnsFilter[] = "Ansi 文件 (*.ans)|*.ans|所有文件 (*.*)|*.*||";
+inline constexpr char kOpenDialogTitle[] = "打开";
+inline constexpr char kSaveDialogTitle[] = "另存为";
+
+// About box.
+inline constexpr char kAboutCaption[] = "关于 Glyphoria";
+inline constexpr char kAboutVersion[] = "Glyphoria 0.12 版";
+inline constexpr char kOk[] = "确定";
+
+// Data exchange.
+inline constexpr char kEnterNumber[] = "请键入一个数。";
+inline constexpr char kEnterInteger[] = "请键入一个整数。";
+inline constexpr char kNumberRange[] = "“请填入一个在%1和%2之间的数字。”";
+
+// Loading and the change watch.
+inline constexpr char kCannotOpenFile[] = "无法打开文件“%1”。";
+inline constexpr char kLoadFailed[] = "文件读取错误或bmp文件过大!";
+inline constexpr char kFileChanged[] = "Bmp图被别的程序改动过了，要更新吗？";
+
+// Conversion and export.
+inline constexpr char kNeedTwoColors[] = "请至少选择两种颜色！";
+inline constexpr char kNeedBackground[] = "请至少选择一种背景颜色！";
+inline constexpr char kConversionFailed[] = "转换过程出现错误！";
+inline constexpr char kSaveFailed[] = "文件“%1”未能保存：无法写入该位置。";
+
+}  // namespace texts

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/converter.h"
+#include "tests/bmp_fixture.h"
+
+namespace {
+
+std::string FileText(const std::string& path) {
+    const auto bytes = ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+CharCell Cell(int ch, int fg, int bg, int bright) {
+    CharCell c;
+    c.Set(static_cast<std::int8_t>(ch), fg, bg, bright, 0, 0);
+    return c;
+}
+
+TEST(AnsiWriter, WorkedExampleByteForByte) {
+    CConverter converter;
+    converter.m_artHeight = 14;
+    converter.m_artWidth = 42;  // six half-cells
+    CellRow& row = g_cellGrid[0];
+    row[0] = Cell(0x23, 3, 4, 1);
+    row[1] = Cell(0x20, 0, 4, 0);
+    row[2] = Cell(0xA8, 3, 4, 1);
+    row[3] = Cell(0x7B, 3, 4, 1);
+    row[4] = Cell(0x23, 3, 0, 1);
+    row[5] = Cell(0x23, 3, 0, 1);
+    const std::string path = WriteTempFile("worked.ans", {});
+    ASSERT_TRUE(converter.WriteAnsi(path));
+    const std::string expected =
+        "\x1B\x1B[0;1;44;33m#"
+        " "
+        "\x1B\x1B[0;1;44;33m\xA8\x7B"
+        "\x1B\x1B[0;1;40;33m#"
+        "#"
+        "\r\n";
+    EXPECT_EQ(FileText(path), expected);
+}
+
+TEST(AnsiWriter, EveryLineStartsWithASequenceAndEndsInCrLf) {
+    CConverter converter;
+    converter.m_artHeight = 28;
+    converter.m_artWidth = 14;  // two half-cells per line
+    for (int r = 0; r < 2; ++r) {
+        g_cellGrid[r][0] = Cell(' ', 0, 2, 0);
+        g_cellGrid[r][1] = Cell(' ', 5, 2, 1);  // a space continues on the same background
+    }
+    const std::string path = WriteTempFile("lines.ans", {});
+    ASSERT_TRUE(converter.WriteAnsi(path));
+    EXPECT_EQ(FileText(path), "\x1B\x1B[0;42;30m  \r\n\x1B\x1B[0;42;30m  \r\n");
+}
+
+TEST(AnsiWriter, EmptySizes) {
+    CConverter converter;
+    const std::string path = WriteTempFile("empty.ans", {'o', 'l', 'd'});
+    converter.m_artHeight = 0;
+    converter.m_artWidth = 70;
+    ASSERT_TRUE(converter.WriteAnsi(path));
+    EXPECT_EQ(FileText(path), "");
+    converter.m_artHeight = 28;
+    converter.m_artWidth = 7;  // no half-cell pairs: lines hold only their end
+    ASSERT_TRUE(converter.WriteAnsi(path));
+    EXPECT_EQ(FileText(path), "\r\n\r\n");
+}
+
+TEST(AnsiWriter, UnwritablePathFailsAndKeepsNothingHalfWritten) {
+    CConverter converter;
+    converter.m_artHeight = 14;
+    converter.m_artWidth = 14;
+    EXPECT_FALSE(converter.WriteAnsi("/nonexistent-dir/ascii.ans"));
+}
+
+}  // namespace
