@@ -1,4 +1,4 @@
-/* The glyph font block (spec Part 2.3) as read-only data of the program: the bytes of the file
+/* The glyph font block as read-only data of the program: the bytes of the file
    songti105.bin that tools/fontgen writes into the build tree. GLYPHORIA_FONT_BLOCK_FILE is its
    path, given by res/CMakeLists.txt. */
 

@@ -1,4 +1,4 @@
-// Tests of the built-in glyph font block (spec Part 2.3) on the raw bytes of BuiltInFontBlock().
+// Tests of the built-in glyph font block on the raw bytes of BuiltInFontBlock().
 
 #include "res/font_block.h"
 
@@ -116,7 +116,7 @@ struct Fill {
     bool (*ink)(int r, int c);
 };
 
-// The table of Part 2.3, written out independently of the generator.
+// The fill-pattern table, written out independently of the generator.
 const Fill kFills[] = {
     {0xA880, "full block", [](int, int) { return true; }},
     {0xA88D, "lower right triangle", [](int r, int c) { return c >= 13 - r; }},
@@ -217,7 +217,7 @@ TEST(FontBlock, PrintableAsciiGlyphsAreDrawn) {
     for (unsigned c = 0x21; c <= 0x7E; ++c) {
         EXPECT_FALSE(HalfBox(c).Empty()) << "0x" << std::hex << c;
     }
-    // The spec's example: the letter A's mask starts at byte 467,740 of the block.
+    // The letter A's mask starts at byte 467,740 of the block.
     EXPECT_EQ(Cell('A', 'A') - BuiltInFontBlock(), 467740);
 }
 

@@ -1,4 +1,4 @@
-// fontgen: writes the built-in glyph font block of spec Part 2.3.
+// fontgen: writes the built-in glyph font block of the converter.
 //
 // The block is 65,536 cells of 28 bytes (1,835,008 bytes, no header). The cell of the two-byte
 // code (a, b) begins at (a * 256 + b) * 28 and holds 14 rows of 2 bytes, top row first; bit 0x80
@@ -19,7 +19,7 @@
 // larger than the cell. Only real bitmap strikes are used: a glyph that FreeType can only give as
 // an outline counts as missing. Glyphs sit on one baseline (rows 0..11 above it, 12..13 below);
 // a glyph whose ink would cross an edge of the cell is shifted inside. The 21 block and triangle
-// characters of the presets get the exact fill patterns of Part 2.3 whatever the fonts hold.
+// characters of the presets get their exact fill patterns whatever the fonts hold.
 //
 // Usage: fontgen --half FONT --full FONT [--fallback FONT [--fallback-face N]] [--verbose] OUTPUT
 //
@@ -222,7 +222,7 @@ class GbkDecoder {
     iconv_t m_cd;
 };
 
-// The fixed fill patterns of Part 2.3: does the 14 x 14 cell of `code` have ink at (r, c)?
+// The fixed fill patterns of the block characters: does the 14 x 14 cell of `code` have ink at (r, c)?
 struct FillPattern {
     std::uint16_t code;
     bool (*ink)(int r, int c);

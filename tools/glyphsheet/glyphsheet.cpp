@@ -3,7 +3,7 @@
 //
 // Usage: glyphsheet OUTPUT.bmp [SCALE]
 //
-// Every glyph is taken from the block exactly as the converter takes it (spec Part 2.3): a
+// Every glyph is taken from the block exactly as the converter takes it: a
 // single-byte character c from columns 0..6 of cell (c, c), a double-byte character from columns
 // 0..13 of its cell. Sample glyphs are drawn black on cells of alternating background colour, so
 // that each cell's edges are visible and ink cut off at an edge would show; headings are drawn
@@ -70,7 +70,7 @@ std::string ToGbk(const std::string& utf8) {
     return out;
 }
 
-// Splits GBK bytes into glyphs the way the character-set parser does (Part 2.2): a byte of 0x80
+// Splits GBK bytes into glyphs the way the character-set parser does: a byte of 0x80
 // or above takes the next byte with it.
 std::vector<Glyph> Glyphs(const std::string& gbk) {
     std::vector<Glyph> g;
