@@ -1,0 +1,63 @@
+#include "res/ui/form_template.h"
+
+#include <array>
+
+#include "res/ui/ui_texts.h"
+
+namespace {
+
+using K = ControlKind;
+
+constexpr ControlSpec ColorBox(int k) {
+    return {ctl::kFirstColor + k, K::CheckBox, "", 62 + 20 * (k % 8), 28 + 16 * (k / 8), 16, 8};
+}
+
+constexpr std::array<ControlSpec, 42> kMainForm{{
+    {1003, K::RadioButton, "原图", 10, 61, 30, 10},
+    {1004, K::RadioButton, "格线图", 53, 61, 37, 10},
+    {1005, K::RadioButton, "Ascii图", 102, 61, 41, 10},
+    {1024, K::PushButton, "&GO!", 219, 26, 68, 28},
+    {1029, K::PushButton, "&Fterm COPY", 195, 59, 46, 12},
+    {1030, K::PushButton, "&ANSI", 241, 59, 46, 12},
+    {1025, K::PushButton, "单字节", 294, 59, 38, 12},
+    {1026, K::PushButton, "三角形", 332, 59, 38, 12},
+    {1027, K::PushButton, "色块", 370, 59, 38, 12},
+    {1028, K::PushButton, "更多色块", 408, 59, 38, 12},
+    {1032, K::PushButton, "清空", 446, 59, 28, 12},
+    {1031, K::MultiEdit, "", 294, 16, 179, 38},
+    {1033, K::PushButton, "&Open", 7, 6, 45, 12},
+    {1035, K::PushButton, "Save &Bmp", 7, 23, 45, 12},
+    {1036, K::PushButton, "&Save Ascii", 7, 40, 45, 12},
+    {1001, K::Edit, "", 93, 6, 24, 12},
+    {1002, K::Edit, "", 155, 6, 23, 12},
+    {1006, K::Edit, "", 214, 6, 24, 12},
+    {1023, K::Edit, "", 263, 6, 23, 12},
+    {0, K::Static, "x-rate:", 63, 9, 28, 12},
+    {0, K::Static, "y-rate:", 125, 9, 28, 12},
+    ColorBox(0), ColorBox(1), ColorBox(2), ColorBox(3),
+    ColorBox(4), ColorBox(5), ColorBox(6), ColorBox(7),
+    ColorBox(8), ColorBox(9), ColorBox(10), ColorBox(11),
+    ColorBox(12), ColorBox(13), ColorBox(14), ColorBox(15),
+    {0, K::Static, "dx:", 200, 9, 11, 12},
+    {0, K::Static, "dy:", 249, 9, 13, 12},
+    {0, K::Static, "所用字符集(可自行增减或自行设置)：", 295, 5, 165, 10},
+    {1034, K::PushButton, "&COPY", 149, 59, 46, 12},
+}};
+
+constexpr std::array<ControlSpec, 3> kAboutBox{{
+    {0, K::Icon, "", 11, 9, 20, 20},
+    {0, K::Static, texts::kAboutVersion, 40, 16, 74, 8},
+    {ctl::kIdOk, K::DefPushButton, texts::kOk, 133, 7, 50, 14},
+}};
+
+}  // namespace
+
+const DialogTemplate& MainFormTemplate() {
+    static const DialogTemplate form{590, 505, kMainForm};
+    return form;
+}
+
+const DialogTemplate& AboutBoxTemplate() {
+    static const DialogTemplate about{204, 77, kAboutBox};
+    return about;
+}

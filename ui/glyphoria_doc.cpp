@@ -1,0 +1,30 @@
+#include "ui/glyphoria_doc.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "res/ui/ui_texts.h"
+#include "ui/glyphoria_view.h"
+#include "ui/platform/message_box.h"
+
+bool CGlyphoriaDoc::OnNewDocument() {
+    m_pathName.clear();
+    return true;
+}
+
+bool CGlyphoriaDoc::OnOpenDocument(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        AfxMessageBox(QString::fromUtf8(texts::kCannotOpenFile).arg(path));
+        return false;
+    }
+    file.close();
+    return g_view->OpenPicture(QFile::encodeName(path).toStdString());
+}
+
+void CGlyphoriaDoc::SetPathName(const QString& path) { m_pathName = path; }
+
+QString CGlyphoriaDoc::GetTitle() const {
+    if (m_pathName.isEmpty()) return QString::fromUtf8(texts::kUntitled);
+    return QFileInfo(m_pathName).fileName();
+}

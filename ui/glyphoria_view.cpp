@@ -1,0 +1,103 @@
+#include "ui/glyphoria_view.h"
+
+#include <QAbstractButton>
+
+#include "common/gbk_codec.h"
+#include "res/font_block.h"
+#include "ui/platform/data_exchange.h"
+
+CGlyphoriaView* g_view = nullptr;
+bool g_firstInit = true;
+
+namespace {
+
+constexpr double kMinRate = 0.0;
+constexpr double kMaxRate = 100.0;
+
+// The order in which the colour check boxes are exchanged: palette entries 0, 1, 10..15, 2..9.
+constexpr std::array<int, 16> kColorExchangeOrder{0, 1, 10, 11, 12, 13, 14, 15,
+                                                  2, 3, 4,  5,  6,  7,  8,  9};
+
+// One solid brush per palette entry, made at the first request and kept until exit.
+const std::array<QBrush, 16>& ColorBrushes() {
+    static const std::array<QBrush, 16> brushes = [] {
+        std::array<QBrush, 16> made;
+        for (int k = 0; k < 16; ++k) {
+            const PaletteEntry& bgr = g_palette[k];
+            made[k] = QBrush(QColor(bgr[2], bgr[1], bgr[0]));
+        }
+        made[7] = QBrush(QColor(180, 180, 180));  // lighter than the palette's grey, as a swatch
+        return made;
+    }();
+    return brushes;
+}
+
+}  // namespace
+
+CGlyphoriaView::CGlyphoriaView(QWidget* parent) : CFormView(MainFormTemplate(), parent) {
+    g_view = this;
+    MapCommands();
+}
+
+CGlyphoriaView::~CGlyphoriaView() = default;
+
+void CGlyphoriaView::MapCommands() {
+    MapCommand(ctl::kGo, [this] { OnGo(); });
+    MapCommand(ctl::kOpen, [this] { OnOpen(); });
+    MapCommand(ctl::kSaveBmp, [this] { OnSaveBmp(); });
+    MapCommand(ctl::kSaveAscii, [this] { OnSaveAscii(); });
+    MapCommand(ctl::kCopy, [this] { OnCopy(); });
+    MapCommand(ctl::kFtermCopy, [this] { OnFtermCopy(); });
+    MapCommand(ctl::kAnsi, [this] { OnAnsi(); });
+    MapCommand(ctl::kPresetSingle, [this] { OnPresetSingle(); });
+    MapCommand(ctl::kPresetTriangles, [this] { OnPresetTriangles(); });
+    MapCommand(ctl::kPresetBlocks, [this] { OnPresetBlocks(); });
+    MapCommand(ctl::kPresetMoreBlocks, [this] { OnPresetMoreBlocks(); });
+    MapCommand(ctl::kClearCharset, [this] { OnClearCharset(); });
+    MapCommand(ctl::kShowLoaded, [this] { OnShowLoaded(); });
+    MapCommand(ctl::kShowGrid, [this] { OnShowGrid(); });
+    MapCommand(ctl::kShowAscii, [this] { OnShowAscii(); });
+}
+
+void CGlyphoriaView::DoDataExchange(CDataExchange& dx) {
+    for (int k : kColorExchangeOrder) DDX_Control(dx, ctl::kFirstColor + k, m_colorButtons[k]);
+    DDX_Text(dx, ctl::kXRate, m_xRate);
+    DDV_MinMaxDouble(dx, m_xRate, kMinRate, kMaxRate);
+    DDX_Text(dx, ctl::kYRate, m_yRate);
+    DDV_MinMaxDouble(dx, m_yRate, kMinRate, kMaxRate);
+    DDX_Text(dx, ctl::kDx, m_dx);
+    DDX_Text(dx, ctl::kDy, m_dy);
+    for (int k : kColorExchangeOrder) DDX_Check(dx, ctl::kFirstColor + k, m_colorEnabled[k]);
+    DDX_Text(dx, ctl::kCharset, m_charsetText);
+}
+
+std::optional<QBrush> CGlyphoriaView::OnCtlColor(QWidget* control) {
+    for (int k = 0; k < 16; ++k)
+        if (m_colorButtons[k] == control) return ColorBrushes()[k];
+    return std::nullopt;
+}
+
+void CGlyphoriaView::OnInitialUpdate() {
+    UpdateData(false);
+    if (!g_firstInit) return;
+    g_firstInit = false;
+    m_converter.Initialize(BuiltInFontBlock());
+    OnPresetBlocks();
+    SetControlStates(kStagedControls, false);
+}
+
+void CGlyphoriaView::SetControlStates(const std::array<int, 9>& ids, bool enable) {
+    for (int id : ids) EnableWindow(id, enable);
+}
+
+void CGlyphoriaView::SetPreset(int preset) {
+    UpdateData(true);
+    m_charsetText = preset < 0 ? std::string() : GbkToUtf8(m_converter.GetPresetText(preset));
+    UpdateData(false);
+}
+
+void CGlyphoriaView::OnPresetSingle() { SetPreset(0); }
+void CGlyphoriaView::OnPresetTriangles() { SetPreset(1); }
+void CGlyphoriaView::OnPresetBlocks() { SetPreset(2); }
+void CGlyphoriaView::OnPresetMoreBlocks() { SetPreset(3); }
+void CGlyphoriaView::OnClearCharset() { SetPreset(-1); }

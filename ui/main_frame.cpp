@@ -1,0 +1,186 @@
+#include "ui/main_frame.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+
+#include "res/ui/menu_table.h"
+#include "res/ui/ui_texts.h"
+#include "ui/glyphoria_app.h"
+#include "ui/glyphoria_view.h"
+#include "ui/platform/lock_keys.h"
+#include "ui/platform/recent_file_list.h"
+
+namespace {
+
+constexpr int kRecentDisplayLength = 30;
+constexpr int kLockPollMilliseconds = 500;
+constexpr const char* kLockTexts[3] = {texts::kCapsLock, texts::kNumLock, texts::kScrollLock};
+
+QString Prompt(const char* prompt) {
+    return QString::fromUtf8(prompt).section('\n', 0, 0);
+}
+
+QStringList LocalFiles(const QMimeData* data) {
+    QStringList files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) files << url.toLocalFile();
+    return files;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CGlyphoriaApp& app) : m_app(app) {
+    CreateMenus();
+    CreateAccelerators();
+    CreateStatusLine();
+    auto* scroller = new QScrollArea(this);
+    m_view = new CGlyphoriaView(scroller);
+    scroller->setWidget(m_view);
+    setCentralWidget(scroller);
+    setAcceptDrops(true);
+}
+
+void CMainFrame::CreateMenus() {
+    for (const MenuSpec& menuSpec : MainMenu()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(menuSpec.title));
+        if (!m_fileMenu) m_fileMenu = menu;
+        for (const MenuItemSpec& item : menuSpec.items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            action->setStatusTip(Prompt(item.prompt));
+            action->setEnabled(!item.greyed);
+            const int id = item.id;
+            connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+            m_actions[id] = action;
+        }
+    }
+    m_recentPlaceholder = m_actions[cmd::kFirstRecentFile];
+    m_actions[cmd::kFileOpen]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_actions[cmd::kViewStatusBar]->setCheckable(true);
+    m_actions[cmd::kViewStatusBar]->setChecked(true);
+}
+
+void CMainFrame::CreateAccelerators() {
+    // Print has a key but no menu item. The editing keys have no command here, so they keep
+    // their usual meaning inside the form's edit boxes.
+    auto* print = new QAction(this);
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(print, &QAction::triggered, this, [this] { RunCommand(cmd::kFilePrint); });
+    addAction(print);
+    m_actions[cmd::kFilePrint] = print;
+}
+
+void CMainFrame::CreateStatusLine() {
+    m_messagePane = new QLabel(this);
+    statusBar()->addWidget(m_messagePane, 1);
+    for (int i = 0; i < 3; ++i) {
+        m_lockPanes[i] = new QLabel(QString::fromUtf8(kLockTexts[i]), this);
+        m_lockPanes[i]->setMinimumWidth(m_lockPanes[i]->sizeHint().width() + 8);
+        m_lockPanes[i]->setAlignment(Qt::AlignCenter);
+        m_lockPanes[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        statusBar()->addPermanentWidget(m_lockPanes[i]);
+    }
+    UpdateLockPanes();
+    auto* lockTimer = new QTimer(this);
+    connect(lockTimer, &QTimer::timeout, this, [this] { UpdateLockPanes(); });
+    lockTimer->start(kLockPollMilliseconds);
+}
+
+void CMainFrame::UpdateLockPanes() {
+    const std::optional<LockKeys> keys = QueryLockKeys();
+    const bool on[] = {keys && keys->caps, keys && keys->num, keys && keys->scroll};
+    for (int i = 0; i < 3; ++i)
+        m_lockPanes[i]->setText(on[i] ? QString::fromUtf8(kLockTexts[i]) : QString());
+}
+
+void CMainFrame::RunCommand(int id) {
+    if (id >= cmd::kFirstRecentFile && id < cmd::kFirstRecentFile + 4)
+        return m_app.OnOpenRecentFile(id - cmd::kFirstRecentFile);
+    switch (id) {
+        case cmd::kFileOpen: return m_app.OnFileOpen();
+        case cmd::kFilePrint: return m_view->OnFilePrint();
+        case cmd::kAppExit: close(); return;
+        case cmd::kAppAbout: return m_app.OnAppAbout();
+        case cmd::kViewStatusBar:
+            statusBar()->setVisible(!statusBar()->isVisible());
+            m_actions[cmd::kViewStatusBar]->setChecked(statusBar()->isVisible());
+            return;
+        default: return;  // the tool bar item: there is no tool bar
+    }
+}
+
+void CMainFrame::SetMessageText(const QString& text) {
+    m_messagePane->setText(text);
+    m_messagePane->repaint();
+}
+
+QString CMainFrame::MessageText() const { return m_messagePane->text(); }
+
+void CMainFrame::SetDocumentTitle(const QString& title) {
+    setWindowTitle(title + " - " + QString::fromUtf8(texts::kAppTitle));
+}
+
+void CMainFrame::ShowRecentFiles(const QStringList& paths) {
+    for (QAction* action : m_recentActions) m_fileMenu->removeAction(action);
+    qDeleteAll(m_recentActions);
+    m_recentActions.clear();
+    m_recentPlaceholder->setVisible(paths.isEmpty());
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString text = QString("&%1 %2").arg(i + 1).arg(
+            CRecentFileList::DisplayName(paths[i], kRecentDisplayLength));
+        auto* action = new QAction(text, m_fileMenu);
+        action->setStatusTip(QString::fromUtf8(kRecentFilePrompt));
+        const int id = cmd::kFirstRecentFile + i;
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        m_fileMenu->insertAction(m_recentPlaceholder, action);
+        m_recentActions.push_back(action);
+    }
+}
+
+QAction* CMainFrame::Action(int id) const {
+    const auto found = m_actions.find(id);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+bool CMainFrame::event(QEvent* e) {
+    // Menu prompts go to the message pane; leaving the menu brings back the idle text.
+    if (e->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
+        SetMessageText(tip.isEmpty() ? QString::fromUtf8(texts::kReady) : tip);
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void CMainFrame::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !isMinimized())
+        m_view->OnActivateView(true);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+    m_app.ExitInstance();
+    QMainWindow::closeEvent(e);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* e) {
+    if (!LocalFiles(e->mimeData()).isEmpty()) e->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* e) {
+    const QStringList files = LocalFiles(e->mimeData());
+    e->acceptProposedAction();
+    activateWindow();
+    for (const QString& file : files) m_app.OpenDocumentFile(file);
+}

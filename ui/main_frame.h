@@ -1,0 +1,47 @@
+// The main window: menu, status line (message pane and the three lock-key panes), the form view
+// in a scroll area, dropped files, and the activation that drives the view's change watch.
+#pragma once
+
+#include <QMainWindow>
+#include <map>
+
+class CGlyphoriaApp;
+class CGlyphoriaView;
+class QLabel;
+class QMenu;
+
+class CMainFrame : public QMainWindow {
+public:
+    explicit CMainFrame(CGlyphoriaApp& app);
+
+    CGlyphoriaView* View() const { return m_view; }
+    // Shows the text in the message pane at once, repainted before returning.
+    void SetMessageText(const QString& text);
+    QString MessageText() const;
+    void SetDocumentTitle(const QString& title);
+    void ShowRecentFiles(const QStringList& paths);
+    QAction* Action(int id) const;
+
+protected:
+    bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    void CreateMenus();
+    void CreateStatusLine();
+    void CreateAccelerators();
+    void UpdateLockPanes();
+    void RunCommand(int id);
+
+    CGlyphoriaApp& m_app;
+    CGlyphoriaView* m_view = nullptr;
+    QLabel* m_messagePane = nullptr;
+    std::array<QLabel*, 3> m_lockPanes{};
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_recentPlaceholder = nullptr;
+    std::vector<QAction*> m_recentActions;
+    std::map<int, QAction*> m_actions;
+};

@@ -1,0 +1,18 @@
+#include "ui/platform/clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "common/gbk_codec.h"
+
+bool CopyTextToClipboard(std::string_view gbkBytes) {
+    const std::string_view text = gbkBytes.substr(0, gbkBytes.find('\0'));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    auto* data = new QMimeData;
+    data->setText(QString::fromStdString(GbkToUtf8(text)));
+    data->setData("text/plain;charset=GBK", QByteArray(text.data(), qsizetype(text.size())));
+    clipboard->setMimeData(data);
+    return true;
+}

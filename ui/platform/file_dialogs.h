@@ -1,0 +1,26 @@
+// Open and save file dialogs. Filters are given in the form "text|pattern|text|pattern||".
+// Tests replace the dialog with a hook that answers for the user.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+struct FileDialogRequest {
+    bool save = false;
+    QString filter;         // "text|pattern|...||"
+    QString defaultSuffix;  // added to a name typed without one, e.g. "bmp"
+};
+
+// The chosen full path, or nothing when the user cancels. A save dialog asks before an existing
+// file is replaced.
+std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& request);
+
+// The filter in the dialog's own form: one "text (pattern)" entry per pair.
+QStringList DialogFilters(const QString& filter);
+
+using FileDialogHook = std::function<std::optional<QString>(const FileDialogRequest&)>;
+void SetFileDialogHook(FileDialogHook hook);

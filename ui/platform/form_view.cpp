@@ -1,0 +1,135 @@
+#include "ui/platform/form_view.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ui/platform/data_exchange.h"
+
+namespace {
+
+QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
+    const QString text = QString::fromUtf8(spec.text);
+    switch (spec.kind) {
+        case ControlKind::PushButton:
+        case ControlKind::DefPushButton: {
+            auto* button = new QPushButton(text, parent);
+            button->setAutoDefault(spec.kind == ControlKind::DefPushButton);
+            button->setDefault(spec.kind == ControlKind::DefPushButton);
+            return button;
+        }
+        case ControlKind::RadioButton: {
+            auto* radio = new QRadioButton(text, parent);
+            radio->setFocusPolicy(Qt::ClickFocus);  // radio buttons are not tab stops
+            return radio;
+        }
+        case ControlKind::CheckBox:
+            return new QCheckBox(text, parent);
+        case ControlKind::Edit:
+            return new QLineEdit(text, parent);
+        case ControlKind::MultiEdit: {
+            auto* edit = new QPlainTextEdit(text, parent);
+            edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            edit->setTabChangesFocus(true);
+            return edit;
+        }
+        case ControlKind::Static:
+        case ControlKind::Icon:
+            break;
+    }
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+}  // namespace
+
+CFormView::CFormView(const DialogTemplate& dialog, QWidget* parent)
+    : QWidget(parent), m_units(FormFont()) {
+    setFont(FormFont());
+    auto* radios = new QButtonGroup(this);
+    for (const ControlSpec& spec : dialog.controls) {
+        QWidget* control = CreateControl(spec);
+        if (spec.kind == ControlKind::RadioButton)
+            radios->addButton(static_cast<QAbstractButton*>(control));
+    }
+    setFixedSize(m_units.ToPixels(dialog.width, dialog.height));
+}
+
+QWidget* CFormView::CreateControl(const ControlSpec& spec) {
+    QWidget* control = MakeWidget(spec, this);
+    control->setGeometry(m_units.ToPixels(spec.x, spec.y, spec.width, spec.height));
+    if (spec.id != 0) {
+        control->setObjectName(QString::number(spec.id));
+        m_controls[spec.id] = control;
+    }
+    m_allControls.push_back(control);
+    return control;
+}
+
+QWidget* CFormView::GetDlgItem(int id) const {
+    const auto found = m_controls.find(id);
+    return found == m_controls.end() ? nullptr : found->second;
+}
+
+void CFormView::EnableWindow(int id, bool enable) {
+    if (QWidget* control = GetDlgItem(id)) control->setEnabled(enable);
+}
+
+void CFormView::CheckRadioButton(int first, int last, int checked) {
+    for (int id = first; id <= last; ++id) {
+        if (auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+            if (id == checked) radio->setChecked(true);
+    }
+}
+
+bool CFormView::UpdateData(bool saveAndValidate) {
+    CDataExchange dx(*this, saveAndValidate);
+    DoDataExchange(dx);
+    ApplyControlColors();  // controls bound by the exchange may now have a colour of their own
+    return !dx.Failed();
+}
+
+void CFormView::DoDataExchange(CDataExchange&) {}
+
+std::optional<QBrush> CFormView::OnCtlColor(QWidget*) { return std::nullopt; }
+
+void CFormView::OnDraw(QPainter&) {}
+
+void CFormView::MapCommand(int id, std::function<void()> handler) {
+    if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+        QObject::connect(button, &QAbstractButton::clicked, this, [handler] { handler(); });
+}
+
+void CFormView::ApplyControlColors() {
+    for (QWidget* control : m_allControls) {
+        if (m_coloredControls.contains(control)) continue;
+        const std::optional<QBrush> brush = OnCtlColor(control);
+        if (!brush) continue;
+        m_coloredControls.insert(control);
+        QPalette palette = control->palette();
+        palette.setBrush(QPalette::Window, *brush);
+        palette.setBrush(QPalette::Button, *brush);
+        control->setPalette(palette);
+        control->setAutoFillBackground(true);
+    }
+}
+
+bool CFormView::event(QEvent* e) {
+    // Polish comes before the first show, once the derived view is complete.
+    if (e->type() == QEvent::Polish) ApplyControlColors();
+    return QWidget::event(e);
+}
+
+void CFormView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    OnDraw(painter);
+}

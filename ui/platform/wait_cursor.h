@@ -1,0 +1,12 @@
+// The wait cursor for the lifetime of the object (BeginWaitCursor ... EndWaitCursor).
+#pragma once
+
+#include <QGuiApplication>
+
+class CWaitCursor {
+public:
+    CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
