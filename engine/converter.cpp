@@ -19,7 +19,7 @@ void CConverter::SetSettings(double xRate, double yRate, int dx, int dy,
 }
 
 bool CConverter::ConvertBands() {
-    return ConvertBandsReference();
+    return m_bandEngine == BandEngine::Fast ? ConvertBandsFast() : ConvertBandsReference();
 }
 
 bool CConverter::Run(const std::string& ansPath, const std::string& bmpPath) {

@@ -96,6 +96,7 @@ public:
     // Converts the scaled picture band by band into g_cellGrid and g_artRaster. Always true.
     bool ConvertBands();
     bool ConvertBandsReference();
+    bool ConvertBandsFast();
 
     // Writes g_cellGrid as escape-coded text. False when the file cannot be written; a failed
     // write keeps the previous file.
@@ -126,7 +127,7 @@ public:
     std::array<int, 16> m_colorEnabled{};
 
 private:
-    BandEngine m_bandEngine = BandEngine::Reference;
+    BandEngine m_bandEngine = BandEngine::Fast;
 };
 
 // Preset tables: 94 printable ASCII bytes, 26 double-byte GBK codes (lead, trail), and how many

@@ -1,0 +1,155 @@
+// Band conversion speed: the reference engine against the fast engine on one picture, for the
+// heavy case (all 16 colours, the single-byte preset followed by the "更多色块" preset) and the
+// default case (colours 0 and 15, the "色块" preset). Prints the best time of each engine, their
+// ratio, and whether both gave the same cells and pixels.
+//
+//   glyphoria_bench_bands [--picture FILE.bmp] [--write-picture FILE.bmp] [--kernel portable|avx2]
+//                         [--threads N] [--rounds N]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/test_picture.h"
+#include "engine/bmp_writer.h"
+#include "engine/converter.h"
+#include "engine/fast_band_scheduler.h"
+#include "engine/fast_cell_kernels.h"
+#include "res/font_block.h"
+
+namespace {
+
+struct BenchCase {
+    const char* name;
+    std::vector<int> colors;
+    std::vector<int> presets;  // character set: these presets' texts, one after another
+};
+
+struct Options {
+    std::string picture;       // empty: the generated test picture
+    std::string writePicture;  // where to save the generated picture, if anywhere
+    int rounds = 3;
+    int threads = 0;
+    const char* kernel = nullptr;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return false;
+        const char* value = argv[++i];
+        if (arg == "--picture") {
+            options.picture = value;
+        } else if (arg == "--write-picture") {
+            options.writePicture = value;
+        } else if (arg == "--rounds") {
+            options.rounds = std::max(1, std::atoi(value));
+        } else if (arg == "--threads") {
+            options.threads = std::atoi(value);
+        } else if (arg == "--kernel") {
+            options.kernel = value;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Best wall time of `rounds` runs, in milliseconds.
+template <class Run>
+double BestMilliseconds(int rounds, Run run) {
+    double best = 1e300;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+struct Snapshot {
+    std::vector<CellRow> cells;
+    std::vector<std::uint8_t> art;
+};
+
+Snapshot TakeSnapshot() {
+    return {std::vector<CellRow>(g_cellGrid.begin(), g_cellGrid.end()),
+            std::vector<std::uint8_t>(g_artRaster.bytes.begin(), g_artRaster.bytes.end())};
+}
+
+bool SameResult(const Snapshot& a, const Snapshot& b) {
+    return a.art == b.art && std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(),
+                                        [](const CellRow& x, const CellRow& y) { return x == y; });
+}
+
+void RunCase(CConverter& converter, const BenchCase& benchCase, int rounds) {
+    int enabled[16] = {};
+    for (int c : benchCase.colors) enabled[c] = 1;
+    converter.SetSettings(1.0, 1.0, 0, 0, enabled);
+    std::string charset;
+    for (int preset : benchCase.presets) charset += converter.GetPresetText(preset);
+    converter.ParseCharset(charset.c_str());
+    converter.Scale();
+
+    const double reference = BestMilliseconds(rounds, [&] { converter.ConvertBandsReference(); });
+    const Snapshot expected = TakeSnapshot();
+    const double fast = BestMilliseconds(rounds * 10, [&] { converter.ConvertBandsFast(); });
+    const bool same = SameResult(expected, TakeSnapshot());
+    std::printf("%-8s %4d x %-4d %2zu colours %3d+%-3d glyphs  reference %9.2f ms  fast %7.3f ms"
+                "  ratio %7.1f x  %s\n",
+                benchCase.name, converter.m_scaledWidth, converter.m_scaledHeight,
+                benchCase.colors.size(), converter.m_singleCount, converter.m_doubleCount,
+                reference, fast, reference / fast, same ? "same output" : "OUTPUT DIFFERS");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: glyphoria_bench_bands [--picture FILE.bmp] [--write-picture FILE.bmp] "
+                     "[--kernel portable|avx2] [--threads N] [--rounds N]\n");
+        return 2;
+    }
+    CConverter converter;
+    converter.Initialize(BuiltInFontBlock());
+    if (options.picture.empty()) {
+        PaintTestPicture(g_srcRaster);
+        converter.m_srcWidth = kTestPictureWidth;
+        converter.m_srcHeight = kTestPictureHeight;
+        if (!options.writePicture.empty() &&
+            !WriteBmp(options.writePicture, kTestPictureWidth, kTestPictureHeight, g_srcRaster,
+                      kRasterWidth)) {
+            std::fprintf(stderr, "cannot write %s\n", options.writePicture.c_str());
+            return 1;
+        }
+    } else if (!converter.LoadPicture(options.picture)) {
+        std::fprintf(stderr, "cannot read %s\n", options.picture.c_str());
+        return 1;
+    }
+    if (options.kernel != nullptr) {
+        const FastKernel kernel =
+            std::strcmp(options.kernel, "avx2") == 0 ? FastKernel::Avx2 : FastKernel::Portable;
+        if (!FastKernelSupported(kernel)) {
+            std::fprintf(stderr, "this processor cannot run the %s kernel\n", options.kernel);
+            return 1;
+        }
+        UseFastKernel(kernel);
+    }
+    SetFastWorkerCount(options.threads);
+    std::printf("fast engine: %s kernel, %d threads; best of %d reference and %d fast runs\n",
+                CurrentFastKernel() == FastKernel::Avx2 ? "AVX2" : "portable", FastWorkerCount(),
+                options.rounds, options.rounds * 10);
+
+    const BenchCase cases[] = {
+        {"heavy", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {0, 3}},
+        {"default", {0, 15}, {2}},
+    };
+    for (const BenchCase& benchCase : cases) RunCase(converter, benchCase, options.rounds);
+    return 0;
+}

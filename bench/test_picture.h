@@ -1,0 +1,11 @@
+// A deterministic photograph-like 800 x 600 picture for the benchmarks: soft gradients, shaded
+// round shapes with hard edges, and fine grain, so that cells hold the mix of flat areas, edges
+// and noise that real pictures give.
+#pragma once
+
+#include "engine/raster.h"
+
+constexpr int kTestPictureWidth = 800;
+constexpr int kTestPictureHeight = 600;
+
+void PaintTestPicture(PixelRaster& raster);

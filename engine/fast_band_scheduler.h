@@ -1,0 +1,17 @@
+// Spreads the bands of a conversion over several threads while progress stays as the single-
+// threaded conversion gives it: each band reported once, in band order, on the calling thread.
+#pragma once
+
+#include <functional>
+
+// Runs convert(band, worker) once for every band 0 .. bands-1, on `workers` threads at most (the
+// calling thread is worker 0 and always takes part; worker ids are below `workers`). Calls
+// report(band) on the calling thread for every band in order, as soon as that band and all
+// before it are converted. Returns when every band is converted and reported. If threads cannot
+// be started, the threads already running (at least the calling one) do all the bands.
+void RunBandsInOrder(int bands, int workers, const std::function<void(int band, int worker)>& convert,
+                     const std::function<void(int band)>& report);
+
+// How many threads conversions use: the processor count, unless set here (0 restores it).
+int FastWorkerCount();
+void SetFastWorkerCount(int workers);

@@ -1,0 +1,51 @@
+// The fast cell scorer for processors with AVX2 (this unit is compiled with -mavx2 and only
+// called after a run-time check): 16 lanes in one register, minima with PHMINPOSUW.
+#if defined(__x86_64__)
+
+#include <immintrin.h>
+
+#include "engine/fast_cell_kernel_template.h"
+
+namespace {
+
+struct Avx2LaneOps {
+    static Lanes Distances(const std::int32_t* sixteen) {
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sixteen));
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sixteen + 8));
+        // The pack works within 128-bit halves; the permute puts the lanes back in colour order.
+        const __m256i packed = _mm256_packus_epi32(first, second);
+        return reinterpret_cast<Lanes>(_mm256_permute4x64_epi64(packed, 0xD8));
+    }
+
+    static __m128i Low(Lanes lanes) {
+        return _mm256_castsi256_si128(reinterpret_cast<__m256i>(lanes));
+    }
+    static __m128i High(Lanes lanes) {
+        return _mm256_extracti128_si256(reinterpret_cast<__m256i>(lanes), 1);
+    }
+
+    static int MinCost(Lanes fg, Lanes bg) {
+        const __m128i fgMin = _mm_minpos_epu16(_mm_min_epu16(Low(fg), High(fg)));
+        const __m128i bgMin = _mm_minpos_epu16(Low(bg));
+        return _mm_extract_epi16(fgMin, 0) + _mm_extract_epi16(bgMin, 0);
+    }
+
+    // PHMINPOSUW gives the minimum and the lowest lane holding it.
+    static void ArgMins(Lanes fg, Lanes bg, int& fgIndex, int& bgIndex) {
+        const __m128i low = _mm_minpos_epu16(Low(fg));
+        const __m128i high = _mm_minpos_epu16(High(fg));
+        fgIndex = _mm_extract_epi16(low, 0) <= _mm_extract_epi16(high, 0)
+                      ? _mm_extract_epi16(low, 1)
+                      : 8 + _mm_extract_epi16(high, 1);
+        bgIndex = _mm_extract_epi16(_mm_minpos_epu16(Low(bg)), 1);
+    }
+};
+
+}  // namespace
+
+void ScoreBandAvx2(const FastKernelInput& input, const std::uint8_t* bandPixels, int n,
+                   BandChoices& out, KernelScratch& scratch) {
+    ScoreBandWith<Avx2LaneOps>(input, bandPixels, n, out, scratch);
+}
+
+#endif

@@ -1,0 +1,124 @@
+// The body of the fast cell scorers, written once over a small set of lane operations and
+// compiled once per instruction set (fast_cell_kernel_*.cpp). Everything here has internal
+// linkage, so code built for one instruction set is never shared with another unit's callers.
+//
+// Include only from a kernel unit, after defining the lane operations `LaneOps`:
+//   static Lanes Distances(const std::int32_t* sixteen);   // 16 table entries as lanes
+//   static int MinCost(Lanes fg, Lanes bg);                // min of 16 fg lanes + min of bg lanes 0..7
+//   static void ArgMins(Lanes fg, Lanes bg, int& fgIndex, int& bgIndex);  // lowest index wins ties
+#pragma once
+
+#include <climits>
+#include <cstdint>
+
+#include "engine/color_table.h"
+#include "engine/fast_cell_kernels.h"
+
+namespace {
+
+using Lanes = std::uint16_t __attribute__((vector_size(kLaneBytes), may_alias));
+
+inline const Lanes& EntryAt(const std::uint8_t* table, std::uint16_t offset) {
+    return *reinterpret_cast<const Lanes*>(table + offset);
+}
+
+// Sums the listed table entries, two chains at a time.
+inline Lanes SumEntries(const std::uint8_t* table, const std::uint16_t* offsets, int count) {
+    Lanes even = {};
+    Lanes odd = {};
+    int j = 0;
+    for (; j + 1 < count; j += 2) {
+        even += EntryAt(table, offsets[j]);
+        odd += EntryAt(table, offsets[j + 1]);
+    }
+    if (j < count) even += EntryAt(table, offsets[j]);
+    return even + odd;
+}
+
+template <class LaneOps>
+struct FastBandScorer {
+    const FastKernelInput& input;
+    Lanes fgFill;
+    Lanes bgFill;
+
+    Lanes PixelDistances(const std::uint8_t* pixel) const {
+        return LaneOps::Distances(input.colorDistance + ColorIndex(pixel) * kColorLanes);
+    }
+
+    // Fills the nibble table of the half-cell whose top-left pixel is `cell`; returns the
+    // cell's total distance to every colour.
+    Lanes BuildNibbleTable(const std::uint8_t* cell, std::uint8_t* tableBytes) const {
+        Lanes* table = reinterpret_cast<Lanes*>(tableBytes);
+        Lanes total = {};
+        for (int r = 0; r < kCellHeight; ++r) {
+            const std::uint8_t* row = cell + r * kRasterRowBytes;
+            Lanes* low = table + r * kNibbleEntriesPerRow;  // columns 0..3
+            Lanes* high = low + 16;                         // columns 4..6
+            low[1] = PixelDistances(row);
+            low[2] = PixelDistances(row + 3);
+            low[3] = low[1] + low[2];
+            low[4] = PixelDistances(row + 6);
+            for (int m = 1; m < 4; ++m) low[4 + m] = low[4] + low[m];
+            low[8] = PixelDistances(row + 9);
+            for (int m = 1; m < 8; ++m) low[8 + m] = low[8] + low[m];
+            high[1] = PixelDistances(row + 12);
+            high[2] = PixelDistances(row + 15);
+            high[3] = high[1] + high[2];
+            high[4] = PixelDistances(row + 18);
+            for (int m = 1; m < 4; ++m) high[4 + m] = high[4] + high[m];
+            total += low[15] + high[7];
+        }
+        return total;
+    }
+
+    // The best glyph of a set over a cell, with BestGlyph's tie rules: the lowest cost (minus
+    // score) wins, the earliest glyph among equals. `right` is the next half-cell's table for
+    // double-byte glyphs.
+    CellChoice BestOf(const GlyphSumList* lists, int count, const std::uint8_t* left,
+                      const std::uint8_t* right, Lanes total) const {
+        int bestCost = INT_MAX;
+        int bestGlyph = 0;
+        Lanes bestInk = {};
+        for (int g = 0; g < count; ++g) {
+            const GlyphSumList& list = lists[g];
+            const std::uint16_t* offsets = input.offsets + list.first;
+            Lanes sum = SumEntries(left, offsets, list.leftCount);
+            if (list.rightCount != 0) sum += SumEntries(right, offsets + list.leftCount, list.rightCount);
+            const Lanes ink = list.complement ? total - sum : sum;
+            const int cost = LaneOps::MinCost(ink | fgFill, (total - ink) | bgFill);
+            if (cost < bestCost) {
+                bestCost = cost;
+                bestGlyph = g;
+                bestInk = ink;
+            }
+        }
+        CellChoice choice{-bestCost, bestGlyph, 0, 0};
+        LaneOps::ArgMins(bestInk | fgFill, (total - bestInk) | bgFill, choice.fg, choice.bg);
+        return choice;
+    }
+
+    void ScoreBand(const std::uint8_t* bandPixels, int n, BandChoices& out,
+                   KernelScratch& scratch) const {
+        Lanes totals[2] = {};
+        for (int i = 0; i < n; ++i) {
+            const int slot = i & 1;
+            std::uint8_t* table = scratch.tables[slot];
+            totals[slot] = BuildNibbleTable(bandPixels + i * kHalfCellWidth * 3, table);
+            out.single[i] = BestOf(input.singles, input.singleCount, table, nullptr, totals[slot]);
+            if (i >= 1 && input.doubleCount > 0) {
+                out.doubles[i - 1] = BestOf(input.doubles, input.doubleCount,
+                                            scratch.tables[slot ^ 1], table, totals[0] + totals[1]);
+            }
+        }
+    }
+};
+
+template <class LaneOps>
+void ScoreBandWith(const FastKernelInput& input, const std::uint8_t* bandPixels, int n,
+                   BandChoices& out, KernelScratch& scratch) {
+    const FastBandScorer<LaneOps> scorer{input, *reinterpret_cast<const Lanes*>(input.fgFill),
+                                         *reinterpret_cast<const Lanes*>(input.bgFill)};
+    scorer.ScoreBand(bandPixels, n, out, scratch);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The fast cell scorers: for every half-cell of one band, the best single-byte glyph and the best
+// double-byte glyph starting there, with their colours, exactly as BestGlyph would choose them.
+//
+// How they get there: each pixel's distances to all 16 colours form one vector of 16 lanes. For
+// every cell row the scorer sums the pixels of every subset of columns 0..3 and of columns 4..6
+// (a "nibble table"), once per half-cell. A glyph's ink sums for all colours at once are then a
+// few table reads added up (FastScoringPlan lists which), its background sums are the cell total
+// minus the ink sums, and the best colours are lane minima. All sums stay within 16 bits: a
+// 196-pixel cell at most 93 from a colour sums to 18,228.
+//
+// The scorers are compiled once per instruction set; FastKernelFor picks one at run time.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/converter.h"
+
+// Entries per cell row of a nibble table: subsets of columns 0..3 at 0..15, of columns 4..6 at
+// 16..23. Entries 0 and 16 are the empty subsets and are never read.
+constexpr int kNibbleEntriesPerRow = 24;
+constexpr int kNibbleEntriesPerCell = kCellHeight * kNibbleEntriesPerRow;
+constexpr int kColorLanes = 16;
+constexpr int kLaneBytes = kColorLanes * 2;
+// Lane value of a colour that may not be chosen: above every real sum, so never a minimum.
+constexpr std::uint16_t kLaneExcluded = 0x7FFF;
+
+// Which table entries add up to one glyph's ink (or, when `complement` is set, its background:
+// the shorter of the two lists is kept). Entries are byte offsets into a nibble table.
+struct GlyphSumList {
+    std::uint32_t first;       // index of the first offset in FastKernelInput::offsets
+    std::uint16_t leftCount;   // offsets into the glyph's own half-cell's table
+    std::uint16_t rightCount;  // then offsets into the next half-cell's (double-byte glyphs)
+    bool complement;
+};
+
+// Everything a scorer reads, as plain pointers.
+struct FastKernelInput {
+    const std::int32_t* colorDistance;  // g_colorDistance
+    const std::uint16_t* offsets;
+    const GlyphSumList* singles;
+    int singleCount;
+    const GlyphSumList* doubles;
+    int doubleCount;
+    alignas(32) std::uint16_t fgFill[kColorLanes];  // 0 for an enabled colour, else kLaneExcluded
+    alignas(32) std::uint16_t bgFill[kColorLanes];  // the same for backgrounds (colours 0..7)
+};
+
+// The choice for one candidate, as BestGlyph returns it.
+struct CellChoice {
+    int score;
+    int glyph;
+    int fg;  // 0..15
+    int bg;  // 0..7
+};
+
+struct BandChoices {
+    CellChoice single[kMaxHalfCells];
+    CellChoice doubles[kMaxHalfCells];  // entries 0 .. n - 2, only when there are double glyphs
+};
+
+// Working memory of one scorer: the nibble tables of two neighbouring half-cells.
+struct KernelScratch {
+    alignas(64) std::uint8_t tables[2][kNibbleEntriesPerCell * kLaneBytes];
+};
+
+// bandPixels: the band's top-left pixel in g_scaledRaster (rows kRasterRowBytes apart); n: the
+// half-cells of the band. Fills out.single[0 .. n-1] and, if there are double glyphs,
+// out.doubles[0 .. n-2].
+using BandScorer = void (*)(const FastKernelInput& input, const std::uint8_t* bandPixels, int n,
+                            BandChoices& out, KernelScratch& scratch);
+
+void ScoreBandPortable(const FastKernelInput& input, const std::uint8_t* bandPixels, int n,
+                       BandChoices& out, KernelScratch& scratch);
+#if defined(__x86_64__)
+void ScoreBandAvx2(const FastKernelInput& input, const std::uint8_t* bandPixels, int n,
+                   BandChoices& out, KernelScratch& scratch);
+#endif
+
+enum class FastKernel { Portable, Avx2 };
+
+bool FastKernelSupported(FastKernel kernel);
+// The kernel conversions use: the best this processor runs, unless one was chosen with
+// UseFastKernel (for tests and measurements).
+FastKernel CurrentFastKernel();
+void UseFastKernel(FastKernel kernel);
+BandScorer FastKernelFor(FastKernel kernel);

@@ -1,0 +1,83 @@
+#include "engine/fast_scoring_plan.h"
+
+#include "engine/color_table.h"
+
+namespace {
+
+// Byte offset of a nibble-table entry: row r, subset `bits` of columns 0..3 (high = false) or of
+// columns 4..6 (high = true).
+std::uint16_t EntryOffset(int r, bool high, int bits) {
+    return static_cast<std::uint16_t>((r * kNibbleEntriesPerRow + (high ? 16 : 0) + bits) *
+                                      kLaneBytes);
+}
+
+// The table entries covering the mask's pixels of value `ink` (1 for ink, anything else is
+// background, as in scoring) in the half-cell that starts at mask column `column0`.
+void ListHalfCell(const GlyphMask& mask, int column0, bool ink, std::vector<std::uint16_t>& out) {
+    for (int r = 0; r < kCellHeight; ++r) {
+        int low = 0;
+        int high = 0;
+        for (int c = 0; c < kHalfCellWidth; ++c) {
+            if ((mask.rows[r][column0 + c] == 1) != ink) continue;
+            if (c < 4) {
+                low |= 1 << c;
+            } else {
+                high |= 1 << (c - 4);
+            }
+        }
+        if (low != 0) out.push_back(EntryOffset(r, false, low));
+        if (high != 0) out.push_back(EntryOffset(r, true, high));
+    }
+}
+
+}  // namespace
+
+GlyphSumList FastScoringPlan::AddGlyph(const GlyphMask& mask, int halfCells) {
+    std::vector<std::uint16_t> inkLists[2];
+    std::vector<std::uint16_t> paperLists[2];
+    for (int h = 0; h < halfCells; ++h) {
+        ListHalfCell(mask, h * kHalfCellWidth, true, inkLists[h]);
+        ListHalfCell(mask, h * kHalfCellWidth, false, paperLists[h]);
+    }
+    const bool complement =
+        paperLists[0].size() + paperLists[1].size() < inkLists[0].size() + inkLists[1].size();
+    const auto& lists = complement ? paperLists : inkLists;
+    GlyphSumList sumList{static_cast<std::uint32_t>(m_offsets.size()),
+                         static_cast<std::uint16_t>(lists[0].size()),
+                         static_cast<std::uint16_t>(lists[1].size()), complement};
+    for (const auto& list : lists) m_offsets.insert(m_offsets.end(), list.begin(), list.end());
+    return sumList;
+}
+
+bool FastScoringPlan::Build(const CConverter& converter) {
+    const int singles = converter.m_singleCount;
+    const int doubles = converter.m_doubleCount;
+    if (singles < 1 || doubles < 0 || converter.m_singleMasks.size() < std::size_t(singles) ||
+        converter.m_singleChars.size() < std::size_t(singles) ||
+        converter.m_doubleMasks.size() < std::size_t(doubles) ||
+        converter.m_doubleChars.size() < std::size_t(doubles)) {
+        return false;
+    }
+    bool anyBackground = false;
+    for (int k = 0; k < kColorLanes; ++k) {
+        const bool enabled = converter.m_colorEnabled[k] != 0;
+        const bool background = enabled && k < 8;
+        anyBackground = anyBackground || background;
+        m_input.fgFill[k] = enabled ? 0 : kLaneExcluded;
+        m_input.bgFill[k] = background ? 0 : kLaneExcluded;
+    }
+    if (!anyBackground) return false;
+
+    m_offsets.clear();
+    m_singles.clear();
+    m_doubles.clear();
+    for (int g = 0; g < singles; ++g) m_singles.push_back(AddGlyph(converter.m_singleMasks[g], 1));
+    for (int g = 0; g < doubles; ++g) m_doubles.push_back(AddGlyph(converter.m_doubleMasks[g], 2));
+    m_input.colorDistance = g_colorDistance.data();
+    m_input.offsets = m_offsets.data();
+    m_input.singles = m_singles.data();
+    m_input.singleCount = singles;
+    m_input.doubles = m_doubles.data();
+    m_input.doubleCount = doubles;
+    return true;
+}
