@@ -101,6 +101,9 @@ bool ReadBmpHeaders(std::FILE* file, BmpLayout& layout) {
     const std::int64_t signedHeight = headers.Height();
     if (width <= 0 || signedHeight == 0) return false;
     const std::int64_t height = signedHeight < 0 ? -signedHeight : signedHeight;
+    // No raster holds more; refusing here also keeps the byte counts below far from overflow,
+    // whatever the caller checked before (the file may have changed since).
+    if (width > kRasterWidth || height > kRasterHeight) return false;
     const int depth = static_cast<int>(headers.BitCount());
     const std::int64_t paletteStart = kFileHeaderSize + std::int64_t{headers.InfoSize()};
     const std::int64_t pixelStart = headers.OffBits();
@@ -108,7 +111,7 @@ bool ReadBmpHeaders(std::FILE* file, BmpLayout& layout) {
 
     layout.depth = depth;
     layout.width = static_cast<int>(width);
-    layout.height = static_cast<int>(std::min<std::int64_t>(height, INT32_MAX));
+    layout.height = static_cast<int>(height);
     layout.topDown = signedHeight < 0;
     layout.rowLength = (width * depth + 31) / 32 * 4;
     // The last row may lack its padding: many writers stop at its last pixel.

@@ -35,8 +35,9 @@ bool ProbeBmpSize(const std::string& path, int& width, int& height);
 bool ReadBmp(const std::string& path, int& width, int& height, PixelRaster& target,
              int rowPixels);
 
-// Parses and checks the headers, reads the palette into g_bmpPalette, checks that the file holds
-// every pixel row and leaves the file at the first row.
+// Parses and checks the headers (sizes beyond the 800 x 600 raster are refused), reads the
+// palette into g_bmpPalette, checks that the file holds every pixel row and leaves the file at
+// the first row.
 bool ReadBmpHeaders(std::FILE* file, BmpLayout& layout);
 
 // Decodes one stored row of `width` pixels into blue, green, red triples at `targetRow`.
