@@ -11,8 +11,11 @@
 
 namespace {
 
+// Little-endian; bytes beyond the value's 8 are zero.
 void Put(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(i < 8 ? static_cast<std::uint8_t>(value >> (8 * i)) : 0);
+    }
 }
 
 int AbsHeight(int height) { return height < 0 ? -height : height; }
@@ -56,13 +59,13 @@ std::vector<std::uint8_t> BmpFixture::Bytes() const {
         const int row = height < 0 ? s : rows - 1 - s;
         std::vector<std::uint8_t> stored(static_cast<std::size_t>(rowLength), 0);
         for (int x = 0; x < columns; ++x) {
-            const std::uint32_t v = pixels[row][x];
-            if (depth == 24) {
-                stored[3 * x] = v & 0xFF;
-                stored[3 * x + 1] = (v >> 8) & 0xFF;
-                stored[3 * x + 2] = (v >> 16) & 0xFF;
-            } else {
-                const int bitPos = x * depth;
+            const std::uint64_t v = pixels[row][x];
+            const int bitPos = x * depth;
+            if (depth >= 8) {  // whole bytes, little-endian: blue, green, red at 24 bits
+                for (int k = 0; k < depth / 8; ++k) {
+                    stored[bitPos / 8 + k] = static_cast<std::uint8_t>(v >> (8 * k));
+                }
+            } else if (depth > 0) {
                 stored[bitPos / 8] |= static_cast<std::uint8_t>(v << (8 - depth - bitPos % 8));
             }
         }

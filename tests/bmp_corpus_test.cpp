@@ -1,0 +1,65 @@
+// Runs every file of the broken-and-unusual BMP corpus through the reader and checks its outcome:
+// the expected picture, or a refusal that leaves the previous picture exactly as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "engine/bmp_reader.h"
+#include "engine/converter.h"
+#include "tests/bmp_fixture.h"
+#include "tools/bmp_corpus/bmp_corpus.h"
+
+namespace {
+
+void ExpectPicture(const PixelRaster& raster, int width, int height,
+                   const ExpectedPicture& expected, const std::string& name) {
+    ASSERT_EQ(width, expected.width) << name;
+    ASSERT_EQ(height, expected.height) << name;
+    for (int r = 0; r < height; ++r) {
+        const std::uint8_t* want = &expected.bgr[static_cast<std::size_t>(r) * width * 3];
+        ASSERT_EQ(0, std::memcmp(raster.Row(r), want, static_cast<std::size_t>(width) * 3))
+            << name << " row " << r;
+    }
+}
+
+TEST(BmpCorpus, EveryFileLoadsAsItsPictureOrIsRefusedKeepingThePreviousOne) {
+    const BmpFixture previous = PatternFixture(24, 13, 11);
+    const std::string previousPath = WriteTempFile("corpus-previous.bmp", previous.Bytes());
+    CConverter converter;
+    auto before = std::make_unique<PixelRaster>();
+    for (const BmpCorpusCase& c : BmpCorpus()) {
+        ASSERT_TRUE(converter.LoadPicture(previousPath));
+        *before = g_srcRaster;
+        const bool loaded = converter.LoadPicture(WriteTempFile(c.name + ".bmp", c.bytes));
+        EXPECT_EQ(loaded, c.picture.has_value()) << c.name;
+        if (loaded && c.picture) {
+            ExpectPicture(g_srcRaster, converter.m_srcWidth, converter.m_srcHeight, *c.picture,
+                          c.name);
+        } else if (!loaded) {
+            EXPECT_EQ(converter.m_srcWidth, previous.width) << c.name;
+            EXPECT_EQ(converter.m_srcHeight, previous.height) << c.name;
+            EXPECT_TRUE(before->bytes == g_srcRaster.bytes) << c.name;
+        }
+    }
+}
+
+// The reader must stand on its own: a file may change between the size probe and the read, so
+// ReadBmp called directly gives the same outcome as LoadPicture for every file.
+TEST(BmpCorpus, ReaderWithoutTheProbeGivesTheSameOutcomes) {
+    auto target = std::make_unique<PixelRaster>();
+    for (const BmpCorpusCase& c : BmpCorpus()) {
+        int width = -7, height = -7;
+        const bool loaded =
+            ReadBmp(WriteTempFile(c.name + ".bmp", c.bytes), width, height, *target, kRasterWidth);
+        EXPECT_EQ(loaded, c.picture.has_value()) << c.name;
+        if (loaded && c.picture) {
+            ExpectPicture(*target, width, height, *c.picture, c.name);
+        } else if (!loaded) {
+            EXPECT_EQ(width, -7) << c.name;
+            EXPECT_EQ(height, -7) << c.name;
+        }
+    }
+}
+
+}  // namespace
