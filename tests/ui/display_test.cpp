@@ -1,0 +1,98 @@
+// The picture area: the loaded, grid and ascii pictures, the grid lines and the window colour.
+#include <QTest>
+
+#include "engine/raster.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/glyphoria_view.h"
+
+namespace {
+
+QColor WindowColor() { return g_view->palette().color(QPalette::Base); }
+
+QColor Stripes(int row, int column) { return QColor(column * 3 % 256, row * 5 % 256, 77); }
+
+void Open(StartedApp& started, const std::string& path) {
+    QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(path)));
+}
+
+}  // namespace
+
+class DisplayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { UseTemporaryProfile(); }
+
+    void nothingIsDrawnBeforeTheFirstLoad() {
+        StartedApp started;
+        QCOMPARE(ShownPixel(0, 0), g_view->palette().color(QPalette::Window));
+        QCOMPARE(ShownPixel(599, 799), g_view->palette().color(QPalette::Window));
+    }
+
+    void smallLoadedPictureAndWindowColourAround() {
+        MessageRecorder recorder;
+        StartedApp started;
+        Open(started, MakeBmp("small.bmp", 100, 50, Stripes));
+        QCOMPARE(ShownPixel(0, 0), Stripes(0, 0));
+        QCOMPARE(ShownPixel(49, 99), Stripes(49, 99));
+        QCOMPARE(ShownPixel(50, 0), WindowColor());
+        QCOMPARE(ShownPixel(0, 100), WindowColor());
+        QCOMPARE(ShownPixel(599, 799), WindowColor());
+    }
+
+    void gridLinesOverTheScaledPicture() {
+        MessageRecorder recorder;
+        StartedApp started;
+        Open(started, MakeBmp("grid.bmp", 7, 14, Stripes));
+        Click(1004);
+        QCOMPARE(g_view->m_viewMode, 1);
+        const QColor red(255, 0, 0);
+        for (int c = 0; c < 7; ++c) QCOMPARE(ShownPixel(0, c), red);
+        for (int r = 0; r < 14; ++r) QCOMPARE(ShownPixel(r, 0), red);
+        for (int r = 1; r < 14; ++r)
+            for (int c = 1; c < 7; ++c) QCOMPARE(ShownPixel(r, c), Stripes(r, c));
+        QCOMPARE(ShownPixel(14, 0), WindowColor());
+    }
+
+    void gridViewFollowsTheRateInTheForm() {
+        MessageRecorder recorder;
+        StartedApp started;
+        Open(started, MakeBmp("rate.bmp", 40, 30, Stripes));
+        TypeInto(1001, "0");
+        Click(1004);
+        QCOMPARE(ShownPixel(0, 0), WindowColor());  // scaled width 0: no line, no pixel
+        TypeInto(1001, "2");
+        Click(1004);
+        QCOMPARE(ShownPixel(0, 79), QColor(255, 0, 0));   // column 0 of the band
+        QCOMPARE(ShownPixel(0, 80), WindowColor());       // the picture is 80 wide now
+    }
+
+    void asciiPictureAfterGo() {
+        MessageRecorder recorder;
+        StartedApp started;
+        Open(started, MakeBmp("ascii.bmp", 28, 28, Stripes));
+        Click(1024);
+        QVERIFY(recorder.messages.empty());
+        QCOMPARE(g_view->m_viewMode, 2);
+        for (int r : {0, 13, 27})
+            for (int c : {0, 6, 27}) {
+                const std::uint8_t* bgr = g_artRaster.Pixel(r, c);
+                QCOMPARE(ShownPixel(r, c), QColor(bgr[2], bgr[1], bgr[0]));
+            }
+        Click(1003);
+        QCOMPARE(ShownPixel(5, 5), Stripes(5, 5));
+    }
+
+    void windowColourChangeIsFollowed() {
+        MessageRecorder recorder;
+        StartedApp started;
+        Open(started, MakeBmp("wincolor.bmp", 10, 10, Stripes));
+        QPalette palette = g_view->palette();
+        palette.setColor(QPalette::Base, QColor(10, 200, 30));
+        g_view->setPalette(palette);
+        QCOMPARE(ShownPixel(300, 300), QColor(10, 200, 30));
+    }
+};
+
+QTEST_MAIN(DisplayTest)
+#include "display_test.moc"

@@ -1,0 +1,181 @@
+// The main form: data exchange, write-back, colour swatches, presets and the control states
+// over the program's life.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+
+#include "common/gbk_codec.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/glyphoria_view.h"
+
+namespace {
+
+double MemberOf(int id) {
+    switch (id) {
+        case 1001: return g_view->m_xRate;
+        case 1002: return g_view->m_yRate;
+        case 1006: return g_view->m_dx;
+        default: return g_view->m_dy;
+    }
+}
+
+// Enabled (E) or disabled (-) for each staged control, then the checked radio button.
+QString ControlStates() {
+    QString states;
+    for (int id : kStagedControls) states += IsEnabled(id) ? 'E' : '-';
+    QString radio = "none";
+    for (int id : {1003, 1004, 1005})
+        if (IsChecked(id)) radio = QString::number(id);
+    return states + ' ' + radio + " mode " + QString::number(g_view->m_viewMode);
+}
+
+QColor SwatchColor(int paletteEntry) {
+    QWidget* box = Control(1007 + paletteEntry);
+    const QImage shot = box->grab().toImage();
+    return shot.pixelColor(shot.width() - 2, shot.height() / 2);
+}
+
+const QString kNumber = "请键入一个数。";
+const QString kInteger = "请键入一个整数。";
+const QString kRange = "“请填入一个在0和100之间的数字。”";
+
+}  // namespace
+
+class FormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { UseTemporaryProfile(); }
+
+    void startShowsTheDefaults() {
+        StartedApp started;
+        QCOMPARE(TextOf(1001), QString("1"));
+        QCOMPARE(TextOf(1002), QString("1"));
+        QCOMPARE(TextOf(1006), QString("0"));
+        QCOMPARE(TextOf(1023), QString("0"));
+        for (int k = 0; k < 16; ++k) QCOMPARE(IsChecked(1007 + k), k == 0 || k == 15);
+        QCOMPARE(TextOf(1031),
+                 QString::fromStdString(GbkToUtf8(started.View()->m_converter.GetPresetText(2))));
+        QCOMPARE(TextOf(1031).size(), 20);
+    }
+
+    void readingTypedValues_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");  // empty: accepted
+        QTest::addColumn<double>("member");
+        QTest::newRow("letters") << 1001 << "abc" << kNumber << 1.0;
+        QTest::newRow("above range") << 1001 << "150" << kRange << 150.0;
+        QTest::newRow("zero") << 1001 << "0" << "" << 0.0;
+        QTest::newRow("not a number") << 1001 << "nan" << kRange << qQNaN();
+        QTest::newRow("minus zero") << 1001 << "-0" << kNumber << 1.0;
+        QTest::newRow("blanks around") << 1002 << " 2.5 " << "" << 2.5;
+        QTest::newRow("exponent") << 1002 << "1e1" << "" << 10.0;
+        QTest::newRow("empty rate") << 1002 << "" << kNumber << 1.0;
+        QTest::newRow("negative offset") << 1006 << "-5" << "" << -5.0;
+        QTest::newRow("fraction as offset") << 1006 << "5.5" << kInteger << 0.0;
+        QTest::newRow("empty offset") << 1023 << "" << kInteger << 0.0;
+    }
+    void readingTypedValues() {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(double, member);
+        MessageRecorder recorder;
+        StartedApp started;
+        TypeInto(box, typed);
+        TypeInto(1031, "AB");  // the last step: read only when nothing before it is refused
+        const bool accepted = started.View()->UpdateData(true);
+
+        QCOMPARE(accepted, message.isEmpty());
+        QCOMPARE(recorder.Texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (qIsNaN(member))
+            QVERIFY(qIsNaN(MemberOf(box)));
+        else
+            QCOMPARE(MemberOf(box), member);
+        QCOMPARE(started.View()->m_charsetText == "AB", accepted);
+        if (!accepted) {
+            QCOMPARE(QApplication::focusWidget(), Control(box));
+            QCOMPARE(qobject_cast<QLineEdit*>(Control(box))->selectedText(), typed);
+            QCOMPARE(recorder.messages[0].type & 0xF0u, 0x30u);  // exclamation icon
+        }
+    }
+
+    void refusedRateStopsBeforeTheLaterBoxes() {
+        MessageRecorder recorder;
+        StartedApp started;
+        TypeInto(1001, "150");
+        TypeInto(1002, "7");
+        TypeInto(1006, "3");
+        Control(1008)->setProperty("checked", true);
+        started.View()->UpdateData(true);
+        QCOMPARE(started.View()->m_xRate, 150.0);
+        QCOMPARE(started.View()->m_yRate, 1.0);
+        QCOMPARE(started.View()->m_dx, 0);
+        QCOMPARE(started.View()->m_colorEnabled[1], 0);
+    }
+
+    void writingMembersBack() {
+        StartedApp started;
+        CGlyphoriaView* view = started.View();
+        view->m_xRate = 0.1;
+        view->m_yRate = 1.0;
+        view->m_dx = -7;
+        view->m_dy = 123456;
+        view->m_colorEnabled[3] = 5;  // outside 0..2: written as unchecked
+        view->UpdateData(false);
+        QCOMPARE(TextOf(1001), QString("0.1"));
+        QCOMPARE(TextOf(1002), QString("1"));
+        QCOMPARE(TextOf(1006), QString("-7"));
+        QCOMPARE(TextOf(1023), QString("123456"));
+        QVERIFY(!IsChecked(1010));
+        QCOMPARE(view->m_colorEnabled[3], 0);
+    }
+
+    void presetButtonsKeepTheOtherFields() {
+        StartedApp started;
+        TypeInto(1002, "2");
+        Click(1026);
+        QCOMPARE(TextOf(1002), QString("2"));
+        QCOMPARE(started.View()->m_yRate, 2.0);
+        QCOMPARE(TextOf(1031),
+                 QString::fromStdString(GbkToUtf8(started.View()->m_converter.GetPresetText(1))));
+        Click(1032);
+        QCOMPARE(TextOf(1031), QString());
+        QCOMPARE(TextOf(1002), QString("2"));
+    }
+
+    void colourBoxesShowTheirSwatches() {
+        StartedApp started;
+        QCOMPARE(SwatchColor(7), QColor(180, 180, 180));
+        QCOMPARE(SwatchColor(0), QColor(0, 0, 0));
+        QCOMPARE(SwatchColor(8), QColor(128, 128, 128));
+        QCOMPARE(SwatchColor(12), QColor(0, 0, 255));
+    }
+
+    void controlStatesOverTheProgramsLife() {
+        const QString good = QString::fromStdString(MakePlainBmp("states.bmp", 28, 28, Qt::blue));
+        const QString bad =
+            QString::fromStdString(MakePlainBmp("too-wide.bmp", 801, 1, Qt::blue));
+        MessageRecorder recorder;
+        StartedApp started;
+        QCOMPARE(ControlStates(), QString("--------- none mode -1"));
+        QVERIFY(started.app.OpenDocumentFile(bad) == false);
+        QCOMPARE(ControlStates(), QString("--------- none mode 0"));  // failed load keeps the states
+        QVERIFY(started.app.OpenDocumentFile(good));
+        QCOMPARE(ControlStates(), QString("--E---EE- 1003 mode 0"));
+        Click(1024);
+        QCOMPARE(ControlStates(), QString("EEEEEEEEE 1005 mode 2"));
+        Click(1015 + 7);  // untick bright white: one colour left
+        Click(1024);
+        QCOMPARE(recorder.Texts().last(), QString("请至少选择两种颜色！"));
+        QCOMPARE(ControlStates(), QString("EEEEEEEEE 1005 mode 2"));  // failed GO changes nothing
+        started.View()->OpenPicture(good.toStdString());              // a reload
+        QCOMPARE(ControlStates(), QString("--E---EE- 1003 mode 0"));
+    }
+};
+
+QTEST_MAIN(FormTest)
+#include "form_test.moc"

@@ -1,0 +1,66 @@
+// Helpers for the desktop program's tests: a started application with its real widgets, a
+// recorder in place of message boxes and file dialogs, typing and clicking, small BMP files.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/glyphoria_app.h"
+
+class CGlyphoriaView;
+class CMainFrame;
+class QWidget;
+
+struct RecordedMessage {
+    QString text;
+    unsigned type;
+};
+
+// Records every message box instead of showing it, and answers with `answer` (Yes by default).
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    std::vector<RecordedMessage> messages;
+    int answer;
+    QStringList Texts() const;
+};
+
+// A started program: the profile goes to a temporary folder and the form's first set-up runs
+// again for each one.
+class StartedApp {
+public:
+    explicit StartedApp(const QStringList& arguments = {});
+    ~StartedApp();
+    CGlyphoriaApp app;
+    CMainFrame* Frame() const;
+    CGlyphoriaView* View() const;
+};
+
+// Points the settings profile at a fresh temporary folder.
+void UseTemporaryProfile();
+
+QWidget* Control(int id);
+void Click(int id);
+// Replaces the text of an edit box as the user would: select all, then type.
+void TypeInto(int id, const QString& text);
+QString TextOf(int id);
+bool IsEnabled(int id);
+bool IsChecked(int id);
+
+// A 24-bit BMP file of w x h pixels in a temporary folder, coloured by `color(row, column)`.
+std::string MakeBmp(const std::string& name, int width, int height,
+                    const std::function<QColor(int row, int column)>& color);
+// A plain picture of one colour.
+std::string MakePlainBmp(const std::string& name, int width, int height, QColor color);
+
+// A pixel of the picture area as the form shows it (row 0, column 0 = top-left of the area).
+QColor ShownPixel(int row, int column);
+
+// Answers every file dialog with `path` (empty: cancel) and records its requests.
+void AnswerFileDialogs(const QString& path);
