@@ -4,6 +4,6 @@
 #include <QDialog>
 
 class CAboutBox : public QDialog {
-public:
+  public:
     explicit CAboutBox(QWidget* parent = nullptr);
 };

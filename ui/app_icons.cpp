@@ -16,6 +16,10 @@ QIcon IconOf(const char* const* large, const char* const* small) {
 }
 }  // namespace
 
-QIcon ApplicationIcon() { return IconOf(glyphoria_app_32, glyphoria_app_16); }
+QIcon ApplicationIcon() {
+    return IconOf(glyphoria_app_32, glyphoria_app_16);
+}
 
-QIcon DocumentTypeIcon() { return IconOf(glyphoria_doc_32, glyphoria_doc_16); }
+QIcon DocumentTypeIcon() {
+    return IconOf(glyphoria_doc_32, glyphoria_doc_16);
+}

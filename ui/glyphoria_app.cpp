@@ -29,7 +29,9 @@ bool IsSameFile(const QString& a, const QString& b) {
 
 }  // namespace
 
-CGlyphoriaApp::CGlyphoriaApp() { g_app = this; }
+CGlyphoriaApp::CGlyphoriaApp() {
+    g_app = this;
+}
 
 CGlyphoriaApp::~CGlyphoriaApp() {
     SetStatusSink(nullptr);
@@ -65,13 +67,14 @@ bool CGlyphoriaApp::InitInstance(const QStringList& arguments) {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         m_frame->setGeometry(screen->availableGeometry());
     m_frame->showMaximized();
-    QTimer::singleShot(0, m_frame.get(), [this] {
-        m_frame->SetMessageText(QString::fromUtf8(texts::kReady));
-    });
+    QTimer::singleShot(0, m_frame.get(),
+                       [this] { m_frame->SetMessageText(QString::fromUtf8(texts::kReady)); });
     return true;
 }
 
-void CGlyphoriaApp::ExitInstance() { WriteRecentFiles(); }
+void CGlyphoriaApp::ExitInstance() {
+    WriteRecentFiles();
+}
 
 void CGlyphoriaApp::WriteRecentFiles() {
     QSettings profile;

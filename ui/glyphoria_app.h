@@ -11,7 +11,7 @@ class CGlyphoriaDoc;
 class CMainFrame;
 
 class CGlyphoriaApp {
-public:
+  public:
     CGlyphoriaApp();
     ~CGlyphoriaApp();
 
@@ -32,7 +32,7 @@ public:
     CGlyphoriaDoc* Document() const { return m_document.get(); }
     const CRecentFileList& RecentFiles() const { return m_recentFiles; }
 
-private:
+  private:
     void WriteRecentFiles();
 
     std::unique_ptr<CGlyphoriaDoc> m_document;

@@ -22,7 +22,9 @@ bool CGlyphoriaDoc::OnOpenDocument(const QString& path) {
     return g_view->OpenPicture(QFile::encodeName(path).toStdString());
 }
 
-void CGlyphoriaDoc::SetPathName(const QString& path) { m_pathName = path; }
+void CGlyphoriaDoc::SetPathName(const QString& path) {
+    m_pathName = path;
+}
 
 QString CGlyphoriaDoc::GetTitle() const {
     if (m_pathName.isEmpty()) return QString::fromUtf8(texts::kUntitled);

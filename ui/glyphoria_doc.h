@@ -6,7 +6,7 @@
 #include <QString>
 
 class CGlyphoriaDoc {
-public:
+  public:
     // A fresh, untitled document.
     bool OnNewDocument();
     // Checks that the file can be opened (a clear message naming it when not), then loads it
@@ -19,6 +19,6 @@ public:
     const QString& GetPathName() const { return m_pathName; }
     QString GetTitle() const;
 
-private:
+  private:
     QString m_pathName;
 };

@@ -96,8 +96,18 @@ void CGlyphoriaView::SetPreset(int preset) {
     UpdateData(false);
 }
 
-void CGlyphoriaView::OnPresetSingle() { SetPreset(0); }
-void CGlyphoriaView::OnPresetTriangles() { SetPreset(1); }
-void CGlyphoriaView::OnPresetBlocks() { SetPreset(2); }
-void CGlyphoriaView::OnPresetMoreBlocks() { SetPreset(3); }
-void CGlyphoriaView::OnClearCharset() { SetPreset(-1); }
+void CGlyphoriaView::OnPresetSingle() {
+    SetPreset(0);
+}
+void CGlyphoriaView::OnPresetTriangles() {
+    SetPreset(1);
+}
+void CGlyphoriaView::OnPresetBlocks() {
+    SetPreset(2);
+}
+void CGlyphoriaView::OnPresetMoreBlocks() {
+    SetPreset(3);
+}
+void CGlyphoriaView::OnClearCharset() {
+    SetPreset(-1);
+}

@@ -16,7 +16,7 @@
 class QAbstractButton;
 
 class CGlyphoriaView : public CFormView {
-public:
+  public:
     explicit CGlyphoriaView(QWidget* parent = nullptr);
     ~CGlyphoriaView() override;
 
@@ -56,12 +56,12 @@ public:
     std::array<int, 16> m_colorEnabled{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
     std::string m_charsetText;  // UTF-8
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange& dx) override;
     std::optional<QBrush> OnCtlColor(QWidget* control) override;
     void OnDraw(QPainter& painter) override;
 
-private:
+  private:
     void MapCommands();
     void SetPreset(int preset);
     // Copies the form's settings and character set into the converter.

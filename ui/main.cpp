@@ -1,20 +1,24 @@
 // The desktop program's entry point.
 //
-// GLYPHORIA_PRESS_GO_AND_QUIT=1 is a hook for the end-to-end test in a real X server: once the
-// window is up, GO is clicked as the user would click it, and the program then quits.
+// Two environment variables drive the program for the end-to-end test and the screenshot
+// script, in a real X server: GLYPHORIA_TEST_CLICKS="1024 1004" clicks the form's controls with
+// these ids in turn once the window is up, through the same click path as the mouse;
+// GLYPHORIA_TEST_QUIT=1 ends the program after that.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
 
-#include "res/ui/form_template.h"
 #include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
-#include "ui/main_frame.h"
 
 namespace {
-void PressGoAndQuit() {
-    if (auto* go = qobject_cast<QAbstractButton*>(g_view->GetDlgItem(ctl::kGo))) go->click();
-    QApplication::quit();
+void RunTestClicks() {
+    const QStringList ids =
+        qEnvironmentVariable("GLYPHORIA_TEST_CLICKS").split(' ', Qt::SkipEmptyParts);
+    for (const QString& id : ids)
+        if (auto* button = qobject_cast<QAbstractButton*>(g_view->GetDlgItem(id.toInt())))
+            button->click();
+    if (qEnvironmentVariableIntValue("GLYPHORIA_TEST_QUIT") == 1) QApplication::quit();
 }
 }  // namespace
 
@@ -22,7 +26,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     CGlyphoriaApp app;
     if (!app.InitInstance(QApplication::arguments().mid(1))) return 1;
-    if (qEnvironmentVariableIntValue("GLYPHORIA_PRESS_GO_AND_QUIT") == 1)
-        QTimer::singleShot(0, &application, PressGoAndQuit);
+    if (qEnvironmentVariableIsSet("GLYPHORIA_TEST_CLICKS") ||
+        qEnvironmentVariableIsSet("GLYPHORIA_TEST_QUIT"))
+        QTimer::singleShot(0, &application, RunTestClicks);
     return application.exec();
 }

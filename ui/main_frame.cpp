@@ -108,15 +108,21 @@ void CMainFrame::RunCommand(int id) {
     if (id >= cmd::kFirstRecentFile && id < cmd::kFirstRecentFile + 4)
         return m_app.OnOpenRecentFile(id - cmd::kFirstRecentFile);
     switch (id) {
-        case cmd::kFileOpen: return m_app.OnFileOpen();
-        case cmd::kFilePrint: return m_view->OnFilePrint();
-        case cmd::kAppExit: close(); return;
-        case cmd::kAppAbout: return m_app.OnAppAbout();
+        case cmd::kFileOpen:
+            return m_app.OnFileOpen();
+        case cmd::kFilePrint:
+            return m_view->OnFilePrint();
+        case cmd::kAppExit:
+            close();
+            return;
+        case cmd::kAppAbout:
+            return m_app.OnAppAbout();
         case cmd::kViewStatusBar:
             statusBar()->setVisible(!statusBar()->isVisible());
             m_actions[cmd::kViewStatusBar]->setChecked(statusBar()->isVisible());
             return;
-        default: return;  // the tool bar item: there is no tool bar
+        default:
+            return;  // the tool bar item: there is no tool bar
     }
 }
 
@@ -125,7 +131,9 @@ void CMainFrame::SetMessageText(const QString& text) {
     m_messagePane->repaint();
 }
 
-QString CMainFrame::MessageText() const { return m_messagePane->text(); }
+QString CMainFrame::MessageText() const {
+    return m_messagePane->text();
+}
 
 void CMainFrame::SetDocumentTitle(const QString& title) {
     setWindowTitle(title + " - " + QString::fromUtf8(texts::kAppTitle));

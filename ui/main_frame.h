@@ -11,7 +11,7 @@ class QLabel;
 class QMenu;
 
 class CMainFrame : public QMainWindow {
-public:
+  public:
     explicit CMainFrame(CGlyphoriaApp& app);
 
     CGlyphoriaView* View() const { return m_view; }
@@ -22,14 +22,14 @@ public:
     void ShowRecentFiles(const QStringList& paths);
     QAction* Action(int id) const;
 
-protected:
+  protected:
     bool event(QEvent* e) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
-private:
+  private:
     void CreateMenus();
     void CreateStatusLine();
     void CreateAccelerators();

@@ -34,7 +34,9 @@ ColorCounts CountColors(const std::array<int, 16>& enabled) {
     return counts;
 }
 
-void Warn(const char* text) { AfxMessageBox(QString::fromUtf8(text)); }
+void Warn(const char* text) {
+    AfxMessageBox(QString::fromUtf8(text));
+}
 
 }  // namespace
 
@@ -67,11 +69,17 @@ void CGlyphoriaView::CopyWorkingText(bool collapseEscapes) {
     CopyTextToClipboard(collapseEscapes ? CollapseDoubledEscapes(text) : text);
 }
 
-void CGlyphoriaView::OnCopy() { CopyWorkingText(false); }
+void CGlyphoriaView::OnCopy() {
+    CopyWorkingText(false);
+}
 
-void CGlyphoriaView::OnFtermCopy() { CopyWorkingText(true); }
+void CGlyphoriaView::OnFtermCopy() {
+    CopyWorkingText(true);
+}
 
-void CGlyphoriaView::OnAnsi() { ShellOpen(GetProgramDirectory() + kAnsName); }
+void CGlyphoriaView::OnAnsi() {
+    ShellOpen(GetProgramDirectory() + kAnsName);
+}
 
 void CGlyphoriaView::SaveWorkingFile(const char* fileName, const char* filter, const char* suffix) {
     const std::string directory = GetProgramDirectory();
@@ -82,6 +90,10 @@ void CGlyphoriaView::SaveWorkingFile(const char* fileName, const char* filter, c
         AfxMessageBox(QString::fromUtf8(texts::kSaveFailed).arg(*chosen));
 }
 
-void CGlyphoriaView::OnSaveBmp() { SaveWorkingFile(kBmpName, texts::kBmpFilter, "bmp"); }
+void CGlyphoriaView::OnSaveBmp() {
+    SaveWorkingFile(kBmpName, texts::kBmpFilter, "bmp");
+}
 
-void CGlyphoriaView::OnSaveAscii() { SaveWorkingFile(kAnsName, texts::kAnsFilter, "ans"); }
+void CGlyphoriaView::OnSaveAscii() {
+    SaveWorkingFile(kAnsName, texts::kAnsFilter, "ans");
+}

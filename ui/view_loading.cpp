@@ -34,7 +34,9 @@ bool CGlyphoriaView::OpenPicture(const std::string& path) {
     return true;
 }
 
-void CGlyphoriaView::OnOpen() { g_app->OnFileOpen(); }
+void CGlyphoriaView::OnOpen() {
+    g_app->OnFileOpen();
+}
 
 void CGlyphoriaView::OnActivateView(bool activate) {
     if (!activate || m_path.empty()) return;

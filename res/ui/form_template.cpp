@@ -12,6 +12,7 @@ constexpr ControlSpec ColorBox(int k) {
     return {ctl::kFirstColor + k, K::CheckBox, "", 62 + 20 * (k % 8), 28 + 16 * (k / 8), 16, 8};
 }
 
+// clang-format off
 constexpr std::array<ControlSpec, 42> kMainForm{{
     {1003, K::RadioButton, "原图", 10, 61, 30, 10},
     {1004, K::RadioButton, "格线图", 53, 61, 37, 10},
@@ -49,6 +50,7 @@ constexpr std::array<ControlSpec, 3> kAboutBox{{
     {0, K::Static, texts::kAboutVersion, 40, 16, 74, 8},
     {ctl::kIdOk, K::DefPushButton, texts::kOk, 133, 7, 50, 14},
 }};
+// clang-format on
 
 }  // namespace
 

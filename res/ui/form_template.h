@@ -4,7 +4,16 @@
 
 #include <span>
 
-enum class ControlKind { PushButton, DefPushButton, RadioButton, CheckBox, Edit, MultiEdit, Static, Icon };
+enum class ControlKind {
+    PushButton,
+    DefPushButton,
+    RadioButton,
+    CheckBox,
+    Edit,
+    MultiEdit,
+    Static,
+    Icon
+};
 
 struct ControlSpec {
     int id;  // 0 for static items without an id

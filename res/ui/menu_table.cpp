@@ -29,4 +29,6 @@ constexpr std::array<MenuSpec, 3> kMenu{{
 
 }  // namespace
 
-std::span<const MenuSpec> MainMenu() { return kMenu; }
+std::span<const MenuSpec> MainMenu() {
+    return kMenu;
+}

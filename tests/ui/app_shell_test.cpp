@@ -46,7 +46,7 @@ void Drop(CMainFrame* frame, const QStringList& files) {
 class AppShellTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { UseTemporaryProfile(); }
     void init() { QSettings().clear(); }
 
@@ -132,7 +132,8 @@ private slots:
             QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(second)));
         }
         QSettings profile;
-        QCOMPARE(profile.value("Recent File List/File1").toString(), QString::fromStdString(second));
+        QCOMPARE(profile.value("Recent File List/File1").toString(),
+                 QString::fromStdString(second));
         QCOMPARE(profile.value("Recent File List/File2").toString(), QString::fromStdString(first));
 
         StartedApp restarted;
@@ -165,9 +166,8 @@ private slots:
     }
 
     void commandLineFileIsShown() {
-        const std::string path = MakeBmp("cmdline.bmp", 30, 20, [](int r, int c) {
-            return QColor(c * 8, r * 12, 100);
-        });
+        const std::string path =
+            MakeBmp("cmdline.bmp", 30, 20, [](int r, int c) { return QColor(c * 8, r * 12, 100); });
         MessageRecorder recorder;
         StartedApp started({QString::fromStdString(path)});
         QVERIFY2(recorder.messages.empty(), qPrintable(recorder.Texts().join("; ")));

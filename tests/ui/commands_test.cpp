@@ -16,14 +16,18 @@
 
 namespace {
 
-QColor Stripes(int row, int column) { return QColor(column * 9 % 256, row * 7 % 256, 160); }
+QColor Stripes(int row, int column) {
+    return QColor(column * 9 % 256, row * 7 % 256, 160);
+}
 
 void SetColors(const QList<int>& entries) {
     for (int k = 0; k < 16; ++k)
         if (IsChecked(1007 + k) != entries.contains(k)) Click(1007 + k);
 }
 
-std::string WorkingFile(const char* name) { return GetProgramDirectory() + name; }
+std::string WorkingFile(const char* name) {
+    return GetProgramDirectory() + name;
+}
 
 QByteArray FileBytes(const std::string& path) {
     const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
@@ -48,7 +52,7 @@ class CommandsTest : public QObject {
 
     std::string m_picture;
 
-private slots:
+  private slots:
     void initTestCase() {
         UseTemporaryProfile();
         m_picture = MakeBmp("commands.bmp", 42, 28, Stripes);
@@ -59,8 +63,8 @@ private slots:
         QTest::addColumn<QList<int>>("colors");
         QTest::addColumn<QString>("message");
         QTest::newRow("defaults") << QList<int>{0, 15} << "";
-        QTest::newRow("bright only") << QList<int>{8, 9, 10, 11, 12, 13, 14, 15}
-                                     << "请至少选择一种背景颜色！";
+        QTest::newRow("bright only")
+            << QList<int>{8, 9, 10, 11, 12, 13, 14, 15} << "请至少选择一种背景颜色！";
         QTest::newRow("one colour") << QList<int>{3} << "请至少选择两种颜色！";
         QTest::newRow("none") << QList<int>{} << "请至少选择两种颜色！";
     }
@@ -82,6 +86,7 @@ private slots:
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
         Click(1024);
+        QVERIFY(started.Frame()->MessageText().startsWith("y:"));  // the band progress
         const QByteArray ans = FileBytes(WorkingFile("ascii.ans"));
         QVERIFY(ans.contains("\x1b\x1b["));
 
@@ -91,7 +96,8 @@ private slots:
         QCOMPARE(copied->text(), QString::fromStdString(GbkToUtf8(ans.toStdString())));
 
         Click(1029);
-        const QByteArray fterm = QApplication::clipboard()->mimeData()->data("text/plain;charset=GBK");
+        const QByteArray fterm =
+            QApplication::clipboard()->mimeData()->data("text/plain;charset=GBK");
         QVERIFY(!fterm.contains("\x1b\x1b"));
         QCOMPARE(QByteArray(fterm).replace("\x1b[", "\x1b\x1b["), ans);
     }

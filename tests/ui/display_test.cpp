@@ -1,15 +1,21 @@
 // The picture area: the loaded, grid and ascii pictures, the grid lines and the window colour.
+#include <QPainter>
 #include <QTest>
 
 #include "engine/raster.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/glyphoria_view.h"
+#include "ui/platform/printing.h"
 
 namespace {
 
-QColor WindowColor() { return g_view->palette().color(QPalette::Base); }
+QColor WindowColor() {
+    return g_view->palette().color(QPalette::Base);
+}
 
-QColor Stripes(int row, int column) { return QColor(column * 3 % 256, row * 5 % 256, 77); }
+QColor Stripes(int row, int column) {
+    return QColor(column * 3 % 256, row * 5 % 256, 77);
+}
 
 void Open(StartedApp& started, const std::string& path) {
     QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(path)));
@@ -20,7 +26,7 @@ void Open(StartedApp& started, const std::string& path) {
 class DisplayTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { UseTemporaryProfile(); }
 
     void nothingIsDrawnBeforeTheFirstLoad() {
@@ -63,8 +69,8 @@ private slots:
         QCOMPARE(ShownPixel(0, 0), WindowColor());  // scaled width 0: no line, no pixel
         TypeInto(1001, "2");
         Click(1004);
-        QCOMPARE(ShownPixel(0, 79), QColor(255, 0, 0));   // column 0 of the band
-        QCOMPARE(ShownPixel(0, 80), WindowColor());       // the picture is 80 wide now
+        QCOMPARE(ShownPixel(0, 79), QColor(255, 0, 0));  // column 0 of the band
+        QCOMPARE(ShownPixel(0, 80), WindowColor());      // the picture is 80 wide now
     }
 
     void asciiPictureAfterGo() {
@@ -91,6 +97,21 @@ private slots:
         palette.setColor(QPalette::Base, QColor(10, 200, 30));
         g_view->setPalette(palette);
         QCOMPARE(ShownPixel(300, 300), QColor(10, 200, 30));
+    }
+
+    void printedPictureIsFittedToThePage() {
+        QImage page(200, 100, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QImage picture(10, 10, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        {
+            QPainter painter(&page);
+            DrawFitted(painter, page.rect(), picture);
+        }
+        QCOMPARE(page.pixelColor(51, 1), QColor(Qt::red));  // 100 x 100, centred
+        QCOMPARE(page.pixelColor(148, 98), QColor(Qt::red));
+        QCOMPARE(page.pixelColor(48, 50), QColor(Qt::white));
+        QCOMPARE(page.pixelColor(151, 50), QColor(Qt::white));
     }
 };
 

@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 # The working files go beside the program's own file, so the program runs from a copy in a
 # private folder; its profile goes there too.
 cp "$program" "$work/glyphoria"
-XDG_CONFIG_HOME="$work/config" GLYPHORIA_PRESS_GO_AND_QUIT=1 \
+XDG_CONFIG_HOME="$work/config" GLYPHORIA_TEST_CLICKS=1024 GLYPHORIA_TEST_QUIT=1 \
   timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/glyphoria" "$picture"
 test -s "$work/ascii.ans" || { echo "the desktop program wrote no ascii.ans"; exit 1; }
 

@@ -14,10 +14,14 @@ namespace {
 
 double MemberOf(int id) {
     switch (id) {
-        case 1001: return g_view->m_xRate;
-        case 1002: return g_view->m_yRate;
-        case 1006: return g_view->m_dx;
-        default: return g_view->m_dy;
+        case 1001:
+            return g_view->m_xRate;
+        case 1002:
+            return g_view->m_yRate;
+        case 1006:
+            return g_view->m_dx;
+        default:
+            return g_view->m_dy;
     }
 }
 
@@ -46,7 +50,7 @@ const QString kRange = "“请填入一个在0和100之间的数字。”";
 class FormTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { UseTemporaryProfile(); }
 
     void startShowsTheDefaults() {
@@ -68,13 +72,17 @@ private slots:
         QTest::addColumn<double>("member");
         QTest::newRow("letters") << 1001 << "abc" << kNumber << 1.0;
         QTest::newRow("above range") << 1001 << "150" << kRange << 150.0;
-        QTest::newRow("zero") << 1001 << "0" << "" << 0.0;
+        QTest::newRow("zero") << 1001 << "0"
+                              << "" << 0.0;
         QTest::newRow("not a number") << 1001 << "nan" << kRange << qQNaN();
         QTest::newRow("minus zero") << 1001 << "-0" << kNumber << 1.0;
-        QTest::newRow("blanks around") << 1002 << " 2.5 " << "" << 2.5;
-        QTest::newRow("exponent") << 1002 << "1e1" << "" << 10.0;
+        QTest::newRow("blanks around") << 1002 << " 2.5 "
+                                       << "" << 2.5;
+        QTest::newRow("exponent") << 1002 << "1e1"
+                                  << "" << 10.0;
         QTest::newRow("empty rate") << 1002 << "" << kNumber << 1.0;
-        QTest::newRow("negative offset") << 1006 << "-5" << "" << -5.0;
+        QTest::newRow("negative offset") << 1006 << "-5"
+                                         << "" << -5.0;
         QTest::newRow("fraction as offset") << 1006 << "5.5" << kInteger << 0.0;
         QTest::newRow("empty offset") << 1023 << "" << kInteger << 0.0;
     }
@@ -147,6 +155,18 @@ private slots:
         QCOMPARE(TextOf(1002), QString("2"));
     }
 
+    void editingKeysWorkInTheBoxes() {
+        StartedApp started;
+        TypeInto(1001, "12");
+        QTest::keyClick(Control(1001), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Control(1001), Qt::Key_C, Qt::ControlModifier);
+        TypeInto(1002, "");
+        QTest::keyClick(Control(1002), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(TextOf(1002), QString("12"));
+        QTest::keyClick(Control(1002), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(TextOf(1002), QString());
+    }
+
     void colourBoxesShowTheirSwatches() {
         StartedApp started;
         QCOMPARE(SwatchColor(7), QColor(180, 180, 180));
@@ -157,13 +177,13 @@ private slots:
 
     void controlStatesOverTheProgramsLife() {
         const QString good = QString::fromStdString(MakePlainBmp("states.bmp", 28, 28, Qt::blue));
-        const QString bad =
-            QString::fromStdString(MakePlainBmp("too-wide.bmp", 801, 1, Qt::blue));
+        const QString bad = QString::fromStdString(MakePlainBmp("too-wide.bmp", 801, 1, Qt::blue));
         MessageRecorder recorder;
         StartedApp started;
         QCOMPARE(ControlStates(), QString("--------- none mode -1"));
         QVERIFY(started.app.OpenDocumentFile(bad) == false);
-        QCOMPARE(ControlStates(), QString("--------- none mode 0"));  // failed load keeps the states
+        QCOMPARE(ControlStates(),
+                 QString("--------- none mode 0"));  // failed load keeps the states
         QVERIFY(started.app.OpenDocumentFile(good));
         QCOMPARE(ControlStates(), QString("--E---EE- 1003 mode 0"));
         Click(1024);

@@ -1,12 +1,12 @@
 // Reading and writing the form's numbers, beyond what the form tests type.
-#include <QTest>
-
 #include "ui/platform/number_parsing.h"
+
+#include <QTest>
 
 class NumberParsingTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void realNumbers_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<bool>("accepted");
@@ -20,8 +20,8 @@ private slots:
         QTest::newRow("comma") << QByteArray("2,5") << false << 0.0;
         QTest::newRow("after 31 bytes ignored")
             << QByteArray("7" + QByteArray(30, ' ') + "junk") << true << 7.0;
-        QTest::newRow("cut at 31 bytes") << QByteArray("1234567890123456789012345678901x")
-                                         << true << 1234567890123456789012345678901.0;
+        QTest::newRow("cut at 31 bytes") << QByteArray("1234567890123456789012345678901x") << true
+                                         << 1234567890123456789012345678901.0;
     }
     void realNumbers() {
         QFETCH(QByteArray, text);

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,7 +24,9 @@ MessageRecorder::MessageRecorder() : answer(mb::kIdYes) {
     });
 }
 
-MessageRecorder::~MessageRecorder() { SetMessageBoxHook(nullptr); }
+MessageRecorder::~MessageRecorder() {
+    SetMessageBoxHook(nullptr);
+}
 
 QStringList MessageRecorder::Texts() const {
     QStringList texts;
@@ -45,12 +47,20 @@ StartedApp::StartedApp(const QStringList& arguments) {
 
 StartedApp::~StartedApp() = default;
 
-CMainFrame* StartedApp::Frame() const { return app.MainFrame(); }
-CGlyphoriaView* StartedApp::View() const { return g_view; }
+CMainFrame* StartedApp::Frame() const {
+    return app.MainFrame();
+}
+CGlyphoriaView* StartedApp::View() const {
+    return g_view;
+}
 
-QWidget* Control(int id) { return g_view->GetDlgItem(id); }
+QWidget* Control(int id) {
+    return g_view->GetDlgItem(id);
+}
 
-void Click(int id) { QTest::mouseClick(Control(id), Qt::LeftButton); }
+void Click(int id) {
+    QTest::mouseClick(Control(id), Qt::LeftButton);
+}
 
 void TypeInto(int id, const QString& text) {
     QWidget* control = Control(id);
@@ -68,9 +78,13 @@ QString TextOf(int id) {
     return {};
 }
 
-bool IsEnabled(int id) { return Control(id)->isEnabled(); }
+bool IsEnabled(int id) {
+    return Control(id)->isEnabled();
+}
 
-bool IsChecked(int id) { return qobject_cast<QAbstractButton*>(Control(id))->isChecked(); }
+bool IsChecked(int id) {
+    return qobject_cast<QAbstractButton*>(Control(id))->isChecked();
+}
 
 std::string MakeBmp(const std::string& name, int width, int height,
                     const std::function<QColor(int, int)>& color) {

@@ -23,7 +23,7 @@ struct RecordedMessage {
 
 // Records every message box instead of showing it, and answers with `answer` (Yes by default).
 class MessageRecorder {
-public:
+  public:
     MessageRecorder();
     ~MessageRecorder();
     std::vector<RecordedMessage> messages;
@@ -34,7 +34,7 @@ public:
 // A started program: the profile goes to a temporary folder and the form's first set-up runs
 // again for each one.
 class StartedApp {
-public:
+  public:
     explicit StartedApp(const QStringList& arguments = {});
     ~StartedApp();
     CGlyphoriaApp app;

@@ -41,15 +41,21 @@ void ExchangeNumber(CDataExchange& dx, int id, T& value, Parse parse, const char
     value = *parsed;
 }
 
-QString FormatReal(double value) { return QString::fromStdString(FormatRealNumber(value)); }
-QString FormatInteger(int value) { return QString::number(value); }
+QString FormatReal(double value) {
+    return QString::fromStdString(FormatRealNumber(value));
+}
+QString FormatInteger(int value) {
+    return QString::number(value);
+}
 
 }  // namespace
 
 CDataExchange::CDataExchange(CFormView& form, bool saveAndValidate)
     : m_bSaveAndValidate(saveAndValidate), m_form(form) {}
 
-QWidget* CDataExchange::Control(int id) const { return m_form.GetDlgItem(id); }
+QWidget* CDataExchange::Control(int id) const {
+    return m_form.GetDlgItem(id);
+}
 
 void CDataExchange::Fail(int id, const QString& message) {
     m_failed = true;
@@ -81,8 +87,8 @@ void DDX_Text(CDataExchange& dx, int id, std::string& value) {
 void DDV_MinMaxDouble(CDataExchange& dx, double value, double min, double max) {
     if (dx.Failed() || !dx.m_bSaveAndValidate) return;
     if (value >= min && value <= max) return;  // written this way round so NaN is refused too
-    const QString message = QString::fromUtf8(texts::kNumberRange)
-                                .arg(FormatReal(min), FormatReal(max));
+    const QString message =
+        QString::fromUtf8(texts::kNumberRange).arg(FormatReal(min), FormatReal(max));
     dx.Fail(dx.m_lastTextId, message);
 }
 

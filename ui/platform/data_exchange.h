@@ -14,7 +14,7 @@ class QAbstractButton;
 class QWidget;
 
 class CDataExchange {
-public:
+  public:
     CDataExchange(CFormView& form, bool saveAndValidate);
 
     const bool m_bSaveAndValidate;  // true: controls into members
@@ -26,7 +26,7 @@ public:
     // The box last exchanged as text; range checks refer to it.
     int m_lastTextId = 0;
 
-private:
+  private:
     CFormView& m_form;
     bool m_failed = false;
 };

@@ -9,12 +9,12 @@
 QFont FormFont();
 
 class DialogUnits {
-public:
+  public:
     explicit DialogUnits(const QFont& font);
     QRect ToPixels(int x, int y, int width, int height) const;
     QSize ToPixels(int width, int height) const;
 
-private:
+  private:
     int m_baseX;  // average character width in pixels
     int m_baseY;  // character height in pixels
 };

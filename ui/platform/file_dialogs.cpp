@@ -11,7 +11,9 @@ FileDialogHook& Hook() {
 }
 }  // namespace
 
-void SetFileDialogHook(FileDialogHook hook) { Hook() = std::move(hook); }
+void SetFileDialogHook(FileDialogHook hook) {
+    Hook() = std::move(hook);
+}
 
 QStringList DialogFilters(const QString& filter) {
     const QStringList parts = filter.split('|', Qt::SkipEmptyParts);

@@ -100,7 +100,9 @@ bool CFormView::UpdateData(bool saveAndValidate) {
 
 void CFormView::DoDataExchange(CDataExchange&) {}
 
-std::optional<QBrush> CFormView::OnCtlColor(QWidget*) { return std::nullopt; }
+std::optional<QBrush> CFormView::OnCtlColor(QWidget*) {
+    return std::nullopt;
+}
 
 void CFormView::OnDraw(QPainter&) {}
 

@@ -16,7 +16,7 @@ class CDataExchange;
 class QAbstractButton;
 
 class CFormView : public QWidget {
-public:
+  public:
     explicit CFormView(const DialogTemplate& dialog, QWidget* parent = nullptr);
 
     QWidget* GetDlgItem(int id) const;
@@ -28,7 +28,7 @@ public:
     // shown and the focus put on its box). false: members into controls.
     bool UpdateData(bool saveAndValidate = true);
 
-protected:
+  protected:
     virtual void DoDataExchange(CDataExchange& dx);
     // The brush that paints a control's background, or nothing for the default look. Asked once
     // per control, before the first show and after each exchange until it gives a brush.
@@ -41,7 +41,7 @@ protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
-private:
+  private:
     QWidget* CreateControl(const ControlSpec& spec);
     void ApplyControlColors();
 

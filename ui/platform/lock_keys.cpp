@@ -1,6 +1,8 @@
 #include "ui/platform/lock_keys.h"
 
 #include <QGuiApplication>
+
+// Xlib defines macros (Bool, Status, None) that clash with Qt names: it comes after Qt.
 #include <X11/XKBlib.h>
 
 std::optional<LockKeys> QueryLockKeys() {

@@ -12,7 +12,9 @@ MessageBoxHook& Hook() {
 }
 }  // namespace
 
-void SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
+void SetMessageBoxHook(MessageBoxHook hook) {
+    Hook() = std::move(hook);
+}
 
 int AfxMessageBox(const QString& text, unsigned type) {
     if (Hook()) return Hook()(text, type);

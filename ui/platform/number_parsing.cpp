@@ -1,15 +1,18 @@
 #include "ui/platform/number_parsing.h"
 
+#include <locale.h>
+
 #include <charconv>
 #include <climits>
 #include <cstdlib>
-#include <locale.h>
 
 namespace {
 
 constexpr std::size_t kMaxReadLength = 31;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // The text as the exchange reads it: its first 31 bytes, zero-terminated.
 std::string ReadableText(std::string_view text) {
@@ -58,7 +61,7 @@ std::optional<int> ParseInteger(std::string_view text) {
 
 std::string FormatRealNumber(double value) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::general, 15);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     return std::string(buffer, result.ptr);
 }

@@ -6,7 +6,9 @@
 namespace {
 constexpr char kSection[] = "Recent File List";
 
-QString EntryKey(int index) { return QString("%1/File%2").arg(kSection).arg(index + 1); }
+QString EntryKey(int index) {
+    return QString("%1/File%2").arg(kSection).arg(index + 1);
+}
 
 bool SameFile(const QString& a, const QString& b) {
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
@@ -48,7 +50,8 @@ QString CRecentFileList::DisplayName(const QString& path, int maxLength) {
     if (head.isEmpty() && !parts.isEmpty()) head = "/" + parts.takeFirst();
     while (!parts.isEmpty()) {
         parts.removeFirst();
-        const QString candidate = (QStringList{head, "..."} + parts + QStringList{fileName}).join('/');
+        const QString candidate =
+            (QStringList{head, "..."} + parts + QStringList{fileName}).join('/');
         if (candidate.size() <= maxLength) return candidate;
     }
     return fileName.left(maxLength);

@@ -8,7 +8,7 @@
 class QSettings;
 
 class CRecentFileList {
-public:
+  public:
     explicit CRecentFileList(int size) : m_size(size) {}
 
     void ReadList(QSettings& profile);
@@ -22,7 +22,7 @@ public:
     // "..." and, if still too long, the file name alone.
     static QString DisplayName(const QString& path, int maxLength);
 
-private:
+  private:
     int m_size;
     QStringList m_paths;
 };
