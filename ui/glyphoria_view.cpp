@@ -83,11 +83,7 @@ void CGlyphoriaView::OnInitialUpdate() {
     g_firstInit = false;
     m_converter.Initialize(BuiltInFontBlock());
     OnPresetBlocks();
-    SetControlStates(kStagedControls, false);
-}
-
-void CGlyphoriaView::SetControlStates(const std::array<int, 9>& ids, bool enable) {
-    for (int id : ids) EnableWindow(id, enable);
+    for (int id : kStagedControls) EnableWindow(id, false);
 }
 
 void CGlyphoriaView::SetPreset(int preset) {

@@ -66,7 +66,6 @@ class CGlyphoriaView : public CFormView {
     void SetPreset(int preset);
     // Copies the form's settings and character set into the converter.
     void ApplySettingsToConverter();
-    void SetControlStates(const std::array<int, 9>& ids, bool enable);
     void CopyWorkingText(bool collapseEscapes);
     void SaveWorkingFile(const char* fileName, const char* filter, const char* suffix);
 };

@@ -127,6 +127,16 @@ class CommandsTest : public QObject {
         Click(1035);
         QVERIFY(recorder.messages.empty());
         QCOMPARE(FileBytes(target), FileBytes(WorkingFile("ascii.bmp")));
+        QVERIFY(LastFileDialogRequest().save);
+        QCOMPARE(LastFileDialogRequest().defaultSuffix, QString("bmp"));
+        QCOMPARE(DialogFilters(LastFileDialogRequest().filter),
+                 QStringList({"Bmp 文件 (*.bmp)", "所有文件 (*.*)"}));
+
+        AnswerFileDialogs(QString());  // cancelled: nothing happens
+        Click(1036);
+        QVERIFY(recorder.messages.empty());
+        QCOMPARE(DialogFilters(LastFileDialogRequest().filter),
+                 QStringList({"Ansi 文件 (*.ans)", "所有文件 (*.*)"}));
     }
 
     void failedSaveSaysSoAndKeepsTheOldFile() {

@@ -49,15 +49,16 @@ class DisplayTest : public QObject {
     void gridLinesOverTheScaledPicture() {
         MessageRecorder recorder;
         StartedApp started;
-        Open(started, MakeBmp("grid.bmp", 7, 14, Stripes));
+        Open(started, MakeBmp("grid.bmp", 15, 29, Stripes));
         Click(1004);
         QCOMPARE(g_view->m_viewMode, 1);
-        const QColor red(255, 0, 0);
-        for (int c = 0; c < 7; ++c) QCOMPARE(ShownPixel(0, c), red);
-        for (int r = 0; r < 14; ++r) QCOMPARE(ShownPixel(r, 0), red);
-        for (int r = 1; r < 14; ++r)
-            for (int c = 1; c < 7; ++c) QCOMPARE(ShownPixel(r, c), Stripes(r, c));
-        QCOMPARE(ShownPixel(14, 0), WindowColor());
+        for (int r = 0; r < 29; ++r)
+            for (int c = 0; c < 15; ++c) {
+                const bool onLine = r % 14 == 0 || c % 7 == 0;  // rows 0, 14, 28; columns 0, 7, 14
+                QCOMPARE(ShownPixel(r, c), onLine ? QColor(255, 0, 0) : Stripes(r, c));
+            }
+        QCOMPARE(ShownPixel(29, 0), WindowColor());
+        QCOMPARE(ShownPixel(0, 15), WindowColor());
     }
 
     void gridViewFollowsTheRateInTheForm() {

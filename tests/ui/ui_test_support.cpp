@@ -106,8 +106,17 @@ QColor ShownPixel(int row, int column) {
     return shot.pixelColor(display::kOrigin.x() + column, display::kOrigin.y() + row);
 }
 
+namespace {
+FileDialogRequest g_lastRequest;
+}
+
+const FileDialogRequest& LastFileDialogRequest() {
+    return g_lastRequest;
+}
+
 void AnswerFileDialogs(const QString& path) {
-    SetFileDialogHook([path](const FileDialogRequest&) -> std::optional<QString> {
+    SetFileDialogHook([path](const FileDialogRequest& request) -> std::optional<QString> {
+        g_lastRequest = request;
         if (path.isEmpty()) return std::nullopt;
         return path;
     });

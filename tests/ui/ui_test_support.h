@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/glyphoria_app.h"
+#include "ui/platform/file_dialogs.h"
 
 class CGlyphoriaView;
 class CMainFrame;
@@ -62,5 +63,6 @@ std::string MakePlainBmp(const std::string& name, int width, int height, QColor 
 // A pixel of the picture area as the form shows it (row 0, column 0 = top-left of the area).
 QColor ShownPixel(int row, int column);
 
-// Answers every file dialog with `path` (empty: cancel) and records its requests.
+// Answers every file dialog with `path` (empty: cancel); the last request is kept.
 void AnswerFileDialogs(const QString& path);
+const FileDialogRequest& LastFileDialogRequest();

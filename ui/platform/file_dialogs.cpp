@@ -19,10 +19,10 @@ QStringList DialogFilters(const QString& filter) {
     const QStringList parts = filter.split('|', Qt::SkipEmptyParts);
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        // The display text already names its pattern; the dialog reads the pattern from the
-        // last parentheses, so it is given there once more.
-        QString pattern = parts[i + 1];
-        filters << parts[i] + " (" + pattern.replace(';', ' ') + ")";
+        // The dialog reads the pattern from the text's last parentheses; a text that does not
+        // end with its own pattern gets it appended.
+        const QString patterns = "(" + QString(parts[i + 1]).replace(';', ' ') + ")";
+        filters << (parts[i].endsWith(patterns) ? parts[i] : parts[i] + " " + patterns);
     }
     return filters;
 }

@@ -85,10 +85,9 @@ void CFormView::EnableWindow(int id, bool enable) {
 }
 
 void CFormView::CheckRadioButton(int first, int last, int checked) {
-    for (int id = first; id <= last; ++id) {
+    for (int id = first; id <= last; ++id)
         if (auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
-            if (id == checked) radio->setChecked(true);
-    }
+            radio->setChecked(id == checked);
 }
 
 bool CFormView::UpdateData(bool saveAndValidate) {
