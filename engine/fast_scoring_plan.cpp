@@ -58,15 +58,14 @@ bool FastScoringPlan::Build(const CConverter& converter) {
         converter.m_doubleChars.size() < std::size_t(doubles)) {
         return false;
     }
-    bool anyBackground = false;
+    // With no background colour enabled (callers refuse such settings) every background lane is
+    // excluded: colours are chosen for the ink alone and the background stays colour 0. That is
+    // a complete conversion, where the reference search would find no segmentation at all.
     for (int k = 0; k < kColorLanes; ++k) {
         const bool enabled = converter.m_colorEnabled[k] != 0;
-        const bool background = enabled && k < 8;
-        anyBackground = anyBackground || background;
         m_input.fgFill[k] = enabled ? 0 : kLaneExcluded;
-        m_input.bgFill[k] = background ? 0 : kLaneExcluded;
+        m_input.bgFill[k] = enabled && k < 8 ? 0 : kLaneExcluded;
     }
-    if (!anyBackground) return false;
 
     m_offsets.clear();
     m_singles.clear();

@@ -9,9 +9,8 @@
 
 class FastScoringPlan {
 public:
-    // False when the converter's state is outside what the fast scorers handle (no background
-    // colour enabled, no character set, masks not matching the sets): the caller then converts
-    // with the reference engine.
+    // False when the converter holds no character set with matching masks: the caller then
+    // converts with the reference engine.
     bool Build(const CConverter& converter);
 
     // Valid while the plan lives and is not rebuilt.

@@ -1,0 +1,346 @@
+// The fast band conversion against the reference one: random pictures, settings and character
+// sets must give the same cells, the same rendered pixels, the same files and the same progress
+// texts, for every cell scorer this processor runs and for one or several threads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/band_search.h"
+#include "engine/converter.h"
+#include "engine/fast_band_scheduler.h"
+#include "engine/fast_band_search.h"
+#include "engine/fast_cell_kernels.h"
+#include "res/font_block.h"
+
+namespace {
+
+using Random = std::mt19937;
+
+int Uniform(Random& random, int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+}
+
+// ---- band segmentation ----
+
+std::vector<int> StepsOf(const std::vector<int>& path, int n) {
+    std::vector<int> steps;
+    for (int p = 0; p < n; p += path[p]) steps.push_back(path[p]);
+    return steps;
+}
+
+std::vector<int> RecursiveSteps(const std::vector<int>& singles, const std::vector<int>& doubles) {
+    const int n = static_cast<int>(singles.size());
+    std::vector<int> bestScore(n + 1, kScoreSentinel), curPath(n), bestPath(n);
+    bestScore[0] = 0;
+    SegmentBand(curPath.data(), 0, bestPath.data(), bestScore.data(), singles.data(),
+                doubles.data(), n);
+    return StepsOf(bestPath, n);
+}
+
+std::vector<int> BackwardSteps(const std::vector<int>& singles, const std::vector<int>& doubles) {
+    const int n = static_cast<int>(singles.size());
+    std::vector<int> suffixBest(n + 1), path(n);
+    SegmentBandBackward(singles.data(), doubles.data(), n, suffixBest.data(), path.data());
+    return StepsOf(path, n);
+}
+
+TEST(FastBandSearch, SameSegmentationAsTheRecursiveSearch) {
+    Random random(20261215);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int n = trial < 115 ? trial : Uniform(random, 0, kMaxHalfCells);
+        // Narrow ranges make equal totals common; wide ones reach the real extremes.
+        const int spread = std::vector<int>{0, 1, 3, 9114}[trial % 4];
+        const bool noDoubles = trial % 7 == 0;
+        std::vector<int> singles(n), doubles(n);
+        for (int i = 0; i < n; ++i) {
+            singles[i] = -Uniform(random, 0, spread);
+            doubles[i] = noDoubles ? kScoreSentinel : -Uniform(random, 0, 2 * spread);
+        }
+        if (n > 0) doubles[n - 1] = Uniform(random, 0, 1) == 0 ? 1000000 : kScoreSentinel;
+        ASSERT_EQ(BackwardSteps(singles, doubles), RecursiveSteps(singles, doubles))
+            << "trial " << trial << ", n " << n << ", spread " << spread;
+    }
+}
+
+// ---- band scheduling ----
+
+TEST(FastBandScheduler, ConvertsEveryBandOnceAndReportsInOrderOnTheCallingThread) {
+    for (int workers : {1, 2, 5}) {
+        const int bands = 42;
+        std::vector<std::atomic<int>> conversions(bands);
+        std::atomic<bool> badWorker{false};
+        std::vector<int> reported;
+        bool reportedElsewhere = false;
+        const std::thread::id caller = std::this_thread::get_id();
+        RunBandsInOrder(
+            bands, workers,
+            [&](int band, int worker) {
+                // Early bands take longest, so later ones tend to finish first.
+                std::this_thread::sleep_for(std::chrono::microseconds((bands - band) * 50));
+                if (worker < 0 || worker >= workers) badWorker = true;
+                ++conversions[band];
+            },
+            [&](int band) {
+                if (std::this_thread::get_id() != caller) reportedElsewhere = true;
+                if (conversions[band] != 1) reportedElsewhere = true;
+                reported.push_back(band);
+            });
+        std::vector<int> expected(bands);
+        for (int b = 0; b < bands; ++b) expected[b] = b;
+        EXPECT_EQ(reported, expected) << workers << " workers";
+        EXPECT_FALSE(reportedElsewhere) << workers << " workers";
+        EXPECT_FALSE(badWorker) << workers << " workers";
+        for (int b = 0; b < bands; ++b) EXPECT_EQ(conversions[b], 1) << "band " << b;
+    }
+}
+
+// ---- whole conversions ----
+
+// A font block of random bits: every glyph a different random shape.
+const std::uint8_t* RandomFontBlock() {
+    static const std::vector<std::uint8_t> block = [] {
+        std::vector<std::uint8_t> bytes(kFontBlockSize);
+        Random random(7);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+        return bytes;
+    }();
+    return block.data();
+}
+
+enum class PictureKind { Noise, Flat, PaletteBlocks, FewColours };
+
+void PaintPicture(Random& random, PictureKind kind, int width, int height) {
+    std::vector<std::array<std::uint8_t, 3>> colours;
+    for (int i = 0; i < 4; ++i) {
+        const auto& entry = g_palette[Uniform(random, 0, 15)];
+        colours.push_back(kind == PictureKind::FewColours
+                              ? std::array<std::uint8_t, 3>{std::uint8_t(random()),
+                                                            std::uint8_t(random()),
+                                                            std::uint8_t(random())}
+                              : entry);
+    }
+    const int blockSize = Uniform(random, 1, 20);
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            std::uint8_t* pixel = g_srcRaster.Pixel(r, c);
+            switch (kind) {
+                case PictureKind::Noise:
+                    for (int k = 0; k < 3; ++k) pixel[k] = static_cast<std::uint8_t>(random());
+                    break;
+                case PictureKind::Flat:
+                    std::copy(colours[0].begin(), colours[0].end(), pixel);
+                    break;
+                case PictureKind::PaletteBlocks: {
+                    const auto& colour = colours[(r / blockSize * 7 + c / blockSize) % 4];
+                    std::copy(colour.begin(), colour.end(), pixel);
+                    break;
+                }
+                case PictureKind::FewColours: {
+                    const auto& colour = colours[Uniform(random, 0, 3)];
+                    std::copy(colour.begin(), colour.end(), pixel);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// A character-set text of random bytes: control bytes, duplicates, separators, double-byte
+// pairs with any trail byte; with `withDoubles` false only single-byte characters.
+std::string RandomCharset(Random& random, bool withDoubles) {
+    std::string text;
+    const int length = Uniform(random, 0, 60);
+    for (int i = 0; i < length; ++i) {
+        const int b = withDoubles ? Uniform(random, 1, 255) : Uniform(random, 1, 127);
+        text += static_cast<char>(b);
+    }
+    return text;
+}
+
+std::array<int, 16> RandomColours(Random& random) {
+    std::array<int, 16> enabled{};
+    switch (Uniform(random, 0, 3)) {
+        case 0:  // all sixteen
+            enabled.fill(1);
+            break;
+        case 1:  // one pair: a background and any other colour
+            enabled[Uniform(random, 0, 7)] = 1;
+            enabled[Uniform(random, 0, 15)] = Uniform(random, 1, 9);  // any non-zero flag
+            break;
+        default:
+            for (int& flag : enabled) flag = Uniform(random, 0, 1);
+            enabled[Uniform(random, 0, 7)] = 1;
+            break;
+    }
+    return enabled;
+}
+
+std::vector<std::uint8_t> FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Everything a conversion leaves behind.
+struct Outcome {
+    bool ran = false;
+    int artWidth = 0;
+    int artHeight = 0;
+    std::vector<CellRow> cells;
+    std::vector<std::uint8_t> art;
+    std::vector<std::uint8_t> ansFile;
+    std::vector<std::uint8_t> bmpFile;
+    std::vector<std::string> progress;
+    bool progressOnCallingThread = true;
+};
+
+bool operator==(const Outcome& a, const Outcome& b) {
+    return a.ran == b.ran && a.artWidth == b.artWidth && a.artHeight == b.artHeight &&
+           a.cells == b.cells && a.art == b.art && a.ansFile == b.ansFile &&
+           a.bmpFile == b.bmpFile && a.progress == b.progress;
+}
+
+// Runs the whole pipeline with one band engine, starting from the same leftover cells and
+// pixels each time (parts of the picture that are not drawn keep them).
+Outcome Convert(CConverter& converter, BandEngine engine) {
+    for (CellRow& row : g_cellGrid) row.fill(CharCell{'?', 1, 2, 1, 0, 0});
+    for (std::size_t i = 0; i < g_artRaster.bytes.size(); ++i) {
+        g_artRaster.bytes[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    const auto directory = std::filesystem::path(testing::TempDir());
+    const std::string ans = (directory / "fast_engine_test.ans").string();
+    const std::string bmp = (directory / "fast_engine_test.bmp").string();
+    std::remove(ans.c_str());
+    std::remove(bmp.c_str());
+
+    Outcome outcome;
+    const std::thread::id caller = std::this_thread::get_id();
+    SetStatusSink([&](const char* text) {
+        outcome.progress.emplace_back(text);
+        if (std::this_thread::get_id() != caller) outcome.progressOnCallingThread = false;
+    });
+    converter.SetBandEngine(engine);
+    outcome.ran = converter.Run(ans, bmp);
+    SetStatusSink(nullptr);
+    outcome.artWidth = converter.m_artWidth;
+    outcome.artHeight = converter.m_artHeight;
+    outcome.cells.assign(g_cellGrid.begin(), g_cellGrid.end());
+    outcome.art.assign(g_artRaster.bytes.begin(), g_artRaster.bytes.end());
+    outcome.ansFile = FileBytes(ans);
+    outcome.bmpFile = FileBytes(bmp);
+    return outcome;
+}
+
+struct Variant {
+    FastKernel kernel;
+    int workers;
+};
+
+std::vector<Variant> VariantsToCompare() {
+    std::vector<Variant> variants;
+    for (FastKernel kernel : {FastKernel::Portable, FastKernel::Avx2}) {
+        if (!FastKernelSupported(kernel)) continue;
+        variants.push_back({kernel, 1});
+        variants.push_back({kernel, 3});
+    }
+    return variants;
+}
+
+// Converts with the reference engine, then with every fast variant, and compares.
+void ExpectSameAsReference(CConverter& converter, const std::string& description) {
+    const Outcome expected = Convert(converter, BandEngine::Reference);
+    ASSERT_TRUE(expected.ran) << description;
+    const FastKernel usual = CurrentFastKernel();
+    for (const Variant& variant : VariantsToCompare()) {
+        UseFastKernel(variant.kernel);
+        SetFastWorkerCount(variant.workers);
+        const Outcome actual = Convert(converter, BandEngine::Fast);
+        EXPECT_TRUE(actual == expected) << description << "; kernel "
+                                        << static_cast<int>(variant.kernel) << ", "
+                                        << variant.workers << " threads";
+        EXPECT_TRUE(actual.progressOnCallingThread) << description;
+    }
+    UseFastKernel(usual);
+    SetFastWorkerCount(0);
+}
+
+TEST(FastBandConversion, RandomPicturesSettingsAndCharacterSets) {
+    Random random(1215);
+    CConverter converter;
+    for (int trial = 0; trial < 40; ++trial) {
+        converter.Initialize(trial % 4 == 3 ? BuiltInFontBlock() : RandomFontBlock());
+        const auto kind = static_cast<PictureKind>(trial % 4);
+        const bool fullWidth = trial % 10 == 9;
+        converter.m_srcWidth = fullWidth ? kRasterWidth : Uniform(random, 0, 200);
+        converter.m_srcHeight = fullWidth ? Uniform(random, 14, 30) : Uniform(random, 0, 60);
+        PaintPicture(random, kind, converter.m_srcWidth, converter.m_srcHeight);
+        const std::array<int, 16> colours = RandomColours(random);
+        const double xRate = trial % 5 == 0 ? Uniform(random, 30, 250) / 100.0 : 1.0;
+        converter.SetSettings(xRate, 1.0, Uniform(random, -3, 3), Uniform(random, -3, 3),
+                              colours.data());
+        converter.ParseCharset(RandomCharset(random, trial % 3 != 0).c_str());
+
+        std::string description = "trial " + std::to_string(trial) + ": " +
+                                  std::to_string(converter.m_srcWidth) + " x " +
+                                  std::to_string(converter.m_srcHeight) + ", " +
+                                  std::to_string(converter.m_singleCount) + " single and " +
+                                  std::to_string(converter.m_doubleCount) + " double glyphs";
+        ExpectSameAsReference(converter, description);
+        if (HasFailure()) return;
+    }
+}
+
+TEST(FastBandConversion, PresetsOnTheBuiltInFont) {
+    Random random(42);
+    CConverter converter;
+    converter.Initialize(BuiltInFontBlock());
+    converter.m_srcWidth = kRasterWidth;
+    converter.m_srcHeight = 42;
+    PaintPicture(random, PictureKind::Noise, kRasterWidth, 42);
+    std::array<int, 16> all{};
+    all.fill(1);
+    converter.SetSettings(1.0, 1.0, 0, 0, all.data());
+    for (int preset = 0; preset < 4; ++preset) {
+        converter.ParseCharset(converter.GetPresetText(preset).c_str());
+        ExpectSameAsReference(converter, "preset " + std::to_string(preset));
+    }
+    converter.ParseCharset((converter.GetPresetText(0) + converter.GetPresetText(3)).c_str());
+    ExpectSameAsReference(converter, "preset 0 and preset 3");
+}
+
+// Settings without a background colour are refused by the form and the command line, and the
+// reference search finds no segmentation for them. The fast engine still finishes a whole
+// conversion: colours chosen for the ink, background colour 0, every cell filled.
+TEST(FastBandConversion, NoBackgroundColourStillGivesACompleteConversion) {
+    Random random(3);
+    CConverter converter;
+    converter.Initialize(RandomFontBlock());
+    converter.m_srcWidth = 30;
+    converter.m_srcHeight = 28;
+    PaintPicture(random, PictureKind::Noise, 30, 28);
+    const int brightOnly[16] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1};
+    converter.SetSettings(1.0, 1.0, 0, 0, brightOnly);
+    converter.ParseCharset("AB\xA8\x80");
+    const Outcome outcome = Convert(converter, BandEngine::Fast);
+    ASSERT_TRUE(outcome.ran);
+    EXPECT_EQ(outcome.progress, (std::vector<std::string>{"y:1/2", "y:2/2"}));
+    for (int band = 0; band < 2; ++band) {
+        for (int i = 0; i < 4; ++i) {
+            const CharCell& cell = outcome.cells[band][i];
+            EXPECT_EQ(cell.m_bg, 0) << "band " << band << ", cell " << i;
+            EXPECT_TRUE(cell.m_bright == 1 && (cell.m_fg == 0 || cell.m_fg == 2 || cell.m_fg == 7))
+                << "band " << band << ", cell " << i;
+        }
+    }
+    EXPECT_FALSE(outcome.ansFile.empty());
+}
+
+}  // namespace
