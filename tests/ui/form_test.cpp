@@ -9,6 +9,7 @@
 #include "common/gbk_codec.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/glyphoria_view.h"
+#include "ui/main_frame.h"
 
 namespace {
 
@@ -153,6 +154,28 @@ class FormTest : public QObject {
         Click(1032);
         QCOMPARE(TextOf(1031), QString());
         QCOMPARE(TextOf(1002), QString("2"));
+    }
+
+    void tabFollowsTheTemplateOrder() {
+        StartedApp started;
+        started.Frame()->activateWindow();
+        Control(1031)->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        // Disabled buttons are skipped; radio buttons are no tab stops.
+        QCOMPARE(visited,
+                 QStringList({"1033", "1001", "1002", "1006", "1023", "1007", "1008", "1009"}));
+    }
+
+    void enterStartsANewLineInTheCharacterSetBox() {
+        StartedApp started;
+        TypeInto(1031, "AB");
+        QTest::keyClick(Control(1031), Qt::Key_Return);
+        QTest::keyClicks(Control(1031), "C");
+        QCOMPARE(TextOf(1031), QString("AB\nC"));
     }
 
     void editingKeysWorkInTheBoxes() {
