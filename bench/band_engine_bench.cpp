@@ -3,8 +3,10 @@
 // default case (colours 0 and 15, the "色块" preset). Prints the best time of each engine, their
 // ratio, and whether both gave the same cells and pixels.
 //
-//   glyphoria_bench_bands [--picture FILE.bmp] [--write-picture FILE.bmp] [--kernel portable|avx2]
-//                         [--threads N] [--rounds N]
+//   glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2] [--threads N] [--rounds N]
+//   glyphoria_bench_bands [--write-picture FILE.bmp] [--write-charset FILE]
+// The second form only saves the generated picture and the heavy case's character set (GBK
+// bytes), for whole-process comparisons (compare_chafa.sh).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +33,7 @@ struct BenchCase {
 struct Options {
     std::string picture;       // empty: the generated test picture
     std::string writePicture;  // where to save the generated picture, if anywhere
+    std::string writeCharset;  // where to save the heavy character set, if anywhere
     int rounds = 3;
     int threads = 0;
     const char* kernel = nullptr;
@@ -45,6 +48,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.picture = value;
         } else if (arg == "--write-picture") {
             options.writePicture = value;
+        } else if (arg == "--write-charset") {
+            options.writeCharset = value;
         } else if (arg == "--rounds") {
             options.rounds = std::max(1, std::atoi(value));
         } else if (arg == "--threads") {
@@ -86,13 +91,20 @@ bool SameResult(const Snapshot& a, const Snapshot& b) {
                                         [](const CellRow& x, const CellRow& y) { return x == y; });
 }
 
+const BenchCase kHeavy = {"heavy", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {0, 3}};
+const BenchCase kDefault = {"default", {0, 15}, {2}};
+
+std::string CharsetOf(const CConverter& converter, const BenchCase& benchCase) {
+    std::string charset;
+    for (int preset : benchCase.presets) charset += converter.GetPresetText(preset);
+    return charset;
+}
+
 void RunCase(CConverter& converter, const BenchCase& benchCase, int rounds) {
     int enabled[16] = {};
     for (int c : benchCase.colors) enabled[c] = 1;
     converter.SetSettings(1.0, 1.0, 0, 0, enabled);
-    std::string charset;
-    for (int preset : benchCase.presets) charset += converter.GetPresetText(preset);
-    converter.ParseCharset(charset.c_str());
+    converter.ParseCharset(CharsetOf(converter, benchCase).c_str());
     converter.Scale();
 
     const double reference = BestMilliseconds(rounds, [&] { converter.ConvertBandsReference(); });
@@ -106,50 +118,68 @@ void RunCase(CConverter& converter, const BenchCase& benchCase, int rounds) {
                 reference, fast, reference / fast, same ? "same output" : "OUTPUT DIFFERS");
 }
 
+
+bool WriteComparisonFiles(const CConverter& converter, const Options& options) {
+    if (!options.writePicture.empty() &&
+        !WriteBmp(options.writePicture, kTestPictureWidth, kTestPictureHeight, g_srcRaster,
+                  kRasterWidth)) {
+        std::fprintf(stderr, "cannot write %s\n", options.writePicture.c_str());
+        return false;
+    }
+    if (!options.writeCharset.empty()) {
+        const std::string charset = CharsetOf(converter, kHeavy);
+        std::FILE* file = std::fopen(options.writeCharset.c_str(), "wb");
+        const bool written = file != nullptr &&
+                             std::fwrite(charset.data(), 1, charset.size(), file) == charset.size();
+        if (file == nullptr || std::fclose(file) != 0 || !written) {
+            std::fprintf(stderr, "cannot write %s\n", options.writeCharset.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ChooseKernel(const char* name) {
+    const FastKernel kernel = std::strcmp(name, "avx2") == 0 ? FastKernel::Avx2 : FastKernel::Portable;
+    if (!FastKernelSupported(kernel)) {
+        std::fprintf(stderr, "this processor cannot run the %s kernel\n", name);
+        return false;
+    }
+    UseFastKernel(kernel);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: glyphoria_bench_bands [--picture FILE.bmp] [--write-picture FILE.bmp] "
-                     "[--kernel portable|avx2] [--threads N] [--rounds N]\n");
+                     "usage: glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2] "
+                     "[--threads N] [--rounds N]\n"
+                     "       glyphoria_bench_bands [--write-picture FILE.bmp] "
+                     "[--write-charset FILE]\n");
         return 2;
     }
     CConverter converter;
     converter.Initialize(BuiltInFontBlock());
+    if (!options.writePicture.empty() || !options.writeCharset.empty()) {
+        PaintTestPicture(g_srcRaster);
+        return WriteComparisonFiles(converter, options) ? 0 : 1;
+    }
     if (options.picture.empty()) {
         PaintTestPicture(g_srcRaster);
         converter.m_srcWidth = kTestPictureWidth;
         converter.m_srcHeight = kTestPictureHeight;
-        if (!options.writePicture.empty() &&
-            !WriteBmp(options.writePicture, kTestPictureWidth, kTestPictureHeight, g_srcRaster,
-                      kRasterWidth)) {
-            std::fprintf(stderr, "cannot write %s\n", options.writePicture.c_str());
-            return 1;
-        }
     } else if (!converter.LoadPicture(options.picture)) {
         std::fprintf(stderr, "cannot read %s\n", options.picture.c_str());
         return 1;
     }
-    if (options.kernel != nullptr) {
-        const FastKernel kernel =
-            std::strcmp(options.kernel, "avx2") == 0 ? FastKernel::Avx2 : FastKernel::Portable;
-        if (!FastKernelSupported(kernel)) {
-            std::fprintf(stderr, "this processor cannot run the %s kernel\n", options.kernel);
-            return 1;
-        }
-        UseFastKernel(kernel);
-    }
+    if (options.kernel != nullptr && !ChooseKernel(options.kernel)) return 1;
     SetFastWorkerCount(options.threads);
     std::printf("fast engine: %s kernel, %d threads; best of %d reference and %d fast runs\n",
                 CurrentFastKernel() == FastKernel::Avx2 ? "AVX2" : "portable", FastWorkerCount(),
                 options.rounds, options.rounds * 10);
-
-    const BenchCase cases[] = {
-        {"heavy", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {0, 3}},
-        {"default", {0, 15}, {2}},
-    };
-    for (const BenchCase& benchCase : cases) RunCase(converter, benchCase, options.rounds);
+    for (const BenchCase& benchCase : {kHeavy, kDefault}) RunCase(converter, benchCase, options.rounds);
     return 0;
 }
