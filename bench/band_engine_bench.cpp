@@ -70,7 +70,8 @@ double BestMilliseconds(int rounds, Run run) {
     for (int i = 0; i < rounds; ++i) {
         const auto start = std::chrono::steady_clock::now();
         run();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
         best = std::min(best, took.count());
     }
     return best;
@@ -111,18 +112,17 @@ void RunCase(CConverter& converter, const BenchCase& benchCase, int rounds) {
     const Snapshot expected = TakeSnapshot();
     const double fast = BestMilliseconds(rounds * 10, [&] { converter.ConvertBandsFast(); });
     const bool same = SameResult(expected, TakeSnapshot());
-    std::printf("%-8s %4d x %-4d %2zu colours %3d+%-3d glyphs  reference %9.2f ms  fast %7.3f ms"
-                "  ratio %7.1f x  %s\n",
-                benchCase.name, converter.m_scaledWidth, converter.m_scaledHeight,
-                benchCase.colors.size(), converter.m_singleCount, converter.m_doubleCount,
-                reference, fast, reference / fast, same ? "same output" : "OUTPUT DIFFERS");
+    std::printf(
+        "%-8s %4d x %-4d %2zu colours %3d+%-3d glyphs  reference %9.2f ms  fast %7.3f ms"
+        "  ratio %7.1f x  %s\n",
+        benchCase.name, converter.m_scaledWidth, converter.m_scaledHeight, benchCase.colors.size(),
+        converter.m_singleCount, converter.m_doubleCount, reference, fast, reference / fast,
+        same ? "same output" : "OUTPUT DIFFERS");
 }
 
-
 bool WriteComparisonFiles(const CConverter& converter, const Options& options) {
-    if (!options.writePicture.empty() &&
-        !WriteBmp(options.writePicture, kTestPictureWidth, kTestPictureHeight, g_srcRaster,
-                  kRasterWidth)) {
+    if (!options.writePicture.empty() && !WriteBmp(options.writePicture, kTestPictureWidth,
+                                                   kTestPictureHeight, g_srcRaster, kRasterWidth)) {
         std::fprintf(stderr, "cannot write %s\n", options.writePicture.c_str());
         return false;
     }
@@ -140,7 +140,8 @@ bool WriteComparisonFiles(const CConverter& converter, const Options& options) {
 }
 
 bool ChooseKernel(const char* name) {
-    const FastKernel kernel = std::strcmp(name, "avx2") == 0 ? FastKernel::Avx2 : FastKernel::Portable;
+    const FastKernel kernel =
+        std::strcmp(name, "avx2") == 0 ? FastKernel::Avx2 : FastKernel::Portable;
     if (!FastKernelSupported(kernel)) {
         std::fprintf(stderr, "this processor cannot run the %s kernel\n", name);
         return false;
@@ -180,6 +181,7 @@ int main(int argc, char** argv) {
     std::printf("fast engine: %s kernel, %d threads; best of %d reference and %d fast runs\n",
                 CurrentFastKernel() == FastKernel::Avx2 ? "AVX2" : "portable", FastWorkerCount(),
                 options.rounds, options.rounds * 10);
-    for (const BenchCase& benchCase : {kHeavy, kDefault}) RunCase(converter, benchCase, options.rounds);
+    for (const BenchCase& benchCase : {kHeavy, kDefault})
+        RunCase(converter, benchCase, options.rounds);
     return 0;
 }

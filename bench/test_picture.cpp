@@ -12,13 +12,14 @@ struct Disc {
 };
 
 constexpr Disc kDiscs[] = {
-    {620, 120, 70, 255, 220, 90},  {180, 420, 150, 40, 150, 60}, {470, 470, 120, 120, 80, 40},
-    {330, 250, 60, 200, 60, 70},   {720, 430, 90, 70, 90, 200},  {90, 130, 45, 230, 230, 230},
+    {620, 120, 70, 255, 220, 90}, {180, 420, 150, 40, 150, 60}, {470, 470, 120, 120, 80, 40},
+    {330, 250, 60, 200, 60, 70},  {720, 430, 90, 70, 90, 200},  {90, 130, 45, 230, 230, 230},
 };
 
 // Grain in -12 .. 12, the same for the same pixel in every run.
 int Grain(int x, int y) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;

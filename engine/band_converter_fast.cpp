@@ -69,6 +69,7 @@ bool CConverter::ConvertBandsFast() {
                             n, work.suffixBest.data(), work.path.data());
         StoreAndDrawBand(*this, band, work.candidates, work.path.data(), n);
     };
-    RunBandsInOrder(bands, workers, convert, [bands](int band) { ReportBandProgress(band, bands); });
+    RunBandsInOrder(bands, workers, convert,
+                    [bands](int band) { ReportBandProgress(band, bands); });
     return true;
 }

@@ -13,7 +13,7 @@ std::atomic<int> g_workerCountSetting{0};
 
 // Bands handed out to workers one at a time, and which of them are finished.
 class BandQueue {
-public:
+  public:
     explicit BandQueue(int bands) : m_bands(bands), m_finished(bands, false) {}
 
     // The next band to convert, or -1 when all are taken.
@@ -40,7 +40,7 @@ public:
         m_changed.wait(lock, [&] { return m_finished[band]; });
     }
 
-private:
+  private:
     const int m_bands;
     std::atomic<int> m_next{0};
     std::mutex m_mutex;
@@ -58,13 +58,15 @@ void ConvertWhileBandsLeft(BandQueue& queue, int worker,
 
 }  // namespace
 
-void RunBandsInOrder(int bands, int workers, const std::function<void(int band, int worker)>& convert,
+void RunBandsInOrder(int bands, int workers,
+                     const std::function<void(int band, int worker)>& convert,
                      const std::function<void(int band)>& report) {
     BandQueue queue(bands);
     std::vector<std::thread> helpers;
     for (int worker = 1; worker < workers && worker < bands; ++worker) {
         try {
-            helpers.emplace_back(ConvertWhileBandsLeft, std::ref(queue), worker, std::cref(convert));
+            helpers.emplace_back(ConvertWhileBandsLeft, std::ref(queue), worker,
+                                 std::cref(convert));
         } catch (const std::system_error&) {
             break;  // no more threads: the running ones share the work
         }
@@ -89,4 +91,6 @@ int FastWorkerCount() {
     return processors == 0 ? 1 : static_cast<int>(processors);
 }
 
-void SetFastWorkerCount(int workers) { g_workerCountSetting.store(workers > 0 ? workers : 0); }
+void SetFastWorkerCount(int workers) {
+    g_workerCountSetting.store(workers > 0 ? workers : 0);
+}

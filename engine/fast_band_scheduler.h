@@ -9,7 +9,8 @@
 // report(band) on the calling thread for every band in order, as soon as that band and all
 // before it are converted. Returns when every band is converted and reported. If threads cannot
 // be started, the threads already running (at least the calling one) do all the bands.
-void RunBandsInOrder(int bands, int workers, const std::function<void(int band, int worker)>& convert,
+void RunBandsInOrder(int bands, int workers,
+                     const std::function<void(int band, int worker)>& convert,
                      const std::function<void(int band)>& report);
 
 // How many threads conversions use: the processor count, unless set here (0 restores it).

@@ -1,32 +1,60 @@
 // The fast cell scorer in portable code, for any processor: lanes as compiler vectors, minima
-// searched lane by lane.
+// found by halving the lanes.
 #include "engine/fast_cell_kernel_template.h"
 
 namespace {
 
+// Lane values never exceed kLaneExcluded (0x7FFF), so they compare alike as signed numbers,
+// which baseline x86-64 (SSE2) compares in one instruction.
+using SignedLanes = std::int16_t __attribute__((vector_size(kLaneBytes)));
+
+// The 16 colour-table entries of one colour, read in one go.
+using TableEntries =
+    std::int32_t __attribute__((vector_size(kColorLanes * 4), may_alias, aligned(4)));
+
+SignedLanes Min(SignedLanes a, SignedLanes b) {
+    return a < b ? a : b;
+}
+
+// Lane i gets lane i ^ step: neighbours `step` lanes apart trade places. With step 8 the two
+// halves swap; smaller steps stay within each half, which keeps them cheap on 128-bit vectors.
+template <int step>
+SignedLanes Swapped(SignedLanes m) {
+    return __builtin_shufflevector(m, m, 0 ^ step, 1 ^ step, 2 ^ step, 3 ^ step, 4 ^ step, 5 ^ step,
+                                   6 ^ step, 7 ^ step, 8 ^ step, 9 ^ step, 10 ^ step, 11 ^ step,
+                                   12 ^ step, 13 ^ step, 14 ^ step, 15 ^ step);
+}
+
+// The smallest of lanes 0 .. count-1 (count 16 or 8): each step folds half of the lanes still
+// in question onto the other half.
+int SmallestLane(Lanes lanes, int count) {
+    auto m = reinterpret_cast<SignedLanes>(lanes);
+    if (count == 16) m = Min(m, Swapped<8>(m));
+    m = Min(m, Swapped<4>(m));
+    m = Min(m, Swapped<2>(m));
+    m = Min(m, Swapped<1>(m));
+    return m[0];
+}
+
+// Index of the first lane among 0 .. count-1 holding the smallest value.
+int FirstSmallestLane(Lanes lanes, int count) {
+    int best = 0;
+    for (int k = 1; k < count; ++k) {
+        if (lanes[k] < lanes[best]) best = k;
+    }
+    return best;
+}
+
 struct PortableLaneOps {
     static Lanes Distances(const std::int32_t* sixteen) {
-        Lanes lanes;
-        for (int k = 0; k < kColorLanes; ++k) lanes[k] = static_cast<std::uint16_t>(sixteen[k]);
-        return lanes;
+        return __builtin_convertvector(*reinterpret_cast<const TableEntries*>(sixteen), Lanes);
     }
 
-    // Index of the first smallest lane among lanes 0 .. count-1.
-    static int FirstMinimum(Lanes lanes, int count) {
-        int best = 0;
-        for (int k = 1; k < count; ++k) {
-            if (lanes[k] < lanes[best]) best = k;
-        }
-        return best;
-    }
-
-    static int MinCost(Lanes fg, Lanes bg) {
-        return fg[FirstMinimum(fg, kColorLanes)] + bg[FirstMinimum(bg, 8)];
-    }
+    static int MinCost(Lanes fg, Lanes bg) { return SmallestLane(fg, 16) + SmallestLane(bg, 8); }
 
     static void ArgMins(Lanes fg, Lanes bg, int& fgIndex, int& bgIndex) {
-        fgIndex = FirstMinimum(fg, kColorLanes);
-        bgIndex = FirstMinimum(bg, 8);
+        fgIndex = FirstSmallestLane(fg, 16);
+        bgIndex = FirstSmallestLane(bg, 8);
     }
 };
 

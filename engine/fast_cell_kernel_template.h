@@ -3,9 +3,11 @@
 // linkage, so code built for one instruction set is never shared with another unit's callers.
 //
 // Include only from a kernel unit, after defining the lane operations `LaneOps`:
-//   static Lanes Distances(const std::int32_t* sixteen);   // 16 table entries as lanes
-//   static int MinCost(Lanes fg, Lanes bg);                // min of 16 fg lanes + min of bg lanes 0..7
-//   static void ArgMins(Lanes fg, Lanes bg, int& fgIndex, int& bgIndex);  // lowest index wins ties
+// - static Lanes Distances(const std::int32_t* sixteen): 16 colour-table entries as lanes;
+// - static int MinCost(Lanes fg, Lanes bg): the smallest of the 16 fg lanes plus the smallest of
+//   bg lanes 0..7;
+// - static void ArgMins(Lanes fg, Lanes bg, int& fgIndex, int& bgIndex): where those minima lie,
+//   the lowest lane winning ties.
 #pragma once
 
 #include <climits>
@@ -83,7 +85,8 @@ struct FastBandScorer {
             const GlyphSumList& list = lists[g];
             const std::uint16_t* offsets = input.offsets + list.first;
             Lanes sum = SumEntries(left, offsets, list.leftCount);
-            if (list.rightCount != 0) sum += SumEntries(right, offsets + list.leftCount, list.rightCount);
+            if (list.rightCount != 0)
+                sum += SumEntries(right, offsets + list.leftCount, list.rightCount);
             const Lanes ink = list.complement ? total - sum : sum;
             const int cost = LaneOps::MinCost(ink | fgFill, (total - ink) | bgFill);
             if (cost < bestCost) {

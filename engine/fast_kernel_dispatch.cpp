@@ -31,7 +31,9 @@ bool FastKernelSupported(FastKernel kernel) {
     return false;
 }
 
-FastKernel CurrentFastKernel() { return ChosenKernel().load(); }
+FastKernel CurrentFastKernel() {
+    return ChosenKernel().load();
+}
 
 void UseFastKernel(FastKernel kernel) {
     if (FastKernelSupported(kernel)) ChosenKernel().store(kernel);

@@ -8,7 +8,7 @@
 #include "engine/fast_cell_kernels.h"
 
 class FastScoringPlan {
-public:
+  public:
     // False when the converter holds no character set with matching masks: the caller then
     // converts with the reference engine.
     bool Build(const CConverter& converter);
@@ -16,7 +16,7 @@ public:
     // Valid while the plan lives and is not rebuilt.
     const FastKernelInput& Input() const { return m_input; }
 
-private:
+  private:
     GlyphSumList AddGlyph(const GlyphMask& mask, int halfCells);
 
     std::vector<std::uint16_t> m_offsets;

@@ -263,9 +263,9 @@ void ExpectSameAsReference(CConverter& converter, const std::string& description
         UseFastKernel(variant.kernel);
         SetFastWorkerCount(variant.workers);
         const Outcome actual = Convert(converter, BandEngine::Fast);
-        EXPECT_TRUE(actual == expected) << description << "; kernel "
-                                        << static_cast<int>(variant.kernel) << ", "
-                                        << variant.workers << " threads";
+        EXPECT_TRUE(actual == expected)
+            << description << "; kernel " << static_cast<int>(variant.kernel) << ", "
+            << variant.workers << " threads";
         EXPECT_TRUE(actual.progressOnCallingThread) << description;
     }
     UseFastKernel(usual);
@@ -288,11 +288,10 @@ TEST(FastBandConversion, RandomPicturesSettingsAndCharacterSets) {
                               colours.data());
         converter.ParseCharset(RandomCharset(random, trial % 3 != 0).c_str());
 
-        std::string description = "trial " + std::to_string(trial) + ": " +
-                                  std::to_string(converter.m_srcWidth) + " x " +
-                                  std::to_string(converter.m_srcHeight) + ", " +
-                                  std::to_string(converter.m_singleCount) + " single and " +
-                                  std::to_string(converter.m_doubleCount) + " double glyphs";
+        std::string description =
+            "trial " + std::to_string(trial) + ": " + std::to_string(converter.m_srcWidth) + " x " +
+            std::to_string(converter.m_srcHeight) + ", " + std::to_string(converter.m_singleCount) +
+            " single and " + std::to_string(converter.m_doubleCount) + " double glyphs";
         ExpectSameAsReference(converter, description);
         if (HasFailure()) return;
     }
