@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/fast_band_scheduler.h"
+#include "engine/fast_cell_kernels.h"
 
 void FuzzFailure(const char* what) {
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
@@ -130,8 +131,14 @@ void ConvertAndCheck(CConverter& converter) {
     converter.ConvertBandsReference();
     CheckCells(converter);
     const ConversionResult reference = Capture(converter);
-    converter.ConvertBandsFast();
-    if (!SameConversion(reference, Capture(converter))) {
-        FuzzFailure("the fast and the reference band engines differ");
+    for (FastKernel kernel : {FastKernel::Portable, FastKernel::Avx2}) {
+        if (!FastKernelSupported(kernel)) continue;
+        UseFastKernel(kernel);
+        converter.ConvertBandsFast();
+        if (!SameConversion(reference, Capture(converter))) {
+            FuzzFailure(kernel == FastKernel::Portable
+                            ? "the portable fast band engine differs from the reference"
+                            : "the AVX2 fast band engine differs from the reference");
+        }
     }
 }

@@ -33,7 +33,7 @@ private:
     std::string m_path;
 };
 
-// Converts the scaled picture with the reference and the fast band engines and checks that both
-// give the same cells and the same rendered picture, and that every cell holds a character of
-// the converter's sets in valid colours.
+// Converts the scaled picture with the reference band engine and with every fast scorer this
+// processor runs, and checks that all give the same cells and the same rendered picture, and
+// that every cell holds a character of the converter's sets in valid colours.
 void ConvertAndCheck(CConverter& converter);

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the engine and command-line tests with AddressSanitizer and UndefinedBehaviorSanitizer
+# into build-asan/ and runs them; any report of either sanitizer fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHORIA_SANITIZE=ON \
+  -DGLYPHORIA_BUILD_UI=OFF -DGLYPHORIA_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j2
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build-asan && ctest --output-on-failure -j2)
+echo "test-sanitizers: all tests passed under AddressSanitizer and UndefinedBehaviorSanitizer"
