@@ -2,11 +2,11 @@
 // sets must give the same cells, the same rendered pixels, the same files and the same progress
 // texts, for every cell scorer this processor runs and for one or several threads.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -215,9 +215,10 @@ Outcome Convert(CConverter& converter, BandEngine engine) {
     for (std::size_t i = 0; i < g_artRaster.bytes.size(); ++i) {
         g_artRaster.bytes[i] = static_cast<std::uint8_t>(i * 7);
     }
-    const auto directory = std::filesystem::path(testing::TempDir());
-    const std::string ans = (directory / "fast_engine_test.ans").string();
-    const std::string bmp = (directory / "fast_engine_test.bmp").string();
+    // Named after the process: other test runs may be converting at the same time.
+    const std::string stem = testing::TempDir() + "fast_engine_test_" + std::to_string(getpid());
+    const std::string ans = stem + ".ans";
+    const std::string bmp = stem + ".bmp";
     std::remove(ans.c_str());
     std::remove(bmp.c_str());
 
@@ -236,6 +237,8 @@ Outcome Convert(CConverter& converter, BandEngine engine) {
     outcome.art.assign(g_artRaster.bytes.begin(), g_artRaster.bytes.end());
     outcome.ansFile = FileBytes(ans);
     outcome.bmpFile = FileBytes(bmp);
+    std::remove(ans.c_str());
+    std::remove(bmp.c_str());
     return outcome;
 }
 
