@@ -8,7 +8,29 @@
 
 namespace {
 
+// Channel c (0 blue, 1 green, 2 red) of the 7 pixels of a half-cell row as 16-bit lanes 0..6.
+// `first` holds the row's bytes 0..15 (pixels 0..4), `last` its bytes 5..20 (pixels 5 and 6 at
+// 10..15); -1 selects zero.
+__m128i Channel(__m128i first, __m128i last, char c) {
+    const __m128i fromFirst =
+        _mm_setr_epi8(c, -1, 3 + c, -1, 6 + c, -1, 9 + c, -1, 12 + c, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i fromLast =
+        _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 10 + c, -1, 13 + c, -1, -1, -1);
+    return _mm_or_si128(_mm_shuffle_epi8(first, fromFirst), _mm_shuffle_epi8(last, fromLast));
+}
+
 struct Avx2LaneOps {
+    // ColorIndex for 7 pixels at once; the two loads read exactly the row's 21 bytes.
+    static void RowColorIndices(const std::uint8_t* row, std::uint16_t colors[8]) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 5));
+        const __m128i blue = _mm_srli_epi16(Channel(first, last, 0), 3);
+        const __m128i green = _mm_slli_epi16(_mm_srli_epi16(Channel(first, last, 1), 3), 5);
+        const __m128i red = _mm_slli_epi16(_mm_srli_epi16(Channel(first, last, 2), 3), 10);
+        _mm_store_si128(reinterpret_cast<__m128i*>(colors),
+                        _mm_or_si128(_mm_or_si128(red, green), blue));
+    }
+
     static Lanes Distances(const std::int32_t* sixteen) {
         const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sixteen));
         const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sixteen + 8));

@@ -46,6 +46,12 @@ int FirstSmallestLane(Lanes lanes, int count) {
 }
 
 struct PortableLaneOps {
+    static void RowColorIndices(const std::uint8_t* row, std::uint16_t colors[8]) {
+        for (int c = 0; c < kHalfCellWidth; ++c) {
+            colors[c] = static_cast<std::uint16_t>(ColorIndex(row + 3 * c));
+        }
+    }
+
     static Lanes Distances(const std::int32_t* sixteen) {
         return __builtin_convertvector(*reinterpret_cast<const TableEntries*>(sixteen), Lanes);
     }

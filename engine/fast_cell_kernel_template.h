@@ -3,6 +3,8 @@
 // linkage, so code built for one instruction set is never shared with another unit's callers.
 //
 // Include only from a kernel unit, after defining the lane operations `LaneOps`:
+// - static void RowColorIndices(const std::uint8_t* row, std::uint16_t colors[8]): ColorIndex
+//   of the 7 pixels (21 bytes) that start at `row`, into colors[0..6];
 // - static Lanes Distances(const std::int32_t* sixteen): 16 colour-table entries as lanes;
 // - static int MinCost(Lanes fg, Lanes bg): the smallest of the 16 fg lanes plus the smallest of
 //   bg lanes 0..7;
@@ -43,30 +45,31 @@ struct FastBandScorer {
     Lanes fgFill;
     Lanes bgFill;
 
-    Lanes PixelDistances(const std::uint8_t* pixel) const {
-        return LaneOps::Distances(input.colorDistance + ColorIndex(pixel) * kColorLanes);
-    }
-
     // Fills the nibble table of the half-cell whose top-left pixel is `cell`; returns the
     // cell's total distance to every colour.
     Lanes BuildNibbleTable(const std::uint8_t* cell, std::uint8_t* tableBytes) const {
+        const std::int32_t* const distances = input.colorDistance;
+        const auto pixel = [distances](std::uint16_t colorIndex) {
+            return LaneOps::Distances(distances + colorIndex * kColorLanes);
+        };
         Lanes* table = reinterpret_cast<Lanes*>(tableBytes);
         Lanes total = {};
         for (int r = 0; r < kCellHeight; ++r) {
-            const std::uint8_t* row = cell + r * kRasterRowBytes;
+            alignas(16) std::uint16_t colors[8];
+            LaneOps::RowColorIndices(cell + r * kRasterRowBytes, colors);
             Lanes* low = table + r * kNibbleEntriesPerRow;  // columns 0..3
             Lanes* high = low + 16;                         // columns 4..6
-            low[1] = PixelDistances(row);
-            low[2] = PixelDistances(row + 3);
+            low[1] = pixel(colors[0]);
+            low[2] = pixel(colors[1]);
             low[3] = low[1] + low[2];
-            low[4] = PixelDistances(row + 6);
+            low[4] = pixel(colors[2]);
             for (int m = 1; m < 4; ++m) low[4 + m] = low[4] + low[m];
-            low[8] = PixelDistances(row + 9);
+            low[8] = pixel(colors[3]);
             for (int m = 1; m < 8; ++m) low[8 + m] = low[8] + low[m];
-            high[1] = PixelDistances(row + 12);
-            high[2] = PixelDistances(row + 15);
+            high[1] = pixel(colors[4]);
+            high[2] = pixel(colors[5]);
             high[3] = high[1] + high[2];
-            high[4] = PixelDistances(row + 18);
+            high[4] = pixel(colors[6]);
             for (int m = 1; m < 4; ++m) high[4 + m] = high[4] + high[m];
             total += low[15] + high[7];
         }
