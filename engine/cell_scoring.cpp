@@ -31,6 +31,17 @@ int CConverter::ScoreGlyph(int x, int y, bool isDouble, int glyph, int& fg, int&
             bg = i;
         }
     }
+    // A side without any enabled colour adds nothing and takes colour 0. Callers refuse such
+    // settings; this keeps a conversion complete instead of leaving every score at the sentinel,
+    // where the band search would find no segmentation at all.
+    if (bestFg == kScoreSentinel) {
+        bestFg = 0;
+        fg = 0;
+    }
+    if (bestBg == kScoreSentinel) {
+        bestBg = 0;
+        bg = 0;
+    }
     return bestFg + bestBg;
 }
 

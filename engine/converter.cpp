@@ -19,6 +19,7 @@ void CConverter::SetSettings(double xRate, double yRate, int dx, int dy,
 }
 
 bool CConverter::ConvertBands() {
+    if (m_singleCount == 0) ParseCharset("");  // no character set yet: the space alone
     return m_bandEngine == BandEngine::Fast ? ConvertBandsFast() : ConvertBandsReference();
 }
 

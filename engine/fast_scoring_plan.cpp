@@ -1,5 +1,7 @@
 #include "engine/fast_scoring_plan.h"
 
+#include <algorithm>
+
 #include "engine/color_table.h"
 
 namespace {
@@ -58,9 +60,12 @@ bool FastScoringPlan::Build(const CConverter& converter) {
         converter.m_doubleChars.size() < std::size_t(doubles)) {
         return false;
     }
-    // With no background colour enabled (callers refuse such settings) every background lane is
-    // excluded: colours are chosen for the ink alone and the background stays colour 0. That is
-    // a complete conversion, where the reference search would find no segmentation at all.
+    // Without a background colour (callers refuse such settings) the plain engine converts:
+    // scores then have no background part, which the lanes do not model.
+    if (std::none_of(converter.m_colorEnabled.begin(), converter.m_colorEnabled.begin() + 8,
+                     [](int flag) { return flag != 0; })) {
+        return false;
+    }
     for (int k = 0; k < kColorLanes; ++k) {
         const bool enabled = converter.m_colorEnabled[k] != 0;
         m_input.fgFill[k] = enabled ? 0 : kLaneExcluded;

@@ -318,9 +318,9 @@ TEST(FastBandConversion, PresetsOnTheBuiltInFont) {
     ExpectSameAsReference(converter, "preset 0 and preset 3");
 }
 
-// Settings without a background colour are refused by the form and the command line, and the
-// reference search finds no segmentation for them. The fast engine still finishes a whole
-// conversion: colours chosen for the ink, background colour 0, every cell filled.
+// Settings without a background colour are refused by the form and the command line. Both
+// engines still finish a whole conversion: colours chosen for the ink, background colour 0, every
+// cell filled; and with no colour at all, spaces on colour 0.
 TEST(FastBandConversion, NoBackgroundColourStillGivesACompleteConversion) {
     Random random(3);
     CConverter converter;
@@ -343,6 +343,10 @@ TEST(FastBandConversion, NoBackgroundColourStillGivesACompleteConversion) {
         }
     }
     EXPECT_FALSE(outcome.ansFile.empty());
+    ExpectSameAsReference(converter, "no background colour");
+    const int none[16] = {};
+    converter.SetSettings(1.0, 1.0, 0, 0, none);
+    ExpectSameAsReference(converter, "no colour at all");
 }
 
 }  // namespace
