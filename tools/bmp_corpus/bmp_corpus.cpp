@@ -69,7 +69,12 @@ BmpFixture Base(int depth) {
     }
 }
 
-std::string DepthName(int depth) { return "d" + std::to_string(depth); }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string at -O3.
+std::string DepthName(int depth) {
+    std::string name = "d";
+    name += std::to_string(depth);
+    return name;
+}
 
 void AddValidLayouts(std::vector<BmpCorpusCase>& corpus) {
     for (int depth : {1, 4, 8, 24}) {
