@@ -5,7 +5,7 @@
 
 #include "engine/converter.h"
 
-std::array<std::int32_t, 32 * 32 * 32 * 16> g_colorDistance;
+alignas(64) std::array<std::int32_t, 32 * 32 * 32 * 16> g_colorDistance;
 
 bool BuildColorTable() {
     constexpr int kLevels = 32;

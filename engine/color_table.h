@@ -7,7 +7,7 @@
 
 // Entry ((r * 32 + g) * 32 + b) * 16 + k: Manhattan distance of the quantised colour (r, g, b)
 // to the quantised palette entry k; 0..93.
-extern std::array<std::int32_t, 32 * 32 * 32 * 16> g_colorDistance;
+alignas(64) extern std::array<std::int32_t, 32 * 32 * 32 * 16> g_colorDistance;
 
 // Fills g_colorDistance, one red level at a time, reporting "r:%d/%d" after each. Always true.
 bool BuildColorTable();

@@ -1,5 +1,7 @@
 // The fast cell scorer in portable code, for any processor: lanes as compiler vectors, minima
 // found by halving the lanes.
+#include <cstring>
+
 #include "engine/fast_cell_kernel_template.h"
 
 namespace {
@@ -9,8 +11,7 @@ namespace {
 using SignedLanes = std::int16_t __attribute__((vector_size(kLaneBytes)));
 
 // The 16 colour-table entries of one colour, read in one go.
-using TableEntries =
-    std::int32_t __attribute__((vector_size(kColorLanes * 4), may_alias, aligned(4)));
+using TableEntries = std::int32_t __attribute__((vector_size(kColorLanes * 4)));
 
 SignedLanes Min(SignedLanes a, SignedLanes b) {
     return a < b ? a : b;
@@ -53,7 +54,9 @@ struct PortableLaneOps {
     }
 
     static Lanes Distances(const std::int32_t* sixteen) {
-        return __builtin_convertvector(*reinterpret_cast<const TableEntries*>(sixteen), Lanes);
+        TableEntries entries;  // copied, not cast: the entries need not be vector-aligned
+        std::memcpy(&entries, sixteen, sizeof entries);
+        return __builtin_convertvector(entries, Lanes);
     }
 
     static int MinCost(Lanes fg, Lanes bg) { return SmallestLane(fg, 16) + SmallestLane(bg, 8); }
