@@ -111,9 +111,30 @@ std::array<std::uint8_t, 3> ExpectedBgr(const BmpFixture& fixture, int row, int 
     return {rgb[2], rgb[1], rgb[0]};
 }
 
+namespace {
+
+// This process's folder for test files, removed when the test program ends.
+class TestFileFolder {
+public:
+    TestFileFolder()
+        : m_path(std::filesystem::temp_directory_path() /
+                 ("glyphoria-tests-" + std::to_string(::getpid()))) {}
+    ~TestFileFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+}  // namespace
+
 std::string WriteTempFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const auto dir = std::filesystem::temp_directory_path() / ("glyphoria-tests-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    static const TestFileFolder folder;
+    const auto& dir = folder.Path();
+    std::filesystem::create_directories(dir / std::filesystem::path(name).parent_path());
     const std::string path = (dir / name).string();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
