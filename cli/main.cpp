@@ -40,19 +40,6 @@ void EndProgress(bool quiet) {
     SetStatusSink(nullptr);
 }
 
-bool ColorCountAtLeastTwo(const std::array<int, 16>& enabled) {
-    int count = 0;
-    for (int flag : enabled) count += flag != 0 ? 1 : 0;
-    return count >= 2;
-}
-
-bool AnyBackgroundColor(const std::array<int, 16>& enabled) {
-    for (int i = 0; i < 8; ++i) {
-        if (enabled[i] != 0) return true;
-    }
-    return false;
-}
-
 void PrintArt(const std::string& ansPath) {
     std::ifstream file(ansPath, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -63,8 +50,9 @@ int Convert(CConverter& converter, const CliOptions& o) {
     converter.SetSettings(o.xRate, o.yRate, o.dx, o.dy, o.colorEnabled.data());
     converter.ParseCharset(o.charsetGbk.c_str());
     if (!converter.LoadPicture(o.picturePath)) return Fail(texts::kLoadFailed);
-    if (!ColorCountAtLeastTwo(o.colorEnabled)) return Fail(texts::kNeedTwoColors);
-    if (!AnyBackgroundColor(o.colorEnabled)) return Fail(texts::kNeedBackground);
+    const ColorChoice colors = CheckColorChoice(o.colorEnabled);
+    if (colors == ColorChoice::TooFewColors) return Fail(texts::kNeedTwoColors);
+    if (colors == ColorChoice::NoBackground) return Fail(texts::kNeedBackground);
     InstallProgress(o.quiet);
     const bool converted = converter.Run(o.ansPath, o.bmpPath);
     EndProgress(o.quiet);

@@ -29,3 +29,15 @@ bool CConverter::Run(const std::string& ansPath, const std::string& bmpPath) {
     if (!WriteBmp(bmpPath, m_artWidth, m_artHeight, g_artRaster, kRasterWidth)) return false;
     return WriteAnsi(ansPath);
 }
+
+ColorChoice CheckColorChoice(const std::array<int, 16>& colorEnabled) {
+    int total = 0;
+    int backgrounds = 0;
+    for (int k = 0; k < 16; ++k) {
+        if (colorEnabled[k] == 0) continue;
+        ++total;
+        if (k < 8) ++backgrounds;
+    }
+    if (total < 2) return ColorChoice::TooFewColors;
+    return backgrounds < 1 ? ColorChoice::NoBackground : ColorChoice::Usable;
+}

@@ -130,6 +130,11 @@ private:
     BandEngine m_bandEngine = BandEngine::Fast;
 };
 
+// Whether a colour choice may be converted: at least two colours, at least one of them a
+// background colour (entries 0..7). GO and the command-line converter check it before Run.
+enum class ColorChoice { Usable, TooFewColors, NoBackground };
+ColorChoice CheckColorChoice(const std::array<int, 16>& colorEnabled);
+
 // Preset tables: 94 printable ASCII bytes, 26 double-byte GBK codes (lead, trail), and how many
 // of each the four presets take.
 extern const std::array<std::uint8_t, 94> g_presetSingleChars;

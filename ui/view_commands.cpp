@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "res/ui/ui_texts.h"
-#include "ui/escape_collapse.h"
+#include "common/escape_collapse.h"
 #include "ui/glyphoria_view.h"
 #include "ui/picture_display.h"
 #include "ui/platform/clipboard.h"
@@ -19,21 +19,6 @@ namespace {
 constexpr char kAnsName[] = "ascii.ans";
 constexpr char kBmpName[] = "ascii.bmp";
 
-struct ColorCounts {
-    int total = 0;
-    int backgrounds = 0;
-};
-
-ColorCounts CountColors(const std::array<int, 16>& enabled) {
-    ColorCounts counts;
-    for (int k = 0; k < 16; ++k) {
-        if (enabled[k] == 0) continue;
-        ++counts.total;
-        if (k < 8) ++counts.backgrounds;
-    }
-    return counts;
-}
-
 void Warn(const char* text) {
     AfxMessageBox(QString::fromUtf8(text));
 }
@@ -41,20 +26,20 @@ void Warn(const char* text) {
 }  // namespace
 
 void CGlyphoriaView::OnGo() {
-    ColorCounts counts;
+    ColorChoice colors = ColorChoice::Usable;
     bool converted = false;
     {
         CWaitCursor wait;
         UpdateData(true);
         ApplySettingsToConverter();
-        counts = CountColors(m_colorEnabled);
-        if (counts.total >= 2 && counts.backgrounds >= 1) {
+        colors = CheckColorChoice(m_colorEnabled);
+        if (colors == ColorChoice::Usable) {
             const std::string directory = GetProgramDirectory();
             converted = m_converter.Run(directory + kAnsName, directory + kBmpName);
         }
     }
-    if (counts.total < 2) return Warn(texts::kNeedTwoColors);
-    if (counts.backgrounds < 1) return Warn(texts::kNeedBackground);
+    if (colors == ColorChoice::TooFewColors) return Warn(texts::kNeedTwoColors);
+    if (colors == ColorChoice::NoBackground) return Warn(texts::kNeedBackground);
     if (!converted) return Warn(texts::kConversionFailed);
     CheckRadioButton(ctl::kShowLoaded, ctl::kShowAscii, ctl::kShowAscii);
     m_viewMode = display::kAscii;

@@ -8,7 +8,7 @@
 #include "common/gbk_codec.h"
 #include "tests/bmp_fixture.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/escape_collapse.h"
+#include "common/escape_collapse.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
 #include "ui/platform/file_ops.h"

@@ -1,4 +1,4 @@
-#include "ui/escape_collapse.h"
+#include "common/escape_collapse.h"
 
 std::string CollapseDoubledEscapes(std::string_view text) {
     constexpr char kEscape = 27;
