@@ -12,12 +12,14 @@ packages=(
   libfreetype-dev xfonts-base fonts-arphic-uming xfonts-wqy
   # desktop program
   qt6-base-dev libgl-dev fonts-arphic-uming
+  # Qt's own Chinese translations; more picture formats (WebP, TIFF)
+  qt6-translations-l10n qt6-image-formats-plugins
   # interop fixtures, real X server for UI tests, screenshots
-  imagemagick xvfb xauth x11-apps
+  imagemagick xvfb xauth x11-apps xterm
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
-  # peer for the speed comparison
-  chafa hyperfine
+  # peers for the speed and quality comparisons
+  chafa jp2a caca-utils hyperfine
 )
 
 missing=()
