@@ -33,8 +33,10 @@ void RecordFailure(const std::string& path, int error) {
 
 // ---- temporary names a signal handler can remove ----
 
-// A slot is free, being filled or emptied by its writer, or naming a pending temporary file.
-enum SlotState : int { kSlotFree, kSlotBusy, kSlotPending };
+// A slot is free, being filled by its writer, naming a pending temporary file, or still held by
+// a writer whose temporary file a signal handler removed (only the writer frees its slot, so a
+// slot is never freed under a writer that still holds it).
+enum SlotState : int { kSlotFree, kSlotBusy, kSlotPending, kSlotRemoved };
 constexpr int kPendingSlots = 8;
 
 struct PendingSlot {
@@ -88,7 +90,7 @@ std::optional<std::string> FollowLinks(std::string path) {
         const ssize_t length = readlink(path.c_str(), target.data(), target.size());
         if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return path;
         const std::string link(target.data(), static_cast<std::size_t>(length));
-        path = link.front() == '/' ? link : Join(DirectoryOf(path), link);
+        path = !link.empty() && link.front() == '/' ? link : Join(DirectoryOf(path), link);
     }
     errno = ELOOP;
     return std::nullopt;
@@ -126,7 +128,7 @@ void RemovePendingTemporaryFiles() noexcept {
             continue;
         }
         unlink(slot.name.data());
-        slot.state.store(kSlotFree, std::memory_order_release);
+        slot.state.store(kSlotRemoved, std::memory_order_release);
     }
 }
 

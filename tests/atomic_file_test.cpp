@@ -225,15 +225,24 @@ TEST(AtomicFile, PendingTemporaryFilesCanBeRemoved) {
     EXPECT_EQ(folder.Names().size(), 3u);  // the file and two temporary ones
     RemovePendingTemporaryFiles();
     EXPECT_EQ(folder.Names(), std::set<std::string>{"ascii.ans"});
-    EXPECT_FALSE(first.Commit());
-    EXPECT_EQ(ReadAll(folder / "ascii.ans"), "previous");
-    // Committed writers are no longer pending: their files stay.
+
+    // A writer started after the removal stays listed when an interrupted one gives up.
     AtomicFileWriter third(folder / "ascii.ans");
     ASSERT_TRUE(third.Open());
     third.Write("third", 5);
-    ASSERT_TRUE(third.Commit());
+    EXPECT_FALSE(first.Commit());
     RemovePendingTemporaryFiles();
-    EXPECT_EQ(ReadAll(folder / "ascii.ans"), "third");
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"ascii.ans"});
+    EXPECT_FALSE(third.Commit());
+    EXPECT_EQ(ReadAll(folder / "ascii.ans"), "previous");
+
+    // Committed writers are no longer pending: their files stay.
+    AtomicFileWriter fourth(folder / "ascii.ans");
+    ASSERT_TRUE(fourth.Open());
+    fourth.Write("fourth", 6);
+    ASSERT_TRUE(fourth.Commit());
+    RemovePendingTemporaryFiles();
+    EXPECT_EQ(ReadAll(folder / "ascii.ans"), "fourth");
 }
 
 TEST(AtomicFile, CopyFollowsTheSamePolicy) {
