@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "engine/bmp_writer.h"
 #include "tests/bmp_fixture.h"
 #include "tests/file_size_limit.h"
+#include "tests/test_folder.h"
 
 namespace {
 
@@ -97,10 +98,8 @@ TEST(BmpWriter, ReplacesAnExistingFileAndKeepsItWhenWritingFails) {
 
 TEST(BmpWriter, AFailedWriteKeepsThePreviousFileAndLeavesNoTemporaryFile) {
     static PixelRaster raster;
-    const auto dir = std::filesystem::temp_directory_path() / "glyphoria-full-disk";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "ascii.bmp").string();
+    const TestFolder dir;
+    const std::string path = dir / "ascii.bmp";
     { std::ofstream(path, std::ios::binary) << "previous"; }
     bool wrote = false;
     {
@@ -109,12 +108,7 @@ TEST(BmpWriter, AFailedWriteKeepsThePreviousFileAndLeavesNoTemporaryFile) {
     }
     EXPECT_FALSE(wrote);
     EXPECT_EQ(ReadFileBytes(path), (std::vector<std::uint8_t>{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
-    int entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        ++entries;
-        EXPECT_EQ(entry.path().filename(), "ascii.bmp") << "temporary file left behind";
-    }
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(dir.Names(), std::set<std::string>{"ascii.bmp"}) << "temporary file left behind";
 }
 
 }  // namespace
