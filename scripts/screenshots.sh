@@ -6,7 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
-program=$build/glyphoria
+# The test variant of the program: the real program that also clicks for the user.
+program=$build/tests/ui/glyphoria-driven
 sample=$root/samples/sample.bmp
 [ -x "$program" ] || { echo "screenshots: $program not found; build the project first" >&2; exit 1; }
 

@@ -5,12 +5,13 @@
 #include <QTest>
 #include <filesystem>
 
+#include "common/escape_collapse.h"
 #include "common/gbk_codec.h"
 #include "tests/bmp_fixture.h"
 #include "tests/ui/ui_test_support.h"
-#include "common/escape_collapse.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
+#include "ui/platform/atomic_copy.h"
 #include "ui/platform/file_ops.h"
 #include "ui/platform/message_box.h"
 
@@ -26,7 +27,7 @@ void SetColors(const QList<int>& entries) {
 }
 
 std::string WorkingFile(const char* name) {
-    return GetProgramDirectory() + name;
+    return GetWorkingFilesDirectory() + name;
 }
 
 QByteArray FileBytes(const std::string& path) {
@@ -152,7 +153,7 @@ class CommandsTest : public QObject {
         QCOMPARE(recorder.Texts(), QStringList{"文件“" + target + "”未能保存：无法写入该位置。"});
 
         const std::string previous = WriteTempFile("previous.ans", {'k', 'e', 'e', 'p'});
-        QVERIFY(!CopyFileReplacing("/nonexistent/ascii.ans", previous));
+        QVERIFY(!CopyFileAtomically("/nonexistent/ascii.ans", previous));
         QCOMPARE(FileBytes(previous), QByteArray("keep"));
     }
 
