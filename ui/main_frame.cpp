@@ -43,6 +43,7 @@ CMainFrame::CMainFrame(CGlyphoriaApp& app) : m_app(app) {
     CreateAccelerators();
     CreateStatusLine();
     auto* scroller = new QScrollArea(this);
+    scroller->setFocusPolicy(Qt::NoFocus);  // Tab goes round the form's controls only
     m_view = new CGlyphoriaView(scroller);
     scroller->setWidget(m_view);
     setCentralWidget(scroller);

@@ -42,6 +42,15 @@ QColor SwatchColor(int paletteEntry) {
     return shot.pixelColor(shot.width() - 2, shot.height() / 2);
 }
 
+// Whether a control looks different with the focus than without: the focus is visible.
+bool ShowsFocus(QWidget* control) {
+    const QImage focused = control->grab().toImage();
+    control->clearFocus();
+    const QImage unfocused = control->grab().toImage();
+    control->setFocus(Qt::TabFocusReason);
+    return focused != unfocused;
+}
+
 const QString kNumber = "请键入一个数。";
 const QString kInteger = "请键入一个整数。";
 const QString kRange = "“请填入一个在0和100之间的数字。”";
@@ -168,6 +177,34 @@ class FormTest : public QObject {
         // Disabled buttons are skipped; radio buttons are no tab stops.
         QCOMPARE(visited,
                  QStringList({"1033", "1001", "1002", "1006", "1023", "1007", "1008", "1009"}));
+    }
+
+    // After a GO every control is enabled: Tab from COPY, the last control, comes round to GO,
+    // the first tab stop, with nothing in between; a clicked radio button stays out of the
+    // round; every stop shows that it has the focus.
+    void tabGoesRoundTheWholeFormInTemplateOrder() {
+        const std::string picture = MakePlainBmp("tab.bmp", 28, 28, Qt::blue);
+        MessageRecorder recorder;
+        StartedApp started;
+        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(picture)));
+        Click(1024);
+        Click(1004);
+        started.Frame()->activateWindow();
+        Control(1034)->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 34; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            visited << (focused->objectName().isEmpty() ? focused->metaObject()->className()
+                                                        : focused->objectName());
+            if (!ShowsFocus(focused)) visited.last() += " (no focus shown)";
+        }
+        QStringList expected{"1024", "1029", "1030", "1025", "1026", "1027", "1028", "1032",
+                             "1031", "1033", "1035", "1036", "1001", "1002", "1006", "1023"};
+        for (int k = 0; k < 16; ++k) expected << QString::number(1007 + k);
+        expected << "1034"
+                 << "1024";
+        QCOMPARE(visited.join(" "), expected.join(" "));
     }
 
     void enterStartsANewLineInTheCharacterSetBox() {

@@ -27,7 +27,8 @@ QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
         }
         case ControlKind::RadioButton: {
             auto* radio = new QRadioButton(text, parent);
-            radio->setFocusPolicy(Qt::ClickFocus);  // radio buttons are not tab stops
+            // Radio buttons are never tab stops, also not after a click.
+            radio->setFocusPolicy(Qt::NoFocus);
             return radio;
         }
         case ControlKind::CheckBox:
