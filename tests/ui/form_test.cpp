@@ -2,14 +2,19 @@
 // over the program's life.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
+#include <QStyle>
 #include <QTest>
 
 #include "common/gbk_codec.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
+#include "ui/platform/swatch_check_box.h"
 
 namespace {
 
@@ -233,6 +238,64 @@ class FormTest : public QObject {
         QCOMPARE(SwatchColor(0), QColor(0, 0, 0));
         QCOMPARE(SwatchColor(8), QColor(128, 128, 128));
         QCOMPARE(SwatchColor(12), QColor(0, 0, 255));
+    }
+
+    // Each colour box is a framed check square on its colour: the square whole (its frame rows
+    // inside the box), white when unticked, with the colour around it.
+    void colourBoxesAreCheckSquaresOnTheirColour() {
+        StartedApp started;
+        for (int k : {0, 3, 7, 15}) {
+            auto* box = dynamic_cast<CSwatchCheckBox*>(Control(1007 + k));
+            QVERIFY(box);
+            const QImage shot = box->grab().toImage();
+            // In the form's own pixels, whatever the screen's scale.
+            const auto at = [&](int x, int y) {
+                const qreal ratio = shot.devicePixelRatio();
+                return shot.pixelColor(int(x * ratio), int(y * ratio));
+            };
+            const QRect square = box->IndicatorRect();
+            QVERIFY(box->rect().contains(square));
+            const QColor swatch = SwatchColor(k);
+            QCOMPARE(at(box->width() - 2, 0), swatch);   // the whole area in its colour
+            QCOMPARE(at(0, box->height() / 2), swatch);  // a ring around the square
+            const QColor frameTop = at(square.center().x(), square.top());
+            const QColor frameBottom = at(square.center().x(), square.bottom());
+            QVERIFY(frameTop != swatch && frameTop != QColor(Qt::white));
+            QVERIFY(frameBottom != swatch && frameBottom != QColor(Qt::white));
+            if (!IsChecked(1007 + k))
+                QCOMPARE(at(square.center().x(), square.center().y()), QColor(Qt::white));
+        }
+    }
+
+    // Every text of the form shows whole at the template's sizes: the ink of a label within its
+    // width, push-button labels with a margin inside the frame, radio texts beside their circle.
+    void textsShowWhole() {
+        StartedApp started;
+        for (QWidget* control : g_view->findChildren<QWidget*>()) {
+            QString text;
+            int room = control->width();
+            if (auto* label = qobject_cast<QLabel*>(control)) {
+                const QRectF ink = QFontMetricsF(label->font()).tightBoundingRect(label->text());
+                QVERIFY2(ink.right() < label->width(), qPrintable(label->text()));
+                QVERIFY2(ink.height() <= label->height(), qPrintable(label->text()));
+                continue;
+            }
+            if (auto* button = qobject_cast<QPushButton*>(control)) {
+                text = LabelText(button->text());
+                const int frame =
+                    button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+                room -= 2 * (frame + 2);
+            }
+            if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+                text = LabelText(radio->text());
+                room -= radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                        radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+            }
+            if (text.isEmpty()) continue;
+            const QFontMetricsF metrics(control->font());
+            QVERIFY2(metrics.horizontalAdvance(text) <= room, qPrintable(text));
+            QVERIFY2(metrics.height() <= control->height(), qPrintable(text));
+        }
     }
 
     void controlStatesOverTheProgramsLife() {
