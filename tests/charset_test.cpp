@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,63 @@ TEST(Charset, ParseRules) {
         EXPECT_EQ(converter.m_doubleCount, static_cast<int>(c.doubles.size())) << c.name;
         EXPECT_EQ(converter.m_singleMasks.size(), c.singles.size()) << c.name;
         EXPECT_EQ(converter.m_doubleMasks.size(), c.doubles.size()) << c.name;
+    }
+}
+
+// The sets as the first version built them, looking each character up in the list so far.
+struct ListedSets {
+    std::vector<std::uint8_t> singles{' '};
+    std::vector<DoubleChar> doubles;
+};
+
+ListedSets SetsByListSearch(const std::string& text) {
+    ListedSets sets;
+    for (std::size_t i = 0; i < text.size() && text[i] != 0; ++i) {
+        const auto b = static_cast<std::uint8_t>(text[i]);
+        if (b >= 0x80) {
+            if (i + 1 == text.size() || text[i + 1] == 0) break;
+            const DoubleChar pair = {text[i], text[i + 1], 0};
+            if (std::find(sets.doubles.begin(), sets.doubles.end(), pair) == sets.doubles.end()) {
+                sets.doubles.push_back(pair);
+            }
+            ++i;
+        } else if (b != '\t' && b != '\n' && b != '\r' && b != ' ' &&
+                   std::find(sets.singles.begin(), sets.singles.end(), b) == sets.singles.end()) {
+            sets.singles.push_back(b);
+        }
+    }
+    return sets;
+}
+
+TEST(Charset, DuplicateCheckGivesTheSameSetsAsSearchingTheList) {
+    std::vector<std::string> texts = {
+        "",
+        "AAB A",
+        "\xA8\x80X\xA1\xF8\xA8\x80",
+        "\x81 \x81\t\x81 ",
+        "AB\xA8",
+        "\xA8\x7B\xA8\x7C\xA8\x7B\x7B\xA8",
+        "\xFF\xFF\xFF\xFF\xFF",
+        "\x80\x80\x7F\x7F",
+    };
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 60; ++trial) {
+        // Byte ranges that make repeats common, and texts long enough to hold thousands of pairs.
+        const int high = trial % 3 == 0 ? 0x83 : 0xFF;
+        const int length =
+            std::uniform_int_distribution<int>(1, trial % 10 == 9 ? 20000 : 300)(random);
+        std::string text;
+        for (int i = 0; i < length; ++i) {
+            text += static_cast<char>(std::uniform_int_distribution<int>(1, high)(random));
+        }
+        texts.push_back(text);
+    }
+    CConverter converter;
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+        converter.ParseCharset(texts[t].c_str());
+        const ListedSets expected = SetsByListSearch(texts[t]);
+        EXPECT_EQ(converter.m_singleChars, expected.singles) << "text " << t;
+        EXPECT_EQ(converter.m_doubleChars, expected.doubles) << "text " << t;
     }
 }
 

@@ -86,4 +86,21 @@ TEST(Cli, FailuresKeepThePreviousResult) {
     EXPECT_NE(unwritable.err.find("转换过程出现错误！"), std::string::npos);
 }
 
+// Offsets far outside the picture: the conversion completes with one empty line per band and a
+// picture file of headers alone that keep the art's height.
+TEST(Cli, FarNegativeOffsetsGiveEmptyLines) {
+    const std::string picture = WriteTempFile("800x600.bmp", PatternFixture(24, 800, 600).Bytes());
+    for (const char* dx : {"-1000000", "-2147483648", "-814"}) {
+        const std::string ans = WriteTempFile("far.ans", {}), bmp = WriteTempFile("far.bmp", {});
+        const auto result = Cli({"--quiet", "--ans", ans, "--bmp", bmp, "--dx", dx, picture});
+        ASSERT_EQ(result.exitCode, 0) << dx << ": " << result.err;
+        std::string lines;
+        for (int band = 0; band < 42; ++band) lines += "\r\n";
+        EXPECT_EQ(Text(ReadFileBytes(ans)), lines) << dx;
+        const auto header = ReadFileBytes(bmp);
+        ASSERT_EQ(header.size(), 54u) << dx;
+        EXPECT_EQ(header[22] | header[23] << 8, 588) << dx;  // biHeight: 42 bands of 14 rows
+    }
+}
+
 }  // namespace

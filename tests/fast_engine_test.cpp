@@ -8,9 +8,13 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -103,6 +107,63 @@ TEST(FastBandScheduler, ConvertsEveryBandOnceAndReportsInOrderOnTheCallingThread
     }
 }
 
+// Helper threads that cannot be started, whatever the reason: the threads that did start (the
+// calling one at least) convert every band, and progress stays in order on the calling thread.
+struct StartFailure {
+    const char* name;
+    int failingStart;  // 1 = the first helper
+    std::function<void()> fail;
+};
+
+const StartFailure kStartFailures[] = {
+    {"no threads left", 1,
+     [] {
+         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+     }},
+    {"no memory", 2, [] { throw std::bad_alloc(); }},
+    {"any standard exception", 1, [] { throw std::runtime_error("refused"); }},
+    {"something else thrown", 3, [] { throw 42; }},
+};
+
+// Makes the n-th and every later helper start fail for the life of the object.
+class FailingStarts {
+  public:
+    explicit FailingStarts(const StartFailure& failure) {
+        SetWorkerStarter([this, failure](std::function<void()> work) {
+            if (++m_starts >= failure.failingStart) failure.fail();
+            return std::thread(std::move(work));
+        });
+    }
+    ~FailingStarts() { SetWorkerStarter(nullptr); }
+    FailingStarts(const FailingStarts&) = delete;
+    FailingStarts& operator=(const FailingStarts&) = delete;
+
+  private:
+    std::atomic<int> m_starts{0};
+};
+
+TEST(FastBandScheduler, FailedThreadStartsFallBackToTheRunningThreads) {
+    for (const StartFailure& failure : kStartFailures) {
+        const FailingStarts starts(failure);
+        const int bands = 20;
+        std::vector<std::atomic<int>> conversions(bands);
+        std::vector<int> reported;
+        bool reportedElsewhere = false;
+        const std::thread::id caller = std::this_thread::get_id();
+        RunBandsInOrder(
+            bands, 6, [&](int band, int) { ++conversions[band]; },
+            [&](int band) {
+                if (std::this_thread::get_id() != caller) reportedElsewhere = true;
+                reported.push_back(band);
+            });
+        std::vector<int> expected(bands);
+        for (int b = 0; b < bands; ++b) expected[b] = b;
+        EXPECT_EQ(reported, expected) << failure.name;
+        EXPECT_FALSE(reportedElsewhere) << failure.name;
+        for (int b = 0; b < bands; ++b) EXPECT_EQ(conversions[b], 1) << failure.name << ", band " << b;
+    }
+}
+
 // ---- whole conversions ----
 
 // A font block of random bits: every glyph a different random shape.
@@ -152,6 +213,15 @@ void PaintPicture(Random& random, PictureKind kind, int width, int height) {
             }
         }
     }
+}
+
+// A converter on the random font block with a noise picture of the given size as the loaded one.
+void LoadNoisePicture(CConverter& converter, unsigned seed, int width, int height) {
+    Random random(seed);
+    converter.Initialize(RandomFontBlock());
+    converter.m_srcWidth = width;
+    converter.m_srcHeight = height;
+    PaintPicture(random, PictureKind::Noise, width, height);
 }
 
 // A character-set text of random bytes: control bytes, duplicates, separators, double-byte
@@ -322,12 +392,8 @@ TEST(FastBandConversion, PresetsOnTheBuiltInFont) {
 // engines still finish a whole conversion: colours chosen for the ink, background colour 0, every
 // cell filled; and with no colour at all, spaces on colour 0.
 TEST(FastBandConversion, NoBackgroundColourStillGivesACompleteConversion) {
-    Random random(3);
     CConverter converter;
-    converter.Initialize(RandomFontBlock());
-    converter.m_srcWidth = 30;
-    converter.m_srcHeight = 28;
-    PaintPicture(random, PictureKind::Noise, 30, 28);
+    LoadNoisePicture(converter, 3, 30, 28);
     const int brightOnly[16] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1};
     converter.SetSettings(1.0, 1.0, 0, 0, brightOnly);
     converter.ParseCharset("AB\xA8\x80");
@@ -347,6 +413,20 @@ TEST(FastBandConversion, NoBackgroundColourStillGivesACompleteConversion) {
     const int none[16] = {};
     converter.SetSettings(1.0, 1.0, 0, 0, none);
     ExpectSameAsReference(converter, "no colour at all");
+}
+
+// A whole conversion whose helper threads cannot start gives the same result as the reference.
+TEST(FastBandConversion, FailedThreadStartsGiveTheSameConversion) {
+    CConverter converter;
+    LoadNoisePicture(converter, 5, 100, 70);
+    std::array<int, 16> all{};
+    all.fill(1);
+    converter.SetSettings(1.0, 1.0, 0, 0, all.data());
+    converter.ParseCharset("#o\xA8\x80\xA8\x7B");
+    for (const StartFailure& failure : kStartFailures) {
+        const FailingStarts starts(failure);
+        ExpectSameAsReference(converter, failure.name);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,271 @@
+// The writer behind "ascii.bmp", "ascii.ans" and the save copies: what a target is decides how it
+// is written, and nothing the user had is lost on the way (modes, links, device nodes, the
+// previous file on failure). Device nodes, FIFOs and links are made in a temporary folder.
+#include "engine/atomic_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "engine/bmp_writer.h"
+#include "tests/test_folder.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+    AtomicFileWriter writer(path);
+    if (!writer.Open()) return false;
+    writer.Write(text.data(), text.size());
+    return writer.Commit();
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat status {};
+    stat(path.c_str(), &status);
+    return status.st_mode;
+}
+
+bool IsLink(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// Sets the umask for the life of the object.
+class Umask {
+  public:
+    explicit Umask(mode_t mask) : m_saved(umask(mask)) {}
+    ~Umask() { umask(m_saved); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+  private:
+    mode_t m_saved;
+};
+
+TEST(AtomicFile, ReplacedFileKeepsItsModeAndNewFileFollowsTheUmask) {
+    const Umask mask(022);
+    struct ModeCase {
+        mode_t before;  // 0: no file yet
+        mode_t after;
+    };
+    const ModeCase cases[] = {{0600, 0600}, {0444, 0444},   {0640, 0640},
+                              {0755, 0755}, {04755, 04755}, {0, 0644}};
+    for (const ModeCase& c : cases) {
+        TestFolder folder;
+        ASSERT_TRUE(folder.Made());
+        const std::string path = folder / "ascii.ans";
+        if (c.before != 0) {
+            WriteAll(path, "previous");
+            ASSERT_EQ(chmod(path.c_str(), c.before), 0);
+        }
+        ASSERT_TRUE(WriteText(path, "new")) << std::oct << c.before;
+        EXPECT_EQ(ReadAll(path), "new") << std::oct << c.before;
+        EXPECT_EQ(ModeOf(path) & 07777, c.after) << std::oct << c.before;
+        EXPECT_TRUE(S_ISREG(ModeOf(path)));
+        EXPECT_EQ(folder.Names(), std::set<std::string>{"ascii.ans"}) << "temporary file left";
+    }
+    const Umask strict(077);
+    TestFolder folder;
+    ASSERT_TRUE(WriteText(folder / "private.ans", "x"));
+    EXPECT_EQ(ModeOf(folder / "private.ans") & 07777, 0600u);
+}
+
+TEST(AtomicFile, SymbolicLinksAreWrittenThrough) {
+    struct LinkCase {
+        const char* name;
+        const char* link;    // the link (chain) to write through, made inside the folder
+        const char* target;  // the file that must get the bytes
+    };
+    const LinkCase cases[] = {
+        {"relative link", "link", "real.ans"},
+        {"chain of relative links", "chain", "real.ans"},
+        {"link into a sub-folder", "sub-link", "sub/inner.ans"},
+        {"link out of a sub-folder", "sub/up-link", "real.ans"},
+        {"absolute link", "absolute", "real.ans"},
+        {"dangling link", "dangling", "missing.ans"},
+    };
+    for (const LinkCase& c : cases) {
+        TestFolder folder;
+        ASSERT_TRUE(folder.Made());
+        ASSERT_EQ(mkdir((folder / "sub").c_str(), 0700), 0);
+        WriteAll(folder / "real.ans", "previous");
+        ASSERT_EQ(chmod((folder / "real.ans").c_str(), 0640), 0);
+        WriteAll(folder / "sub/inner.ans", "previous");
+        ASSERT_EQ(symlink("real.ans", (folder / "link").c_str()), 0);
+        ASSERT_EQ(symlink("link", (folder / "chain").c_str()), 0);
+        ASSERT_EQ(symlink("sub/inner.ans", (folder / "sub-link").c_str()), 0);
+        ASSERT_EQ(symlink("../real.ans", (folder / "sub/up-link").c_str()), 0);
+        ASSERT_EQ(symlink((folder / "real.ans").c_str(), (folder / "absolute").c_str()), 0);
+        ASSERT_EQ(symlink("missing.ans", (folder / "dangling").c_str()), 0);
+
+        ASSERT_TRUE(WriteText(folder / c.link, "new")) << c.name;
+        EXPECT_TRUE(IsLink(folder / c.link)) << c.name << ": the link was replaced";
+        EXPECT_EQ(ReadAll(folder / c.target), "new") << c.name;
+        EXPECT_FALSE(IsLink(folder / c.target)) << c.name;
+        if (std::string(c.target) == "real.ans") {
+            EXPECT_EQ(ModeOf(folder / c.target) & 07777, 0640u) << c.name;
+        }
+        for (const std::string& name : folder.Names()) {
+            EXPECT_NE(name.rfind(".glyphoria-", 0), 0u) << c.name << ": temporary file left";
+        }
+    }
+}
+
+TEST(AtomicFile, LinkLoopIsRefused) {
+    TestFolder folder;
+    ASSERT_EQ(symlink("b", (folder / "a").c_str()), 0);
+    ASSERT_EQ(symlink("a", (folder / "b").c_str()), 0);
+    EXPECT_FALSE(WriteText(folder / "a", "new"));
+    EXPECT_EQ(LastWriteFailure().path, folder / "a");
+    EXPECT_EQ(LastWriteFailure().error, ELOOP);
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"a", "b"}));
+}
+
+// A device node is written in place and stays a device: the null device swallows the bytes, the
+// full device refuses them with the system's reason.
+TEST(AtomicFile, DeviceTargetsAreWrittenInPlace) {
+    TestFolder folder;
+    const std::string null = folder / "null";
+    const std::string full = folder / "full";
+    if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+        mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+        GTEST_SKIP() << "device nodes cannot be made here: " << std::strerror(errno);
+    }
+    static PixelRaster raster;
+    EXPECT_TRUE(WriteBmp(null, 14, 14, raster, kRasterWidth));
+    EXPECT_TRUE(S_ISCHR(ModeOf(null)));
+    EXPECT_FALSE(WriteText(full, std::string(10000, 'x')));
+    EXPECT_TRUE(S_ISCHR(ModeOf(full)));
+    EXPECT_EQ(LastWriteFailure().path, full);
+    EXPECT_EQ(LastWriteFailure().error, ENOSPC);
+    // Through a link the device is written in place as well.
+    ASSERT_EQ(symlink("null", (folder / "out").c_str()), 0);
+    EXPECT_TRUE(WriteText(folder / "out", "bytes"));
+    EXPECT_TRUE(IsLink(folder / "out"));
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"full", "null", "out"}));
+}
+
+TEST(AtomicFile, FifoTargetIsWrittenInPlaceAndNeverWaitedFor) {
+    TestFolder folder;
+    const std::string fifo = folder / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // No reader: refused at once.
+    EXPECT_FALSE(WriteText(fifo, "nobody reads"));
+    EXPECT_EQ(LastWriteFailure().error, ENXIO);
+    // A reader: it gets the bytes, and the FIFO stays a FIFO.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(WriteText(fifo, "through the pipe"));
+    char received[64] = {};
+    EXPECT_EQ(read(reader, received, sizeof received), 16);
+    close(reader);
+    EXPECT_STREQ(received, "through the pipe");
+    EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"pipe"});
+}
+
+TEST(AtomicFile, DirectoryTargetIsRefused) {
+    TestFolder folder;
+    ASSERT_EQ(mkdir((folder / "ascii.ans").c_str(), 0700), 0);
+    EXPECT_FALSE(WriteText(folder / "ascii.ans", "new"));
+    EXPECT_EQ(LastWriteFailure().error, EISDIR);
+    EXPECT_TRUE(S_ISDIR(ModeOf(folder / "ascii.ans")));
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"ascii.ans"});
+}
+
+// Names up to the system's limit of 255 bytes: the temporary name beside them stays short.
+TEST(AtomicFile, LongTargetNamesCanBeWritten) {
+    for (std::size_t length : {236u, 250u, 255u}) {
+        TestFolder folder;
+        const std::string name(length, 'n');
+        WriteAll(folder / name, "previous");
+        EXPECT_TRUE(WriteText(folder / name, "new")) << length;
+        EXPECT_EQ(ReadAll(folder / name), "new") << length;
+        EXPECT_EQ(folder.Names(), std::set<std::string>{name}) << length;
+    }
+}
+
+TEST(AtomicFile, FailureNamesTheFileAndTheReason) {
+    TestFolder folder;
+    const std::string path = folder / "no-such-folder/ascii.bmp";
+    EXPECT_FALSE(WriteText(path, "x"));
+    EXPECT_EQ(LastWriteFailure().path, path);
+    EXPECT_EQ(LastWriteFailure().error, ENOENT);
+}
+
+// An interrupted run: the handler of the signal removes the temporary file of a writer not yet
+// committed; its commit then fails and the previous file stays.
+TEST(AtomicFile, PendingTemporaryFilesCanBeRemoved) {
+    TestFolder folder;
+    WriteAll(folder / "ascii.ans", "previous");
+    AtomicFileWriter first(folder / "ascii.ans");
+    AtomicFileWriter second(folder / "ascii.bmp");
+    ASSERT_TRUE(first.Open());
+    ASSERT_TRUE(second.Open());
+    first.Write("new", 3);
+    EXPECT_EQ(folder.Names().size(), 3u);  // the file and two temporary ones
+    RemovePendingTemporaryFiles();
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"ascii.ans"});
+
+    // A writer started after the removal stays listed when an interrupted one gives up.
+    AtomicFileWriter third(folder / "ascii.ans");
+    ASSERT_TRUE(third.Open());
+    third.Write("third", 5);
+    EXPECT_FALSE(first.Commit());
+    RemovePendingTemporaryFiles();
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"ascii.ans"});
+    EXPECT_FALSE(third.Commit());
+    EXPECT_EQ(ReadAll(folder / "ascii.ans"), "previous");
+
+    // Committed writers are no longer pending: their files stay.
+    AtomicFileWriter fourth(folder / "ascii.ans");
+    ASSERT_TRUE(fourth.Open());
+    fourth.Write("fourth", 6);
+    ASSERT_TRUE(fourth.Commit());
+    RemovePendingTemporaryFiles();
+    EXPECT_EQ(ReadAll(folder / "ascii.ans"), "fourth");
+}
+
+TEST(AtomicFile, CopyFollowsTheSamePolicy) {
+    TestFolder folder;
+    WriteAll(folder / "ascii.ans", "converted");
+    WriteAll(folder / "saved.ans", "previous");
+    ASSERT_EQ(chmod((folder / "saved.ans").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("saved.ans", (folder / "link.ans").c_str()), 0);
+    ASSERT_TRUE(CopyFileAtomically(folder / "ascii.ans", folder / "link.ans"));
+    EXPECT_TRUE(IsLink(folder / "link.ans"));
+    EXPECT_EQ(ReadAll(folder / "saved.ans"), "converted");
+    EXPECT_EQ(ModeOf(folder / "saved.ans") & 07777, 0600u);
+
+    // A source that is not a regular file is refused at once and nothing is written.
+    ASSERT_EQ(mkdir((folder / "dir").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+    for (const char* source : {"dir", "pipe", "missing"}) {
+        EXPECT_FALSE(CopyFileAtomically(folder / source, folder / "saved.ans")) << source;
+        EXPECT_EQ(LastWriteFailure().path, folder / source);
+        EXPECT_EQ(ReadAll(folder / "saved.ans"), "converted") << source;
+    }
+    EXPECT_EQ(folder.Names(),
+              (std::set<std::string>{"ascii.ans", "dir", "link.ans", "pipe", "saved.ans"}));
+}
+
+}  // namespace
