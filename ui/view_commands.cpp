@@ -2,10 +2,10 @@
 #include <QFile>
 
 #include "common/escape_collapse.h"
+#include "engine/atomic_file.h"
 #include "res/ui/ui_texts.h"
 #include "ui/glyphoria_view.h"
 #include "ui/picture_display.h"
-#include "ui/platform/atomic_copy.h"
 #include "ui/platform/clipboard.h"
 #include "ui/platform/file_dialogs.h"
 #include "ui/platform/file_ops.h"

@@ -11,11 +11,11 @@
 
 #include "common/escape_collapse.h"
 #include "common/gbk_codec.h"
+#include "engine/atomic_file.h"
 #include "tests/bmp_fixture.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
-#include "ui/platform/atomic_copy.h"
 #include "ui/platform/file_ops.h"
 #include "ui/platform/message_box.h"
 
