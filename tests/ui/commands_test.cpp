@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -280,6 +282,32 @@ class CommandsTest : public QObject {
         const QString workingFolder = QString::fromStdString(GetWorkingFilesDirectory());
         QCOMPARE(QString::fromUtf8(file.readAll()),
                  QDir(workingFolder).absolutePath() + "\nascii.ans\n");
+    }
+
+    // Alt+F belongs to the form's "&Fterm COPY" while that button is enabled (the form sees the
+    // key before the menu bar, as a dialog does) and to the "文件(&F)" menu otherwise. One
+    // press does one thing.
+    void altFPressesFtermCopyOnceItIsEnabledAndOpensTheFileMenuBefore() {
+        MessageRecorder recorder;
+        StartedApp started;
+        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        started.Frame()->activateWindow();
+        Control(1001)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QMenu* fileMenu = started.Frame()->menuBar()->actions()[0]->menu();
+        QTRY_COMPARE(QApplication::activePopupWidget(), fileMenu);
+        fileMenu->close();
+
+        Click(1024);
+        QApplication::clipboard()->clear();
+        Control(1001)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(QApplication::focusWidget(), Control(1029));
+        const QByteArray fterm =
+            QApplication::clipboard()->mimeData()->data("text/plain;charset=GBK");
+        QCOMPARE(fterm, QByteArray::fromStdString(CollapseDoubledEscapes(
+                            FileBytes(WorkingFile("ascii.ans")).toStdString())));
     }
 
     void artSizeShowsInTheStatusLine() {

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "ui/platform/data_exchange.h"
+#include "ui/platform/form_mnemonics.h"
 #include "ui/platform/swatch_check_box.h"
 
 namespace {
@@ -94,11 +95,14 @@ CFormView::CFormView(const DialogTemplate& dialog, QWidget* parent)
     : QWidget(parent), m_units(FormFont()) {
     setFont(FormFont());
     auto* radios = new QButtonGroup(this);
+    std::vector<QAbstractButton*> buttons;
     for (const ControlSpec& spec : dialog.controls) {
         QWidget* control = CreateControl(spec);
         if (spec.kind == ControlKind::RadioButton)
             radios->addButton(static_cast<QAbstractButton*>(control));
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) buttons.push_back(button);
     }
+    new CFormMnemonics(this, std::move(buttons));
     setFixedSize(m_units.ToPixels(dialog.width, dialog.height));
 }
 
