@@ -279,6 +279,26 @@ class AppShellTest : public QObject {
                  QStringList({"/nonexistent-folder/sub\n路径不存在。\n请检查路径是否正确。"}));
     }
 
+    // Replacing a file is asked in plain text, the name with visible escapes; No keeps the
+    // dialog open, Yes accepts.
+    void saveDialogAsksBeforeReplacing() {
+        StartedApp started;
+        MessageRecorder recorder;
+        const std::string existing = WriteTempFile("<h1>old<img src=x>\x1b.bmp", {'x'});
+        CFileDialog save(started.Frame(), {true, "Bmp 文件 (*.bmp)|*.bmp||", "bmp"});
+        save.show();
+        save.findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(existing));
+        recorder.answer = mb::kIdNo;
+        save.accept();
+        QVERIFY(save.isVisible());
+        recorder.answer = mb::kIdYes;
+        save.accept();
+        QCOMPARE(save.result(), int(QDialog::Accepted));
+        QCOMPARE(recorder.Texts(),
+                 QStringList(2, "<h1>old<img src=x>\\x1b.bmp 已存在。\n要替换它吗？"));
+        QCOMPARE(recorder.messages[0].type, mb::kYesNo);
+    }
+
     void restoringFromMaximisedGivesTheFittedWindow() {
         StartedApp started;
         CMainFrame* frame = started.Frame();

@@ -37,17 +37,25 @@ CFileDialog::CFileDialog(QWidget* parent, const FileDialogRequest& request)
     setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     setDefaultSuffix(request.defaultSuffix);
+    // The replace question is asked by accept(), in plain text: the framework's own would show
+    // a file name with markup as rich text.
+    setOption(QFileDialog::DontConfirmOverwrite);
 }
 
 void CFileDialog::accept() {
     const QStringList files = selectedFiles();
     if (acceptMode() == QFileDialog::AcceptSave && !files.isEmpty()) {
         const QString folder = QFileInfo(files.first()).absolutePath();
+        // The dialog stays open so that the user can correct the name.
         if (!QFileInfo(folder).isDir()) {
-            // The dialog stays open so that the user can correct the name.
             AfxMessageBox(QString::fromUtf8(texts::kFolderMissing).arg(VisibleFileName(folder)));
             return;
         }
+        const QFileInfo target(files.first());
+        const QString question =
+            QString::fromUtf8(texts::kReplaceQuestion).arg(VisibleFileName(target.fileName()));
+        if (target.exists() && !target.isDir() && AfxMessageBox(question, mb::kYesNo) != mb::kIdYes)
+            return;
     }
     QFileDialog::accept();
 }

@@ -15,8 +15,8 @@ struct FileDialogRequest {
 };
 
 // The program's file dialog (always the framework's own, so that it speaks the program's
-// language and keeps its checks). A save dialog asks before an existing file is replaced and
-// refuses, inside the dialog, a name in a folder that does not exist.
+// language and keeps its checks). A save dialog asks before an existing file is replaced (in
+// plain text) and refuses, inside the dialog, a name in a folder that does not exist.
 class CFileDialog : public QFileDialog {
   public:
     CFileDialog(QWidget* parent, const FileDialogRequest& request);
