@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <algorithm>
 
 namespace {
 
