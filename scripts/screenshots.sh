@@ -1,31 +1,40 @@
 #!/usr/bin/env bash
 # Takes the screenshots of the desktop program shown in the README: the sample picture loaded,
 # its grid view and its ascii view, each in a virtual X server (Xvfb), saved as
-# docs/window-loaded.png, docs/window-grid.png and docs/window-ascii.png.
-# Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build; the program must be built)
+# window-loaded.png, window-grid.png and window-ascii.png in docs/ (or OUT_DIR).
+# Usage: scripts/screenshots.sh [BUILD_DIR [OUT_DIR]]   (default: build, docs; build first)
+# With QT_SCALE_FACTOR=2 in the environment the window is drawn at twice the scale, as on a
+# high-density screen.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
-program=$build/glyphoria
+out=${2:-$root/docs}
+# The test variant of the program: the real program that also clicks for the user.
+program=$build/tests/ui/glyphoria-driven
 sample=$root/samples/sample.bmp
 [ -x "$program" ] || { echo "screenshots: $program not found; build the project first" >&2; exit 1; }
+mkdir -p "$out"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A private copy keeps the working files ("ascii.ans", "ascii.bmp") and the profile out of the
 # build tree and the user's settings.
 cp "$program" "$work/glyphoria"
+scale=${QT_SCALE_FACTOR:-1}
 
-# shoot NAME CLICKS: starts the program on the sample, clicks the controls, takes the screen.
+# shoot NAME CLICKS: starts the program on the sample, clicks the controls, takes the window.
+# There is no window manager: the window keeps the size fitted to the form, centred on a black
+# screen, and the black around it is trimmed away.
 shoot() {
   local name=$1 clicks=$2
-  XDG_CONFIG_HOME="$work/config" GLYPHORIA_TEST_CLICKS="$clicks" \
-    xvfb-run -a -s "-screen 0 1280x960x24" bash -c '
+  XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" GLYPHORIA_TEST_CLICKS="$clicks" \
+    xvfb-run -a -s "-screen 0 $((1280 * scale))x$((1024 * scale))x24 -br" bash -c '
       "$1" "$2" & pid=$!
       sleep 3
       import -window root "$3"
-      kill "$pid"' _ "$work/glyphoria" "$sample" "$root/docs/window-$name.png"
-  echo "screenshots: docs/window-$name.png"
+      kill "$pid"' _ "$work/glyphoria" "$sample" "$work/shot.png"
+  convert "$work/shot.png" -trim +repage "$out/window-$name.png"
+  echo "screenshots: $out/window-$name.png"
 }
 
 shoot loaded ""

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 
@@ -15,6 +14,7 @@
 #include "ui/main_frame.h"
 #include "ui/platform/dialog_units.h"
 #include "ui/platform/file_dialogs.h"
+#include "ui/platform/framework_translations.h"
 
 CGlyphoriaApp* g_app = nullptr;
 
@@ -29,6 +29,14 @@ bool IsSameFile(const QString& a, const QString& b) {
 
 }  // namespace
 
+int RunGlyphoria(int argc, char* argv[], const std::function<void()>& onStarted) {
+    QApplication application(argc, argv);
+    CGlyphoriaApp app;
+    if (!app.InitInstance(QApplication::arguments().mid(1))) return 1;
+    if (onStarted) QTimer::singleShot(0, &application, onStarted);
+    return application.exec();
+}
+
 CGlyphoriaApp::CGlyphoriaApp() {
     g_app = this;
 }
@@ -40,6 +48,7 @@ CGlyphoriaApp::~CGlyphoriaApp() {
 }
 
 bool CGlyphoriaApp::InitInstance(const QStringList& arguments) {
+    LoadFrameworkTranslations();
     QCoreApplication::setOrganizationName(kProfileCompany);
     QCoreApplication::setApplicationName(texts::kAppTitle);
     QApplication::setFont(FormFont());
@@ -62,10 +71,9 @@ bool CGlyphoriaApp::InitInstance(const QStringList& arguments) {
     m_frame->View()->OnInitialUpdate();
     if (!arguments.isEmpty()) OpenDocumentFile(arguments.first());
 
-    // Without a window manager a maximise request is not carried out; the geometry of the
-    // available screen area gives the same look there.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        m_frame->setGeometry(screen->availableGeometry());
+    // The frame is first fitted to the form, so that un-maximising gives that window, whole and
+    // on screen; then it is maximised.
+    m_frame->ResizeParentToFit();
     m_frame->showMaximized();
     QTimer::singleShot(0, m_frame.get(),
                        [this] { m_frame->SetMessageText(QString::fromUtf8(texts::kReady)); });
@@ -105,12 +113,9 @@ void CGlyphoriaApp::OnFileOpen() {
 
 void CGlyphoriaApp::OnOpenRecentFile(int index) {
     if (index < 0 || index >= m_recentFiles.Paths().size()) return;
-    // A recent entry that cannot be opened any more leaves the list.
-    if (!OpenDocumentFile(m_recentFiles.Paths()[index])) {
-        m_recentFiles.Remove(index);
-        m_frame->ShowRecentFiles(m_recentFiles.Paths());
-        WriteRecentFiles();
-    }
+    // An entry that cannot be opened stays in the list: the file may come back (a removable
+    // disk, a network folder), and the failed open has already said why.
+    OpenDocumentFile(m_recentFiles.Paths()[index]);
 }
 
 void CGlyphoriaApp::OnAppAbout() {

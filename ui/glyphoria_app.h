@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "ui/platform/recent_file_list.h"
@@ -41,3 +42,7 @@ class CGlyphoriaApp {
 };
 
 extern CGlyphoriaApp* g_app;  // the one application object
+
+// The whole program: the application, its start-up and the event loop until exit. `onStarted`
+// (may be empty) runs once the window is up; only the test variant of the program passes one.
+int RunGlyphoria(int argc, char* argv[], const std::function<void()>& onStarted);

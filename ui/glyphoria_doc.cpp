@@ -6,6 +6,7 @@
 #include "res/ui/ui_texts.h"
 #include "ui/glyphoria_view.h"
 #include "ui/platform/message_box.h"
+#include "ui/platform/visible_text.h"
 
 bool CGlyphoriaDoc::OnNewDocument() {
     m_pathName.clear();
@@ -15,7 +16,7 @@ bool CGlyphoriaDoc::OnNewDocument() {
 bool CGlyphoriaDoc::OnOpenDocument(const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        AfxMessageBox(QString::fromUtf8(texts::kCannotOpenFile).arg(path));
+        AfxMessageBox(QString::fromUtf8(texts::kCannotOpenFile).arg(VisibleFileName(path)));
         return false;
     }
     file.close();

@@ -67,6 +67,9 @@ class CGlyphoriaView : public CFormView {
     // Copies the form's settings and character set into the converter.
     void ApplySettingsToConverter();
     void CopyWorkingText(bool collapseEscapes);
+    // Shows the size in characters of the art of the last scaling in the status line, or
+    // clears it (`shown` false) when no art belongs to the shown picture.
+    void ShowArtSize(bool shown = true);
     void SaveWorkingFile(const char* fileName, const char* filter, const char* suffix);
 };
 

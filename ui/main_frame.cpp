@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -42,6 +43,7 @@ CMainFrame::CMainFrame(CGlyphoriaApp& app) : m_app(app) {
     CreateAccelerators();
     CreateStatusLine();
     auto* scroller = new QScrollArea(this);
+    scroller->setFocusPolicy(Qt::NoFocus);  // Tab goes round the form's controls only
     m_view = new CGlyphoriaView(scroller);
     scroller->setWidget(m_view);
     setCentralWidget(scroller);
@@ -84,6 +86,14 @@ void CMainFrame::CreateAccelerators() {
 void CMainFrame::CreateStatusLine() {
     m_messagePane = new QLabel(this);
     statusBar()->addWidget(m_messagePane, 1);
+    m_artSizePane = new QLabel(this);
+    m_artSizePane->setAlignment(Qt::AlignCenter);
+    m_artSizePane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // Wide enough for the largest art, 114 x 42 characters.
+    m_artSizePane->setMinimumWidth(m_artSizePane->fontMetrics().horizontalAdvance(
+                                       QString::fromUtf8(texts::kArtSize).arg(888).arg(88)) +
+                                   8);
+    statusBar()->addPermanentWidget(m_artSizePane);
     for (int i = 0; i < 3; ++i) {
         m_lockPanes[i] = new QLabel(QString::fromUtf8(kLockTexts[i]), this);
         m_lockPanes[i]->setMinimumWidth(m_lockPanes[i]->sizeHint().width() + 8);
@@ -135,6 +145,14 @@ QString CMainFrame::MessageText() const {
     return m_messagePane->text();
 }
 
+void CMainFrame::SetArtSizeText(const QString& text) {
+    m_artSizePane->setText(text);
+}
+
+QString CMainFrame::ArtSizeText() const {
+    return m_artSizePane->text();
+}
+
 void CMainFrame::SetDocumentTitle(const QString& title) {
     setWindowTitle(title + " - " + QString::fromUtf8(texts::kAppTitle));
 }
@@ -145,8 +163,9 @@ void CMainFrame::ShowRecentFiles(const QStringList& paths) {
     m_recentActions.clear();
     m_recentPlaceholder->setVisible(paths.isEmpty());
     for (int i = 0; i < paths.size(); ++i) {
-        const QString text = QString("&%1 %2").arg(i + 1).arg(
-            CRecentFileList::DisplayName(paths[i], kRecentDisplayLength));
+        // "&" in a file name is shown as itself, not as the mnemonic of the next character.
+        const QString name = CRecentFileList::DisplayName(paths[i], kRecentDisplayLength);
+        const QString text = QString("&%1 %2").arg(i + 1).arg(QString(name).replace("&", "&&"));
         auto* action = new QAction(text, m_fileMenu);
         action->setStatusTip(QString::fromUtf8(kRecentFilePrompt));
         const int id = cmd::kFirstRecentFile + i;
@@ -154,6 +173,25 @@ void CMainFrame::ShowRecentFiles(const QStringList& paths) {
         m_fileMenu->insertAction(m_recentPlaceholder, action);
         m_recentActions.push_back(action);
     }
+}
+
+void CMainFrame::ResizeParentToFit() {
+    // The frame's smallest size with the scroll area held at the form's size plus its border is
+    // the size at which the form shows whole.
+    auto* scroller = static_cast<QScrollArea*>(centralWidget());
+    const int border = 2 * scroller->frameWidth();
+    scroller->setMinimumSize(m_view->size() + QSize(border, border));
+    QSize fitted = minimumSizeHint();
+    scroller->setMinimumSize(0, 0);
+    const QScreen* screen = this->screen();
+    if (!screen) return resize(fitted);
+    const QRect free = screen->availableGeometry();
+    // The window manager's title bar and borders come on top of the frame; leave room for them.
+    const int titleRoom = 2 * fontMetrics().height() + 8;
+    fitted = fitted.boundedTo(free.size() - QSize(16, titleRoom));
+    resize(fitted);
+    move(free.x() + (free.width() - fitted.width()) / 2,
+         free.y() + (free.height() - fitted.height() - titleRoom) / 2);
 }
 
 QAction* CMainFrame::Action(int id) const {

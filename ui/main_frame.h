@@ -19,8 +19,14 @@ class CMainFrame : public QMainWindow {
     void SetMessageText(const QString& text);
     QString MessageText() const;
     void SetDocumentTitle(const QString& title);
+    // The status-line pane with the art's size in characters; empty hides the text.
+    void SetArtSizeText(const QString& text);
+    QString ArtSizeText() const;
     void ShowRecentFiles(const QStringList& paths);
     QAction* Action(int id) const;
+    // Sizes the frame so that the whole form shows without scrolling, as far as the screen's
+    // free area allows, and centres it there.
+    void ResizeParentToFit();
 
   protected:
     bool event(QEvent* e) override;
@@ -39,6 +45,7 @@ class CMainFrame : public QMainWindow {
     CGlyphoriaApp& m_app;
     CGlyphoriaView* m_view = nullptr;
     QLabel* m_messagePane = nullptr;
+    QLabel* m_artSizePane = nullptr;
     std::array<QLabel*, 3> m_lockPanes{};
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentPlaceholder = nullptr;

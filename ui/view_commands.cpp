@@ -1,10 +1,9 @@
 // GO and the commands that pass its results on: clipboard, shell, save copies.
 #include <QFile>
-#include <fstream>
-#include <iterator>
 
-#include "res/ui/ui_texts.h"
 #include "common/escape_collapse.h"
+#include "engine/atomic_file.h"
+#include "res/ui/ui_texts.h"
 #include "ui/glyphoria_view.h"
 #include "ui/picture_display.h"
 #include "ui/platform/clipboard.h"
@@ -12,6 +11,7 @@
 #include "ui/platform/file_ops.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/shell_open.h"
+#include "ui/platform/visible_text.h"
 #include "ui/platform/wait_cursor.h"
 
 namespace {
@@ -23,20 +23,23 @@ void Warn(const char* text) {
     AfxMessageBox(QString::fromUtf8(text));
 }
 
+void WarnAboutFile(const char* text, const std::string& path) {
+    AfxMessageBox(QString::fromUtf8(text).arg(VisibleText(QByteArray::fromStdString(path))));
+}
+
 }  // namespace
 
 void CGlyphoriaView::OnGo() {
-    ColorChoice colors = ColorChoice::Usable;
+    // A refused form value is reported before the conversion starts, so the wait cursor covers
+    // the conversion alone and never a message box.
+    UpdateData(true);
+    ApplySettingsToConverter();
+    const ColorChoice colors = CheckColorChoice(m_colorEnabled);
     bool converted = false;
-    {
+    if (colors == ColorChoice::Usable) {
+        const std::string directory = PrepareWorkingFilesDirectory();
         CWaitCursor wait;
-        UpdateData(true);
-        ApplySettingsToConverter();
-        colors = CheckColorChoice(m_colorEnabled);
-        if (colors == ColorChoice::Usable) {
-            const std::string directory = GetProgramDirectory();
-            converted = m_converter.Run(directory + kAnsName, directory + kBmpName);
-        }
+        converted = m_converter.Run(directory + kAnsName, directory + kBmpName);
     }
     if (colors == ColorChoice::TooFewColors) return Warn(texts::kNeedTwoColors);
     if (colors == ColorChoice::NoBackground) return Warn(texts::kNeedBackground);
@@ -44,13 +47,16 @@ void CGlyphoriaView::OnGo() {
     CheckRadioButton(ctl::kShowLoaded, ctl::kShowAscii, ctl::kShowAscii);
     m_viewMode = display::kAscii;
     for (int id : kStagedControls) EnableWindow(id, true);
+    ShowArtSize();
     update();
 }
 
 void CGlyphoriaView::CopyWorkingText(bool collapseEscapes) {
-    std::ifstream file(GetProgramDirectory() + kAnsName, std::ios::binary);
-    if (!file) return;
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::string path = GetWorkingFilesDirectory() + kAnsName;
+    std::string text;
+    const ReadResult read = ReadWholeFile(path, text);
+    if (read == ReadResult::Missing) return;  // deleted by another program: nothing to copy
+    if (read == ReadResult::Failed) return WarnAboutFile(texts::kCannotOpenFile, path);
     CopyTextToClipboard(collapseEscapes ? CollapseDoubledEscapes(text) : text);
 }
 
@@ -63,16 +69,17 @@ void CGlyphoriaView::OnFtermCopy() {
 }
 
 void CGlyphoriaView::OnAnsi() {
-    ShellOpen(GetProgramDirectory() + kAnsName);
+    ShellOpen(GetWorkingFilesDirectory(), kAnsName);
 }
 
 void CGlyphoriaView::SaveWorkingFile(const char* fileName, const char* filter, const char* suffix) {
-    const std::string directory = GetProgramDirectory();
+    const std::string directory = GetWorkingFilesDirectory();
     const auto chosen =
         RunFileDialog(window(), {true, QString::fromUtf8(filter), QString::fromUtf8(suffix)});
     if (!chosen) return;
-    if (!CopyFileReplacing(directory + fileName, QFile::encodeName(*chosen).toStdString()))
-        AfxMessageBox(QString::fromUtf8(texts::kSaveFailed).arg(*chosen));
+    const std::string destination = QFile::encodeName(*chosen).toStdString();
+    if (!CopyFileAtomically(directory + fileName, destination))
+        WarnAboutFile(texts::kSaveFailed, destination);
 }
 
 void CGlyphoriaView::OnSaveBmp() {

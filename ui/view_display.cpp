@@ -1,7 +1,11 @@
 // The picture area of the main form and the three radio buttons that choose its picture.
 #include <QPainter>
+#include <algorithm>
 
+#include "res/ui/ui_texts.h"
+#include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
+#include "ui/main_frame.h"
 #include "ui/picture_display.h"
 #include "ui/platform/printing.h"
 
@@ -20,6 +24,16 @@ void CGlyphoriaView::OnShowGrid() {
     ApplySettingsToConverter();
     m_viewMode = display::kGrid;
     if (m_converter.Scale()) update();
+    ShowArtSize();
+}
+
+void CGlyphoriaView::ShowArtSize(bool shown) {
+    if (!g_app || !g_app->MainFrame()) return;
+    // A band's characters are its half-cells; a size of 0 or less makes no characters.
+    const int columns = std::max(0, m_converter.m_scaledWidth / kHalfCellWidth);
+    const int rows = std::max(0, m_converter.m_scaledHeight / kCellHeight);
+    const QString text = QString::fromUtf8(texts::kArtSize).arg(columns).arg(rows);
+    g_app->MainFrame()->SetArtSizeText(shown ? text : QString());
 }
 
 void CGlyphoriaView::OnShowAscii() {

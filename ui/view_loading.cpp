@@ -30,6 +30,7 @@ bool CGlyphoriaView::OpenPicture(const std::string& path) {
         const bool enable = id == ctl::kGo || id == ctl::kShowLoaded || id == ctl::kShowGrid;
         EnableWindow(id, enable);
     }
+    ShowArtSize(false);
     update();
     return true;
 }

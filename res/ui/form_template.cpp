@@ -13,7 +13,7 @@ constexpr ControlSpec ColorBox(int k) {
 }
 
 // clang-format off
-constexpr std::array<ControlSpec, 42> kMainForm{{
+constexpr std::array<ControlSpec, 41> kMainForm{{
     {1003, K::RadioButton, "原图", 10, 61, 30, 10},
     {1004, K::RadioButton, "格线图", 53, 61, 37, 10},
     {1005, K::RadioButton, "Ascii图", 102, 61, 41, 10},
@@ -51,6 +51,9 @@ constexpr std::array<ControlSpec, 3> kAboutBox{{
     {ctl::kIdOk, K::DefPushButton, texts::kOk, 133, 7, 50, 14},
 }};
 // clang-format on
+
+// An array longer than its list would add empty push buttons to the form.
+static_assert(kMainForm.back().id == ctl::kCopy && kAboutBox.back().id == ctl::kIdOk);
 
 }  // namespace
 

@@ -36,4 +36,11 @@ inline constexpr char kNeedBackground[] = "请至少选择一种背景颜色！"
 inline constexpr char kConversionFailed[] = "转换过程出现错误！";
 inline constexpr char kSaveFailed[] = "文件“%1”未能保存：无法写入该位置。";
 
+// Beyond the original program: the status-line pane with the art's size in characters
+// (columns × rows), and the save dialogs' questions: replacing a file, a folder that does not
+// exist.
+inline constexpr char kArtSize[] = "%1×%2";
+inline constexpr char kReplaceQuestion[] = "%1 已存在。\n要替换它吗？";
+inline constexpr char kFolderMissing[] = "%1\n路径不存在。\n请检查路径是否正确。";
+
 }  // namespace texts

@@ -1,17 +1,26 @@
 // The application shell: start-up, caption, status line, menus, About box, recent files,
 // dropped files and a file named on the command line.
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <cstdio>
+#include <functional>
 
 #include "res/ui/menu_table.h"
 #include "tests/bmp_fixture.h"
@@ -19,6 +28,9 @@
 #include "ui/glyphoria_doc.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
+#include "ui/platform/file_dialogs.h"
+#include "ui/platform/message_box.h"
+#include "ui/platform/visible_text.h"
 
 namespace {
 
@@ -39,6 +51,28 @@ void Drop(CMainFrame* frame, const QStringList& files) {
     QApplication::sendEvent(frame, &enter);
     QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(frame, &drop);
+}
+
+// Runs `inspect` on the modal window that `open` shows, then closes that window.
+template <typename Window>
+void InspectModal(const std::function<void()>& open, const std::function<void(Window*)>& inspect) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        if (window) inspect(window);
+        seen = window != nullptr;
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    open();
+    QVERIFY(seen);
+}
+
+QStringList ButtonTexts(QWidget* window) {
+    QStringList texts;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisible()) texts << button->text();
+    return texts;
 }
 
 }  // namespace
@@ -141,6 +175,143 @@ class AppShellTest : public QObject {
                  QStringList({QString::fromStdString(second), QString::fromStdString(first)}));
         QCOMPARE(MenuTexts(restarted.Frame()->menuBar()->actions()[0]->menu()).mid(2, 2),
                  QStringList({"&1 /tmp/.../recent2.bmp", "&2 /tmp/.../recent1.bmp"}));
+    }
+
+    void recentEntryThatFailsToOpenStaysInTheList() {
+        const std::string kept = MakePlainBmp("kept.bmp", 8, 8, Qt::red);
+        const std::string gone = MakePlainBmp("gone.bmp", 8, 8, Qt::red);
+        MessageRecorder recorder;
+        StartedApp started;
+        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(kept)));
+        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(gone)));
+        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(kept)));
+        std::remove(gone.c_str());
+        const QStringList before = started.app.RecentFiles().Paths();
+        started.Frame()->Action(cmd::kFirstRecentFile)->trigger();  // the placeholder: entry 1
+        QMenu* fileMenu = started.Frame()->menuBar()->actions()[0]->menu();
+        fileMenu->actions()[3]->trigger();  // entry 2, the deleted file
+        QCOMPARE(recorder.messages.size(), size_t(1));
+        QCOMPARE(started.app.RecentFiles().Paths(), before);
+        QCOMPARE(QSettings().value("Recent File List/File2").toString(),
+                 QString::fromStdString(gone));
+        QCOMPARE(MenuTexts(fileMenu).size(), 6);
+    }
+
+    void ampersandInARecentEntryShowsLiterally() {
+        const std::string path = MakePlainBmp("R&D.bmp", 8, 8, Qt::red);
+        MessageRecorder recorder;
+        StartedApp started;
+        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(path)));
+        QMenu* fileMenu = started.Frame()->menuBar()->actions()[0]->menu();
+        QVERIFY(MenuTexts(fileMenu)[2].startsWith("&1 "));
+        QVERIFY(MenuTexts(fileMenu)[2].endsWith("/R&&D.bmp"));
+    }
+
+    void visibleFileNames_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QByteArray("/tmp/图片 1.bmp") << QString("/tmp/图片 1.bmp");
+        QTest::newRow("line break") << QByteArray("a\nb\rc") << QString("a\\x0ab\\x0dc");
+        QTest::newRow("escape") << QByteArray("\x1b[31m") << QString("\\x1b[31m");
+        QTest::newRow("invalid UTF-8") << QByteArray(
+                                              "a\xff\xc3"
+                                              "(")
+                                       << QString("a\\xff\\xc3(");
+        QTest::newRow("overlong") << QByteArray("\xc0\xaf") << QString("\\xc0\\xaf");
+        QTest::newRow("C1 control") << QByteArray("\xc2\x85") << QString("\\x85");
+        QTest::newRow("direction override") << QByteArray(
+                                                   "gpj.\xe2\x80\xae"
+                                                   "bmp")
+                                            << QString("gpj.\\u202ebmp");
+        QTest::newRow("markup") << QByteArray("<h1>x</h1>") << QString("<h1>x</h1>");
+    }
+    void visibleFileNames() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(VisibleText(bytes), shown);
+    }
+
+    // The framework's own texts speak Chinese; the box shows its text as plain text and is wide
+    // enough for its whole caption.
+    void messageBoxIsPlainChineseAndWholeCaptioned() {
+        StartedApp started;
+        InspectModal<QMessageBox>(
+            [] { AfxMessageBox("<h1>big</h1><img src=\"/nonexistent\">"); },
+            [](QMessageBox* box) {
+                QCOMPARE(box->textFormat(), Qt::PlainText);
+                QCOMPARE(box->windowTitle(), QString("Glyphoria"));
+                QCOMPARE(ButtonTexts(box), QStringList({"确定"}));
+                QFont title = box->font();
+                title.setBold(true);
+                QVERIFY(box->width() > 2 * QFontMetrics(title).horizontalAdvance("Glyphoria"));
+            });
+        InspectModal<QMessageBox>([] { AfxMessageBox("?", mb::kYesNo); },
+                                  [](QMessageBox* box) {
+                                      QStringList texts = ButtonTexts(box);
+                                      texts.sort();
+                                      QVERIFY(texts.join(' ').contains("是"));
+                                      QVERIFY(texts.join(' ').contains("否"));
+                                  });
+    }
+
+    void fileDialogsSpeakChinese() {
+        StartedApp started;
+        CFileDialog open(started.Frame(), {false, "Bmp 文件 (*.bmp)|*.bmp||", "bmp"});
+        open.show();
+        QVERIFY(ButtonTexts(&open).join(' ').contains("打开"));
+        QVERIFY(ButtonTexts(&open).join(' ').contains("取消"));
+        CFileDialog save(started.Frame(), {true, "Bmp 文件 (*.bmp)|*.bmp||", "bmp"});
+        save.show();
+        QVERIFY(ButtonTexts(&save).join(' ').contains("保存"));
+    }
+
+    void saveDialogRefusesAMissingFolder() {
+        StartedApp started;
+        MessageRecorder recorder;
+        const QString missing = "/nonexistent-folder/sub/out.bmp";
+        CFileDialog save(started.Frame(), {true, "Bmp 文件 (*.bmp)|*.bmp||", "bmp"});
+        save.show();
+        save.findChild<QLineEdit*>("fileNameEdit")->setText(missing);  // typed by the user
+        save.accept();
+        QVERIFY(save.isVisible());  // still open for a better name
+        QCOMPARE(save.result(), int(QDialog::Rejected));
+        QCOMPARE(recorder.Texts(),
+                 QStringList({"/nonexistent-folder/sub\n路径不存在。\n请检查路径是否正确。"}));
+    }
+
+    // Replacing a file is asked in plain text, the name with visible escapes; No keeps the
+    // dialog open, Yes accepts.
+    void saveDialogAsksBeforeReplacing() {
+        StartedApp started;
+        MessageRecorder recorder;
+        const std::string existing = WriteTempFile("<h1>old<img src=x>\x1b.bmp", {'x'});
+        CFileDialog save(started.Frame(), {true, "Bmp 文件 (*.bmp)|*.bmp||", "bmp"});
+        save.show();
+        save.findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(existing));
+        recorder.answer = mb::kIdNo;
+        save.accept();
+        QVERIFY(save.isVisible());
+        recorder.answer = mb::kIdYes;
+        save.accept();
+        QCOMPARE(save.result(), int(QDialog::Accepted));
+        QCOMPARE(recorder.Texts(),
+                 QStringList(2, "<h1>old<img src=x>\\x1b.bmp 已存在。\n要替换它吗？"));
+        QCOMPARE(recorder.messages[0].type, mb::kYesNo);
+    }
+
+    void restoringFromMaximisedGivesTheFittedWindow() {
+        StartedApp started;
+        CMainFrame* frame = started.Frame();
+        QVERIFY(frame->windowState() & Qt::WindowMaximized);
+        frame->showNormal();
+        QApplication::processEvents();
+        const QRect free = frame->screen()->availableGeometry();
+        QVERIFY2(free.contains(frame->frameGeometry()), "the restored window is on screen");
+        QVERIFY(frame->size().width() < free.width());
+        // The form shows whole: the scroll area needs no scrolling.
+        auto* scroller = qobject_cast<QAbstractScrollArea*>(frame->centralWidget());
+        QVERIFY(scroller->viewport()->width() >= started.View()->width());
+        QVERIFY(scroller->viewport()->height() >= started.View()->height());
     }
 
     void twoDroppedFilesOpenInOrder() {

@@ -1,14 +1,21 @@
 // GO and the export commands, and the watch on the loaded file.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 
+#include "common/escape_collapse.h"
 #include "common/gbk_codec.h"
+#include "engine/atomic_file.h"
 #include "tests/bmp_fixture.h"
 #include "tests/ui/ui_test_support.h"
-#include "common/escape_collapse.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
 #include "ui/platform/file_ops.h"
@@ -26,7 +33,7 @@ void SetColors(const QList<int>& entries) {
 }
 
 std::string WorkingFile(const char* name) {
-    return GetProgramDirectory() + name;
+    return GetWorkingFilesDirectory() + name;
 }
 
 QByteArray FileBytes(const std::string& path) {
@@ -38,6 +45,18 @@ QByteArray FileBytes(const std::string& path) {
 void SwitchBackTo(QWidget* frame) {
     QApplication::setActiveWindow(nullptr);
     QApplication::setActiveWindow(frame);
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    lstat(path.c_str(), &info);
+    return info.st_mode;
+}
+
+void WriteText(const std::string& path, const QByteArray& bytes) {
+    QFile file(QString::fromStdString(path));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
 }
 
 void Touch(const std::string& path, int secondsLater) {
@@ -152,8 +171,161 @@ class CommandsTest : public QObject {
         QCOMPARE(recorder.Texts(), QStringList{"文件“" + target + "”未能保存：无法写入该位置。"});
 
         const std::string previous = WriteTempFile("previous.ans", {'k', 'e', 'e', 'p'});
-        QVERIFY(!CopyFileReplacing("/nonexistent/ascii.ans", previous));
+        QVERIFY(!CopyFileAtomically("/nonexistent/ascii.ans", previous));
         QCOMPARE(FileBytes(previous), QByteArray("keep"));
+    }
+
+    // What the user had at a save's destination survives the copy: its mode, the link that
+    // leads to it, the device node it is.
+    void saveCopyKeepsWhatTheUserHad() {
+        QTemporaryDir folder;
+        const std::string dir = folder.path().toStdString() + "/";
+        const std::string source = dir + "source";
+        WriteText(source, "new");
+
+        const std::string privateFile = dir + "private.ans";
+        WriteText(privateFile, "old");
+        chmod(privateFile.c_str(), 0600);
+        const std::string readOnly = dir + "read-only.ans";
+        WriteText(readOnly, "old");
+        chmod(readOnly.c_str(), 0444);
+        for (const std::string& kept : {privateFile, readOnly}) {
+            const mode_t before = ModeOf(kept) & 07777;
+            QVERIFY(CopyFileAtomically(source, kept));
+            QCOMPARE(FileBytes(kept), QByteArray("new"));
+            QCOMPARE(ModeOf(kept) & 07777, before);
+        }
+
+        const std::string linked = dir + "linked.ans";
+        WriteText(linked, "old");
+        QVERIFY(symlink("linked.ans", (dir + "link").c_str()) == 0);
+        QVERIFY(CopyFileAtomically(source, dir + "link"));
+        QVERIFY(S_ISLNK(ModeOf(dir + "link")));
+        QCOMPARE(FileBytes(linked), QByteArray("new"));
+
+        const std::string device = dir + "null";
+        QVERIFY(mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0);
+        QVERIFY(CopyFileAtomically(source, device));
+        QVERIFY(S_ISCHR(ModeOf(device)));
+
+        // A FIFO that nobody reads refuses at once instead of hanging, and stays a FIFO.
+        const std::string fifo = dir + "fifo";
+        QVERIFY(mkfifo(fifo.c_str(), 0600) == 0);
+        QVERIFY(!CopyFileAtomically(source, fifo));
+        QVERIFY(S_ISFIFO(ModeOf(fifo)));
+
+        const std::string fresh = dir + "fresh.ans";
+        const mode_t mask = umask(022);
+        QVERIFY(CopyFileAtomically(source, fresh));
+        umask(mask);
+        QCOMPARE(ModeOf(fresh) & 07777, mode_t(0644));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Hidden | QDir::Files).filter(".gly"),
+                 QStringList());  // no temporary file left behind
+    }
+
+    void copyReportsAFolderInPlaceOfTheText() {
+        MessageRecorder recorder;
+        StartedApp started;
+        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        Click(1024);
+        const std::string ans = WorkingFile("ascii.ans");
+        const std::string aside = ans + ".aside";
+        std::filesystem::rename(ans, aside);
+        std::filesystem::create_directory(ans);
+        Click(1034);
+        Click(1029);
+        std::filesystem::remove(ans);
+        Click(1034);  // a missing file stays silent
+        std::filesystem::rename(aside, ans);
+        const QString message = "无法打开文件“" + QString::fromStdString(ans) + "”。";
+        QCOMPARE(recorder.Texts(), QStringList({message, message}));
+    }
+
+    void waitCursorCoversOnlyTheConversion() {
+        MessageRecorder recorder;
+        StartedApp started;
+        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        std::vector<bool> busyAtMessage;
+        SetMessageBoxHook([&](const QString&, unsigned) {
+            busyAtMessage.push_back(QGuiApplication::overrideCursor() != nullptr);
+            return mb::kIdOk;
+        });
+        TypeInto(1001, "abc");  // refused by the exchange, GO goes on
+        Click(1024);
+        TypeInto(1001, "1");
+        SetColors({3});  // refused by GO's colour check
+        Click(1024);
+        SetMessageBoxHook(nullptr);
+        QCOMPARE(busyAtMessage, std::vector<bool>({false, false}));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void ansiStartsTheOpenerInTheWorkingFolder() {
+        MessageRecorder recorder;
+        StartedApp started;
+        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        Click(1024);
+        // A stand-in opener first on the search path records where and on what it was started.
+        QTemporaryDir bin;
+        const QString record = bin.filePath("record");
+        WriteText(bin.filePath("xdg-open").toStdString(),
+                  "#!/bin/sh\nprintf '%s\\n%s\\n' \"$PWD\" \"$1\" > \"" + record.toUtf8() +
+                      ".tmp\" && mv \"" + record.toUtf8() + ".tmp\" \"" + record.toUtf8() + "\"\n");
+        chmod(bin.filePath("xdg-open").toLocal8Bit().constData(), 0755);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit() + ":" + path);
+        Click(1030);
+        qputenv("PATH", path);
+        QTRY_VERIFY(QFile::exists(record));
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString workingFolder = QString::fromStdString(GetWorkingFilesDirectory());
+        QCOMPARE(QString::fromUtf8(file.readAll()),
+                 QDir(workingFolder).absolutePath() + "\nascii.ans\n");
+    }
+
+    // Alt+F belongs to the form's "&Fterm COPY" while that button is enabled (the form sees the
+    // key before the menu bar, as a dialog does) and to the "文件(&F)" menu otherwise. One
+    // press does one thing.
+    void altFPressesFtermCopyOnceItIsEnabledAndOpensTheFileMenuBefore() {
+        MessageRecorder recorder;
+        StartedApp started;
+        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        started.Frame()->activateWindow();
+        Control(1001)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QMenu* fileMenu = started.Frame()->menuBar()->actions()[0]->menu();
+        QTRY_COMPARE(QApplication::activePopupWidget(), fileMenu);
+        fileMenu->close();
+
+        Click(1024);
+        QApplication::clipboard()->clear();
+        Control(1001)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(QApplication::focusWidget(), Control(1029));
+        const QByteArray fterm =
+            QApplication::clipboard()->mimeData()->data("text/plain;charset=GBK");
+        QCOMPARE(fterm, QByteArray::fromStdString(CollapseDoubledEscapes(
+                            FileBytes(WorkingFile("ascii.ans")).toStdString())));
+    }
+
+    void artSizeShowsInTheStatusLine() {
+        MessageRecorder recorder;
+        StartedApp started;
+        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));  // 42 x 28
+        QCOMPARE(started.Frame()->ArtSizeText(), QString());
+        Click(1024);
+        QCOMPARE(started.Frame()->ArtSizeText(), QString("6×2"));
+        TypeInto(1001, "2.5");  // the grid view takes the rates as typed
+        Click(1004);
+        QCOMPARE(started.Frame()->ArtSizeText(), QString("15×2"));
+        TypeInto(1006, "-100000");  // an offset past the picture: no characters
+        Click(1004);
+        QCOMPARE(started.Frame()->ArtSizeText(), QString("0×2"));
+        QVERIFY(started.app.OpenDocumentFile(
+            QString::fromStdString(MakePlainBmp("other.bmp", 14, 14, Qt::red))));
+        QCOMPARE(started.Frame()->ArtSizeText(), QString());
     }
 
     void changeWatchAsksOnceAndReloadsOnYes() {

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Runs the desktop program in a real X server (Xvfb) on a picture, presses GO through the test
-# hook, and compares the "ascii.ans" it writes with the command-line converter's output for the
-# same picture and the form's default settings.
-# Usage: end_to_end_test.sh GLYPHORIA GLYPHORIA_CLI PICTURE.bmp
+# Runs the desktop program (its test variant) in a real X server (Xvfb) on a picture, presses GO
+# through the test hook, and compares the "ascii.ans" it writes with the command-line converter's
+# output for the same picture and the form's default settings. Then runs it as an installed
+# program (in a folder its user cannot write) and checks that the working files go to the user's
+# data folder, which it creates.
+# Usage: end_to_end_test.sh GLYPHORIA_DRIVEN GLYPHORIA_CLI PICTURE.bmp
 set -euo pipefail
 program=$1 cli=$2 picture=$3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# The working files go beside the program's own file, so the program runs from a copy in a
-# private folder; its profile goes there too.
+# The working files go beside the program's own file when that folder is writable, so the
+# program runs from a copy in a private folder; its profile goes there too.
 cp "$program" "$work/glyphoria"
 XDG_CONFIG_HOME="$work/config" GLYPHORIA_TEST_CLICKS=1024 GLYPHORIA_TEST_QUIT=1 \
   timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/glyphoria" "$picture"
@@ -19,3 +21,29 @@ test -s "$work/ascii.ans" || { echo "the desktop program wrote no ascii.ans"; ex
 cmp "$work/ascii.ans" "$work/cli.ans"
 cmp "$work/ascii.bmp" "$work/cli.bmp"
 echo "desktop and command-line results are identical"
+
+# Installed: the program in a folder its user cannot write. As root (who may write anywhere)
+# the program runs as the user "nobody"; otherwise the folder is made read-only.
+installed=$work/installed
+mkdir -p "$installed/bin" "$installed/home"
+mkdir -m 700 "$installed/home/runtime"
+cp "$program" "$installed/bin/glyphoria"
+cp "$picture" "$installed/picture.bmp"
+chmod 755 "$work" "$installed" "$installed/bin"
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+  chown nobody "$installed/home" "$installed/home/runtime"
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+else
+  chmod a-w "$installed/bin"
+fi
+HOME="$installed/home" XDG_RUNTIME_DIR="$installed/home/runtime" XDG_CONFIG_HOME="$installed/home/config" \
+  XDG_DATA_HOME="$installed/home/data" GLYPHORIA_TEST_CLICKS=1024 GLYPHORIA_TEST_QUIT=1 \
+  timeout 120 "${as_user[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$installed/bin/glyphoria" "$installed/picture.bmp"
+chmod u+w "$installed/bin"
+cmp "$installed/home/data/glyphoria/ascii.ans" "$work/cli.ans"
+cmp "$installed/home/data/glyphoria/ascii.bmp" "$work/cli.bmp"
+test "$(stat -c %a "$installed/home/data/glyphoria")" = 700
+test ! -e "$installed/bin/ascii.ans" || { echo "wrote beside the installed program"; exit 1; }
+echo "installed: the working files are in the user's data folder"

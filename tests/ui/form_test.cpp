@@ -2,14 +2,19 @@
 // over the program's life.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
+#include <QStyle>
 #include <QTest>
 
 #include "common/gbk_codec.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
+#include "ui/platform/swatch_check_box.h"
 
 namespace {
 
@@ -40,6 +45,15 @@ QColor SwatchColor(int paletteEntry) {
     QWidget* box = Control(1007 + paletteEntry);
     const QImage shot = box->grab().toImage();
     return shot.pixelColor(shot.width() - 2, shot.height() / 2);
+}
+
+// Whether a control looks different with the focus than without: the focus is visible.
+bool ShowsFocus(QWidget* control) {
+    const QImage focused = control->grab().toImage();
+    control->clearFocus();
+    const QImage unfocused = control->grab().toImage();
+    control->setFocus(Qt::TabFocusReason);
+    return focused != unfocused;
 }
 
 const QString kNumber = "请键入一个数。";
@@ -170,6 +184,34 @@ class FormTest : public QObject {
                  QStringList({"1033", "1001", "1002", "1006", "1023", "1007", "1008", "1009"}));
     }
 
+    // After a GO every control is enabled: Tab from COPY, the last control, comes round to GO,
+    // the first tab stop, with nothing in between; a clicked radio button stays out of the
+    // round; every stop shows that it has the focus.
+    void tabGoesRoundTheWholeFormInTemplateOrder() {
+        const std::string picture = MakePlainBmp("tab.bmp", 28, 28, Qt::blue);
+        MessageRecorder recorder;
+        StartedApp started;
+        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(picture)));
+        Click(1024);
+        Click(1004);
+        started.Frame()->activateWindow();
+        Control(1034)->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 34; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            visited << (focused->objectName().isEmpty() ? focused->metaObject()->className()
+                                                        : focused->objectName());
+            if (!ShowsFocus(focused)) visited.last() += " (no focus shown)";
+        }
+        QStringList expected{"1024", "1029", "1030", "1025", "1026", "1027", "1028", "1032",
+                             "1031", "1033", "1035", "1036", "1001", "1002", "1006", "1023"};
+        for (int k = 0; k < 16; ++k) expected << QString::number(1007 + k);
+        expected << "1034"
+                 << "1024";
+        QCOMPARE(visited.join(" "), expected.join(" "));
+    }
+
     void enterStartsANewLineInTheCharacterSetBox() {
         StartedApp started;
         TypeInto(1031, "AB");
@@ -196,6 +238,64 @@ class FormTest : public QObject {
         QCOMPARE(SwatchColor(0), QColor(0, 0, 0));
         QCOMPARE(SwatchColor(8), QColor(128, 128, 128));
         QCOMPARE(SwatchColor(12), QColor(0, 0, 255));
+    }
+
+    // Each colour box is a framed check square on its colour: the square whole (its frame rows
+    // inside the box), white when unticked, with the colour around it.
+    void colourBoxesAreCheckSquaresOnTheirColour() {
+        StartedApp started;
+        for (int k : {0, 3, 7, 15}) {
+            auto* box = dynamic_cast<CSwatchCheckBox*>(Control(1007 + k));
+            QVERIFY(box);
+            const QImage shot = box->grab().toImage();
+            // In the form's own pixels, whatever the screen's scale.
+            const auto at = [&](int x, int y) {
+                const qreal ratio = shot.devicePixelRatio();
+                return shot.pixelColor(int(x * ratio), int(y * ratio));
+            };
+            const QRect square = box->IndicatorRect();
+            QVERIFY(box->rect().contains(square));
+            const QColor swatch = SwatchColor(k);
+            QCOMPARE(at(box->width() - 2, 0), swatch);   // the whole area in its colour
+            QCOMPARE(at(0, box->height() / 2), swatch);  // a ring around the square
+            const QColor frameTop = at(square.center().x(), square.top());
+            const QColor frameBottom = at(square.center().x(), square.bottom());
+            QVERIFY(frameTop != swatch && frameTop != QColor(Qt::white));
+            QVERIFY(frameBottom != swatch && frameBottom != QColor(Qt::white));
+            if (!IsChecked(1007 + k))
+                QCOMPARE(at(square.center().x(), square.center().y()), QColor(Qt::white));
+        }
+    }
+
+    // Every text of the form shows whole at the template's sizes: the ink of a label within its
+    // width, push-button labels with a margin inside the frame, radio texts beside their circle.
+    void textsShowWhole() {
+        StartedApp started;
+        for (QWidget* control : g_view->findChildren<QWidget*>()) {
+            QString text;
+            int room = control->width();
+            if (auto* label = qobject_cast<QLabel*>(control)) {
+                const QRectF ink = QFontMetricsF(label->font()).tightBoundingRect(label->text());
+                QVERIFY2(ink.right() < label->width(), qPrintable(label->text()));
+                QVERIFY2(ink.height() <= label->height(), qPrintable(label->text()));
+                continue;
+            }
+            if (auto* button = qobject_cast<QPushButton*>(control)) {
+                text = LabelText(button->text());
+                const int frame =
+                    button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+                room -= 2 * (frame + 2);
+            }
+            if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+                text = LabelText(radio->text());
+                room -= radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                        radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+            }
+            if (text.isEmpty()) continue;
+            const QFontMetricsF metrics(control->font());
+            QVERIFY2(metrics.horizontalAdvance(text) <= room, qPrintable(text));
+            QVERIFY2(metrics.height() <= control->height(), qPrintable(text));
+        }
     }
 
     void controlStatesOverTheProgramsLife() {

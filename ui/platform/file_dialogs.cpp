@@ -1,8 +1,10 @@
 #include "ui/platform/file_dialogs.h"
 
-#include <QFileDialog>
+#include <QFileInfo>
 
 #include "res/ui/ui_texts.h"
+#include "ui/platform/message_box.h"
+#include "ui/platform/visible_text.h"
 
 namespace {
 FileDialogHook& Hook() {
@@ -27,14 +29,40 @@ QStringList DialogFilters(const QString& filter) {
     return filters;
 }
 
+CFileDialog::CFileDialog(QWidget* parent, const FileDialogRequest& request)
+    : QFileDialog(parent, QString::fromUtf8(request.save ? texts::kSaveDialogTitle
+                                                         : texts::kOpenDialogTitle)) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setNameFilters(DialogFilters(request.filter));
+    setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    setDefaultSuffix(request.defaultSuffix);
+    // The replace question is asked by accept(), in plain text: the framework's own would show
+    // a file name with markup as rich text.
+    setOption(QFileDialog::DontConfirmOverwrite);
+}
+
+void CFileDialog::accept() {
+    const QStringList files = selectedFiles();
+    if (acceptMode() == QFileDialog::AcceptSave && !files.isEmpty()) {
+        const QString folder = QFileInfo(files.first()).absolutePath();
+        // The dialog stays open so that the user can correct the name.
+        if (!QFileInfo(folder).isDir()) {
+            AfxMessageBox(QString::fromUtf8(texts::kFolderMissing).arg(VisibleFileName(folder)));
+            return;
+        }
+        const QFileInfo target(files.first());
+        const QString question =
+            QString::fromUtf8(texts::kReplaceQuestion).arg(VisibleFileName(target.fileName()));
+        if (target.exists() && !target.isDir() && AfxMessageBox(question, mb::kYesNo) != mb::kIdYes)
+            return;
+    }
+    QFileDialog::accept();
+}
+
 std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& request) {
     if (Hook()) return Hook()(request);
-    QFileDialog dialog(parent, QString::fromUtf8(request.save ? texts::kSaveDialogTitle
-                                                              : texts::kOpenDialogTitle));
-    dialog.setNameFilters(DialogFilters(request.filter));
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(request.defaultSuffix);
+    CFileDialog dialog(parent, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().first();
 }

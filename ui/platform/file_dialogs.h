@@ -2,12 +2,11 @@
 // Tests replace the dialog with a hook that answers for the user.
 #pragma once
 
+#include <QFileDialog>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
-
-class QWidget;
 
 struct FileDialogRequest {
     bool save = false;
@@ -15,8 +14,16 @@ struct FileDialogRequest {
     QString defaultSuffix;  // added to a name typed without one, e.g. "bmp"
 };
 
-// The chosen full path, or nothing when the user cancels. A save dialog asks before an existing
-// file is replaced.
+// The program's file dialog (always the framework's own, so that it speaks the program's
+// language and keeps its checks). A save dialog asks before an existing file is replaced (in
+// plain text) and refuses, inside the dialog, a name in a folder that does not exist.
+class CFileDialog : public QFileDialog {
+  public:
+    CFileDialog(QWidget* parent, const FileDialogRequest& request);
+    void accept() override;
+};
+
+// The chosen full path, or nothing when the user cancels.
 std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& request);
 
 // The filter in the dialog's own form: one "text (pattern)" entry per pair.

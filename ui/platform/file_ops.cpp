@@ -1,9 +1,38 @@
 #include "ui/platform/file_ops.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+namespace {
+
+constexpr char kDataFolderName[] = "glyphoria/";
+
+bool IsWritableFolder(const std::string& folder) {
+    return !folder.empty() && faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+std::string HomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    const passwd* user = getpwuid(geteuid());
+    return user && user->pw_dir ? user->pw_dir : "";
+}
+
+// $XDG_DATA_HOME when it is an absolute path (the rule of the XDG base directories), otherwise
+// ~/.local/share; ending in "/".
+std::string UserDataDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/";
+    return HomeDirectory() + "/.local/share/";
+}
+
+}  // namespace
 
 std::string GetProgramDirectory() {
     std::error_code error;
@@ -14,6 +43,21 @@ std::string GetProgramDirectory() {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+std::string GetWorkingFilesDirectory() {
+    const std::string program = GetProgramDirectory();
+    if (IsWritableFolder(program)) return program;
+    return UserDataDirectory() + kDataFolderName;
+}
+
+std::string PrepareWorkingFilesDirectory() {
+    const std::string folder = GetWorkingFilesDirectory();
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return folder;
+    std::filesystem::create_directories(UserDataDirectory(), error);
+    mkdir(folder.c_str(), 0700);
+    return folder;
+}
+
 std::optional<std::int64_t> LastWriteTime(const std::string& path) {
     std::error_code error;
     const auto time = std::filesystem::last_write_time(path, error);
@@ -21,16 +65,23 @@ std::optional<std::int64_t> LastWriteTime(const std::string& path) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
 }
 
-bool CopyFileReplacing(const std::string& from, const std::string& to) {
-    QFile source(QFile::decodeName(from.c_str()));
-    if (!source.open(QIODevice::ReadOnly)) return false;
-    QSaveFile destination(QFile::decodeName(to.c_str()));
-    destination.setDirectWriteFallback(false);
-    if (!destination.open(QIODevice::WriteOnly)) return false;
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(1 << 16);
-        if (block.isEmpty() && source.error() != QFileDevice::NoError) return false;
-        if (destination.write(block) != block.size()) return false;
+ReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
+    // Without blocking: a FIFO put in the file's place must not hang the program.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat info {};
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    bytes.clear();
+    char block[1 << 16];
+    while (ok) {
+        const ssize_t got = read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        bytes.append(block, static_cast<std::size_t>(got));
     }
-    return destination.commit();
+    close(fd);
+    return ok ? ReadResult::Read : ReadResult::Failed;
 }

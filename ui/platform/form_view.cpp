@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,8 +9,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
 
 #include "ui/platform/data_exchange.h"
+#include "ui/platform/form_mnemonics.h"
+#include "ui/platform/swatch_check_box.h"
 
 namespace {
 
@@ -27,11 +31,12 @@ QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
         }
         case ControlKind::RadioButton: {
             auto* radio = new QRadioButton(text, parent);
-            radio->setFocusPolicy(Qt::ClickFocus);  // radio buttons are not tab stops
+            // Radio buttons are never tab stops, also not after a click.
+            radio->setFocusPolicy(Qt::NoFocus);
             return radio;
         }
         case ControlKind::CheckBox:
-            return new QCheckBox(text, parent);
+            return new CSwatchCheckBox(text, parent);
         case ControlKind::Edit:
             return new QLineEdit(text, parent);
         case ControlKind::MultiEdit: {
@@ -50,23 +55,66 @@ QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
     return label;
 }
 
+// Room between a push button's frame and its label, in pixels on each side.
+constexpr int kLabelMargin = 5;
+
+// The Song face's letters are wide: a label such as "Save Ascii" fills its button at the
+// template's size. Such a label is drawn with its letters slightly closer, just enough to fit
+// `room` pixels; the control keeps its size.
+void FitLabel(QAbstractButton* button, double room) {
+    QFont font = button->font();
+    const double needed = QFontMetricsF(font).horizontalAdvance(LabelText(button->text()));
+    if (needed <= room || room <= 0) return;
+    font.setLetterSpacing(QFont::PercentageSpacing, std::floor(100.0 * room / needed));
+    button->setFont(font);
+}
+
+// A push button's label keeps a margin inside the frame; a radio button's text fits beside its
+// circle.
+void KeepLabelWhole(QAbstractButton* button) {
+    const QStyle* style = button->style();
+    if (qobject_cast<QPushButton*>(button)) {
+        const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        FitLabel(button, button->width() - 2 * (frame + kLabelMargin));
+    } else if (qobject_cast<QRadioButton*>(button)) {
+        FitLabel(button,
+                 button->width() -
+                     style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) -
+                     style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button));
+    }
+}
+
 }  // namespace
+
+QString LabelText(const QString& text) {
+    QString shown = text;
+    shown.replace("&&", QChar(0xE000)).remove('&').replace(QChar(0xE000), "&");
+    return shown;
+}
 
 CFormView::CFormView(const DialogTemplate& dialog, QWidget* parent)
     : QWidget(parent), m_units(FormFont()) {
     setFont(FormFont());
     auto* radios = new QButtonGroup(this);
+    std::vector<QAbstractButton*> buttons;
     for (const ControlSpec& spec : dialog.controls) {
         QWidget* control = CreateControl(spec);
         if (spec.kind == ControlKind::RadioButton)
             radios->addButton(static_cast<QAbstractButton*>(control));
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) buttons.push_back(button);
     }
+    new CFormMnemonics(this, std::move(buttons));
     setFixedSize(m_units.ToPixels(dialog.width, dialog.height));
 }
 
 QWidget* CFormView::CreateControl(const ControlSpec& spec) {
     QWidget* control = MakeWidget(spec, this);
     control->setGeometry(m_units.ToPixels(spec.x, spec.y, spec.width, spec.height));
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) KeepLabelWhole(button);
+    // A static text has no frame: one a little wider than its box (such as "dx:") runs on to its
+    // natural width rather than losing its last letter.
+    if (auto* label = qobject_cast<QLabel*>(control))
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
     if (spec.id != 0) {
         control->setObjectName(QString::number(spec.id));
         m_controls[spec.id] = control;

@@ -15,6 +15,9 @@
 class CDataExchange;
 class QAbstractButton;
 
+// A control's text as it shows: without the "&" that marks a mnemonic ("&&" shows one "&").
+QString LabelText(const QString& text);
+
 class CFormView : public QWidget {
   public:
     explicit CFormView(const DialogTemplate& dialog, QWidget* parent = nullptr);

@@ -37,10 +37,6 @@ void CRecentFileList::Add(const QString& path) {
     while (m_paths.size() > m_size) m_paths.removeLast();
 }
 
-void CRecentFileList::Remove(int index) {
-    if (index >= 0 && index < m_paths.size()) m_paths.removeAt(index);
-}
-
 QString CRecentFileList::DisplayName(const QString& path, int maxLength) {
     if (path.size() <= maxLength) return path;
     QStringList parts = path.split('/');

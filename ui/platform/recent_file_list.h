@@ -15,7 +15,6 @@ class CRecentFileList {
     void WriteList(QSettings& profile) const;
     // Puts the path at the top; an entry for the same file moves up instead of repeating.
     void Add(const QString& path);
-    void Remove(int index);
     const QStringList& Paths() const { return m_paths; }
 
     // The path as a menu shows it: at most `maxLength` characters, the middle folders replaced by

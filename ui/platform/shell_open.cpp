@@ -1,9 +1,11 @@
 #include "ui/platform/shell_open.h"
 
-#include <QDesktopServices>
 #include <QFile>
-#include <QUrl>
+#include <QProcess>
+#include <QStringList>
 
-void ShellOpen(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
+void ShellOpen(const std::string& directory, const std::string& fileName) {
+    // An argument list, never a command line: the names reach the opener as they are.
+    QProcess::startDetached("xdg-open", {QFile::decodeName(fileName.c_str())},
+                            QFile::decodeName(directory.c_str()));
 }

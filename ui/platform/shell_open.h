@@ -3,5 +3,7 @@
 
 #include <string>
 
-// Asks the desktop to open the file; failures (no program for the type) are not reported.
-void ShellOpen(const std::string& path);
+// Starts the desktop's opener (xdg-open) on `fileName` in the folder `directory`, which becomes
+// the started program's working folder. Failures (no opener, no program for the type) are not
+// reported.
+void ShellOpen(const std::string& directory, const std::string& fileName);
