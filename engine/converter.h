@@ -101,6 +101,8 @@ public:
     // Writes g_cellGrid as escape-coded text. False when the file cannot be written; a failed
     // write keeps the previous file.
     bool WriteAnsi(const std::string& path);
+    // The bytes WriteAnsi writes, for callers that send them elsewhere.
+    std::string AnsiText() const;
 
     // Scale, convert, write the picture file, write the text file.
     bool Run(const std::string& ansPath, const std::string& bmpPath);
