@@ -31,7 +31,7 @@ void AppendLine(const CellRow& cells, int n, std::string& out) {
 std::string CConverter::AnsiText() const {
     std::string text;
     const int n = HalfCellsPerBand(m_artWidth);
-    for (int r = 0; r < m_artHeight / kCellHeight; ++r) AppendLine(g_cellGrid[r], n, text);
+    for (int r = 0; r < BandCount(m_artHeight); ++r) AppendLine(g_cellGrid[r], n, text);
     return text;
 }
 

@@ -1,50 +1,253 @@
 #include "engine/atomic_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
 #include <utility>
+
+#include "engine/regular_file.h"
 
 namespace {
 
-// A name beside the target that no other writer of this or another process picks at the same time.
-std::string TemporaryNameFor(const std::string& target, int attempt) {
-    static std::atomic<unsigned> counter{0};
-    auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    return target + ".tmp-" + std::to_string(now & 0xFFFFFF) + "-" +
-           std::to_string(counter.fetch_add(1)) + "-" + std::to_string(attempt);
+// ---- the last failure, for the caller's message ----
+
+std::mutex g_failureMutex;
+FileFailure g_lastFailure;
+
+void RecordFailure(const std::string& path, int error) {
+    std::lock_guard<std::mutex> lock(g_failureMutex);
+    g_lastFailure = {path, error != 0 ? error : EIO};
+}
+
+// ---- temporary names a signal handler can remove ----
+
+// A slot is free, being filled or emptied by its writer, or naming a pending temporary file.
+enum SlotState : int { kSlotFree, kSlotBusy, kSlotPending };
+constexpr int kPendingSlots = 8;
+
+struct PendingSlot {
+    std::atomic<int> state{kSlotFree};
+    std::array<char, PATH_MAX> name{};
+};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slot states");
+
+std::array<PendingSlot, kPendingSlots> g_pendingSlots;
+
+// Lists a temporary file; -1 when every slot is taken (the file is then not removed on a
+// signal, which is all that is lost).
+int ListPending(const std::string& name) {
+    if (name.size() >= PATH_MAX) return -1;
+    for (int i = 0; i < kPendingSlots; ++i) {
+        PendingSlot& slot = g_pendingSlots[i];
+        int expected = kSlotFree;
+        if (!slot.state.compare_exchange_strong(expected, kSlotBusy)) continue;
+        std::memcpy(slot.name.data(), name.c_str(), name.size() + 1);
+        slot.state.store(kSlotPending, std::memory_order_release);
+        return i;
+    }
+    return -1;
+}
+
+void Unlist(int slot) {
+    if (slot >= 0) g_pendingSlots[slot].state.store(kSlotFree, std::memory_order_release);
+}
+
+// ---- where a target's bytes go ----
+
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string Join(const std::string& directory, const std::string& name) {
+    if (directory.empty()) return name;
+    return directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
+// The path at the end of a chain of symbolic links (the path itself when it is no link, or does
+// not exist); nullopt with errno ELOOP for a chain that does not end.
+std::optional<std::string> FollowLinks(std::string path) {
+    constexpr int kMaxLinks = 40;  // as the system's own path lookup
+    std::array<char, PATH_MAX> target{};
+    for (int hops = 0; hops < kMaxLinks; ++hops) {
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return path;
+        const std::string link(target.data(), static_cast<std::size_t>(length));
+        path = link.front() == '/' ? link : Join(DirectoryOf(path), link);
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+// Six characters that make a temporary name no other writer is likely to pick at the same time.
+std::string RandomSuffix() {
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<std::uint64_t> counter{0};
+    thread_local std::mt19937_64 random(
+        std::random_device{}() ^ static_cast<std::uint64_t>(getpid()) ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        counter.fetch_add(1) << 32);
+    std::string suffix(6, 'X');
+    for (char& c : suffix) c = kAlphabet[random() % (sizeof kAlphabet - 1)];
+    return suffix;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace
 
+FileFailure LastWriteFailure() {
+    std::lock_guard<std::mutex> lock(g_failureMutex);
+    return g_lastFailure;
+}
+
+void RemovePendingTemporaryFiles() noexcept {
+    for (PendingSlot& slot : g_pendingSlots) {
+        int expected = kSlotPending;
+        if (!slot.state.compare_exchange_strong(expected, kSlotBusy, std::memory_order_acquire)) {
+            continue;
+        }
+        unlink(slot.name.data());
+        slot.state.store(kSlotFree, std::memory_order_release);
+    }
+}
+
 AtomicFileWriter::AtomicFileWriter(std::string targetPath) : m_targetPath(std::move(targetPath)) {}
 
-AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+AtomicFileWriter::~AtomicFileWriter() {
+    Discard();
+}
 
 bool AtomicFileWriter::Open() {
-    for (int attempt = 0; attempt < 16 && m_file == nullptr; ++attempt) {
-        m_tempPath = TemporaryNameFor(m_targetPath, attempt);
-        m_file = std::fopen(m_tempPath.c_str(), "wbx");  // exclusive: never reuse a stranger's file
+    m_failed = false;
+    struct stat existing {};
+    if (stat(m_targetPath.c_str(), &existing) != 0) {
+        if (errno != ENOENT) return Fail(errno);
+        // Nothing there yet, or a link to a file not yet made: create the file the chain names.
+        const auto finalPath = FollowLinks(m_targetPath);
+        if (!finalPath) return Fail(errno);
+        return OpenTemporaryBeside(*finalPath);
     }
-    if (m_file == nullptr) m_tempPath.clear();
-    m_failed = m_file == nullptr;
-    return m_file != nullptr;
+    if (S_ISDIR(existing.st_mode)) return Fail(EISDIR);
+    if (!S_ISREG(existing.st_mode)) return OpenInPlace(m_targetPath, false);
+    const auto finalPath = FollowLinks(m_targetPath);
+    if (!finalPath) return Fail(errno);
+    struct stat atEnd {};
+    // A link whose target cannot be named (such as /proc/self/fd/N of a removed file) is
+    // written in place: replacing by name would write somewhere else.
+    if (lstat(finalPath->c_str(), &atEnd) != 0 || !SameFile(atEnd, existing)) {
+        return OpenInPlace(m_targetPath, true);
+    }
+    if (!OpenTemporaryBeside(*finalPath)) return false;
+    // The new file takes the place of the old one: same owner where permitted (best effort, as
+    // only a privileged process may give a file away), then the same mode.
+    const int fd = fileno(m_file);
+    if (fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+        // Not permitted: the file stays the writer's own.
+    }
+    if (fchmod(fd, existing.st_mode & 07777) != 0) {
+        Fail(errno);
+        Discard();
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFileWriter::OpenInPlace(const std::string& path, bool truncate) {
+    // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of waiting for one.
+    const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : 0);
+    const int fd = open(path.c_str(), flags);
+    if (fd < 0) return Fail(errno);
+    const int status = fcntl(fd, F_GETFL);
+    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        Fail(errno);
+        close(fd);
+        return false;
+    }
+    m_file = fdopen(fd, "wb");
+    if (m_file == nullptr) {
+        Fail(errno);
+        close(fd);
+        return false;
+    }
+    m_finalPath = path;
+    return true;
+}
+
+bool AtomicFileWriter::OpenTemporaryBeside(const std::string& finalPath) {
+    // A short name, so that a target name as long as the system allows still works.
+    const std::string directory = DirectoryOf(finalPath);
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::string name = Join(directory, ".glyphoria-" + RandomSuffix());
+        // Exclusive: never reuse a stranger's file. 0666 less the umask, as for any new file.
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return Fail(errno);
+        }
+        m_tempPath = name;
+        m_pendingSlot = ListPending(name);
+        m_file = fdopen(fd, "wb");
+        if (m_file == nullptr) {
+            Fail(errno);
+            close(fd);
+            Discard();
+            return false;
+        }
+        m_finalPath = finalPath;
+        return true;
+    }
+    return Fail(EEXIST);
 }
 
 void AtomicFileWriter::Write(const void* data, std::size_t size) {
     if (m_file == nullptr || m_failed || size == 0) return;
-    if (std::fwrite(data, 1, size, m_file) != size) m_failed = true;
+    if (std::fwrite(data, 1, size, m_file) != size) Fail(errno);
 }
 
 bool AtomicFileWriter::Commit() {
     if (m_file == nullptr) return false;
-    if (std::fflush(m_file) != 0) m_failed = true;
-    if (std::fclose(m_file) != 0) m_failed = true;
+    if (std::fflush(m_file) != 0) Fail(errno);
+    if (std::fclose(m_file) != 0) Fail(errno);
     m_file = nullptr;
-    if (!m_failed && std::rename(m_tempPath.c_str(), m_targetPath.c_str()) == 0) {
-        m_tempPath.clear();
-        return true;
+    if (m_failed) {
+        Discard();
+        return false;
     }
-    Discard();
+    if (m_tempPath.empty()) return true;  // written in place
+    if (std::rename(m_tempPath.c_str(), m_finalPath.c_str()) != 0) {
+        Fail(errno);
+        Discard();
+        return false;
+    }
+    m_tempPath.clear();
+    Unlist(m_pendingSlot);
+    m_pendingSlot = -1;
+    return true;
+}
+
+bool AtomicFileWriter::Fail(int error) {
+    if (!m_failed) RecordFailure(m_targetPath, error);  // the first failed step is the cause
+    m_failed = true;
     return false;
 }
 
@@ -54,7 +257,32 @@ void AtomicFileWriter::Discard() {
         m_file = nullptr;
     }
     if (!m_tempPath.empty()) {
-        std::remove(m_tempPath.c_str());
+        unlink(m_tempPath.c_str());
         m_tempPath.clear();
     }
+    Unlist(m_pendingSlot);
+    m_pendingSlot = -1;
+}
+
+bool CopyFileAtomically(const std::string& from, const std::string& to) {
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    const std::unique_ptr<std::FILE, Closer> source(OpenRegularFile(from));
+    if (!source) {
+        RecordFailure(from, errno);
+        return false;
+    }
+    AtomicFileWriter target(to);
+    if (!target.Open()) return false;
+    std::array<char, 1 << 16> buffer;
+    std::size_t count = 0;
+    while ((count = std::fread(buffer.data(), 1, buffer.size(), source.get())) > 0) {
+        target.Write(buffer.data(), count);
+    }
+    if (std::ferror(source.get()) != 0) {
+        RecordFailure(from, errno);
+        return false;  // the target's temporary file goes with the writer
+    }
+    return target.Commit();
 }

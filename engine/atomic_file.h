@@ -1,6 +1,15 @@
-// Writes a file so that a failure never destroys the previous one: the bytes go to a temporary
-// file beside the target, every write and the close are checked, and only a complete file is
-// renamed over the target. A writer that is not committed removes its temporary file.
+// Writes a file so that a failure never destroys the previous one and the result keeps what the
+// user had. Bytes go to a temporary file (".glyphoria-XXXXXX") beside the target; every write and
+// the close are checked, and only a complete file is renamed over the target. A writer that is
+// not committed removes its temporary file.
+//
+// What the target is decides how it is written:
+// - a symbolic link is written through: the file at the end of the link chain (relative links
+//   relative to their own folder) is replaced, the links stay;
+// - a regular file is replaced by the new one, which takes the old file's mode and, where
+//   permitted, its owner; a new file gets 0666 minus the umask;
+// - anything else that exists (character device, FIFO) is written in place, never replaced; a FIFO
+//   without a reader fails at once (ENXIO) instead of waiting; a directory is refused (EISDIR).
 #pragma once
 
 #include <cstddef>
@@ -8,24 +17,46 @@
 #include <string>
 
 class AtomicFileWriter {
-public:
+  public:
     explicit AtomicFileWriter(std::string targetPath);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    // Creates the temporary file; false when the target's directory is not writable.
+    // Creates the temporary file (or opens an in-place target); false when that is impossible.
     bool Open();
     // Appends bytes; a failure is remembered and makes Commit fail.
     void Write(const void* data, std::size_t size);
     // Flushes, closes and renames over the target; false on any failure along the way.
     bool Commit();
 
-private:
+  private:
+    bool OpenInPlace(const std::string& path, bool truncate);
+    bool OpenTemporaryBeside(const std::string& finalPath);
+    bool Fail(int error);  // records the first failed step; always false
     void Discard();
 
-    std::string m_targetPath;
-    std::string m_tempPath;
+    std::string m_targetPath;  // as given: the name failures are reported with
+    std::string m_finalPath;   // the file the temporary file is renamed over
+    std::string m_tempPath;    // empty when writing in place
     std::FILE* m_file = nullptr;
+    int m_pendingSlot = -1;  // where the temporary name is listed for RemovePendingTemporaryFiles
     bool m_failed = false;
 };
+
+// The failed step of the last AtomicFileWriter (or CopyFileAtomically) failure in this process:
+// the path as the caller named it and the step's errno. Empty (error 0) while nothing failed.
+struct FileFailure {
+    std::string path;
+    int error = 0;
+};
+FileFailure LastWriteFailure();
+
+// Removes the temporary files of writers not yet committed. Async-signal-safe: meant for a
+// handler of SIGINT or SIGTERM that then ends the process. The names live in fixed static storage;
+// a relative name is removed relative to the current folder, as it was created.
+void RemovePendingTemporaryFiles() noexcept;
+
+// Copies a regular file to `to` with the writer's policy above. False when `from` is not a
+// readable regular file or `to` cannot be written; the previous `to` then stays as it was.
+bool CopyFileAtomically(const std::string& from, const std::string& to);

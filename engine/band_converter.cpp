@@ -58,7 +58,7 @@ bool CConverter::ConvertBandsReference() {
     static std::array<int, kRasterWidth> curPath;
     static std::array<int, kRasterWidth> bestPath;
 
-    const int bands = m_scaledHeight / kCellHeight;
+    const int bands = BandCount(m_scaledHeight);
     const int n = HalfCellsPerBand(m_scaledWidth);
     m_artHeight = kCellHeight * bands;
     m_artWidth = kHalfCellWidth * n;

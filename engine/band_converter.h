@@ -7,7 +7,16 @@
 #include "engine/converter.h"
 
 // Half-cells per band: (scaledWidth / 14) x 2. The drawn width, and so the art width, is 7 x that.
-inline int HalfCellsPerBand(int scaledWidth) { return scaledWidth / 14 * 2; }
+// A width under one double-byte cell, negative ones included (far negative offsets), gives none.
+inline int HalfCellsPerBand(int scaledWidth) {
+    return scaledWidth >= 2 * kHalfCellWidth ? scaledWidth / 14 * 2 : 0;
+}
+
+// Bands of a scaled picture: scaledHeight / 14, and none for a height under one band (negative
+// ones included), so the art height is never negative.
+inline int BandCount(int scaledHeight) {
+    return scaledHeight >= kCellHeight ? scaledHeight / kCellHeight : 0;
+}
 
 // One band's candidates: for every half-cell the best single and the best double starting there.
 struct BandCandidates {

@@ -5,6 +5,7 @@
 // engine reports it: band by band, in order, on the calling thread.
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include "engine/band_converter.h"
 #include "engine/fast_band_scheduler.h"
@@ -45,21 +46,34 @@ void FillCandidates(const CConverter& converter, const BandChoices& choices, int
     }
 }
 
+// Working memory for `workers` threads; for one thread when memory is short, or none at all.
+std::unique_ptr<BandWorkspace[]> AllocateWorkspaces(int& workers) noexcept {
+    for (; workers >= 1; workers = workers > 1 ? 1 : 0) {
+        try {
+            return std::make_unique<BandWorkspace[]>(static_cast<std::size_t>(workers));
+        } catch (const std::bad_alloc&) {
+            // try again with fewer threads
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool CConverter::ConvertBandsFast() {
     FastScoringPlan plan;
     if (!plan.Build(*this)) return ConvertBandsReference();
 
-    const int bands = m_scaledHeight / kCellHeight;
+    const int bands = BandCount(m_scaledHeight);
     const int n = HalfCellsPerBand(m_scaledWidth);
     m_artHeight = kCellHeight * bands;
     m_artWidth = kHalfCellWidth * n;
     if (bands <= 0) return true;
 
     const BandScorer scoreBand = FastKernelFor(CurrentFastKernel());
-    const int workers = std::min(FastWorkerCount(), bands);
-    const auto workspaces = std::make_unique<BandWorkspace[]>(workers);
+    int workers = std::min(FastWorkerCount(), bands);
+    const auto workspaces = AllocateWorkspaces(workers);
+    if (!workspaces) return ConvertBandsReference();  // it needs no memory of its own
     const auto convert = [&](int band, int worker) {
         BandWorkspace& work = workspaces[worker];
         scoreBand(plan.Input(), g_scaledRaster.Row(kCellHeight * band), n, work.choices,

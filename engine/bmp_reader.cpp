@@ -1,6 +1,7 @@
 #include "engine/bmp_reader.h"
 
 #include "engine/converter.h"
+#include "engine/regular_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -81,7 +82,7 @@ int PaletteCount(const RawHeaders& headers, std::int64_t paletteStart) {
 }  // namespace
 
 bool ProbeBmpSize(const std::string& path, int& width, int& height) {
-    FileHandle file(std::fopen(path.c_str(), "rb"));
+    FileHandle file(OpenRegularFile(path));
     if (!file) return false;
     RawHeaders headers;
     if (!ReadRawHeaders(file.get(), headers)) return false;
@@ -148,7 +149,7 @@ void DecodeBmpRow(const std::uint8_t* storedRow, std::uint8_t* targetRow, int de
 
 bool ReadBmp(const std::string& path, int& width, int& height, PixelRaster& target,
              int rowPixels) {
-    FileHandle file(std::fopen(path.c_str(), "rb"));
+    FileHandle file(OpenRegularFile(path));
     if (!file) return false;
     BmpLayout layout;
     if (!ReadBmpHeaders(file.get(), layout)) return false;

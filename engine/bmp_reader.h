@@ -5,6 +5,8 @@
 // bottom-up and top-down files. Everything is checked before the first pixel is written, so a
 // refused file leaves the target raster and the caller's sizes exactly as they were. A pixel
 // whose palette index lies beyond the file's palette reads as black.
+// Only regular files are read; anything else (FIFO, device, directory) is refused without
+// blocking.
 #pragma once
 
 #include <array>

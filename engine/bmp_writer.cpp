@@ -1,5 +1,6 @@
 #include "engine/bmp_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -36,14 +37,19 @@ void WriteBmpHeaders(AtomicFileWriter& file, int width, int height) {
 
 bool WriteBmp(const std::string& path, int width, int height, const PixelRaster& raster,
               int rowPixels) {
-    if (width <= 0 || height <= 0 || width > rowPixels || rowPixels > kRasterWidth ||
-        height > kRasterHeight) {
+    // A picture without rows or columns keeps its other size in the headers; a negative size
+    // (which would mean a top-down picture) is written as 0. Sizes the raster cannot hold give
+    // an empty picture rather than bytes from beyond it.
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width > rowPixels || rowPixels > kRasterWidth || height > kRasterHeight) {
         width = 0;
         height = 0;
     }
     AtomicFileWriter file(path);
     if (!file.Open()) return false;
     WriteBmpHeaders(file, width, height);
+    if (width == 0) return file.Commit();  // rows of no bytes: nothing follows the headers
     const int rowLength = BmpRowLength24(width);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(rowLength), 0);  // padding stays zero
     const std::size_t rowStride = static_cast<std::size_t>(rowPixels) * 3;

@@ -1,6 +1,7 @@
 // Writes the top-left width x height rectangle of a raster as an uncompressed 24-bit BMP file,
-// rows bottom-up, each padded with zeros to a multiple of 4 bytes. Sizes of 0 or less give a
-// well-formed empty picture (width 0, height 0). The previous file survives any failure.
+// rows bottom-up, each padded with zeros to a multiple of 4 bytes. A width or height of 0 gives
+// the two headers alone (bfSize 54) with both sizes as given; negative sizes are written as 0.
+// The file is written through AtomicFileWriter: the previous file survives any failure.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The character set: parsing the user's text into the single- and double-byte sets, and the
 // four presets.
-#include <algorithm>
+#include <bitset>
 
 #include "engine/converter.h"
 
@@ -61,21 +61,27 @@ void CConverter::FreeCharset() {
 void CConverter::ParseCharset(const char* text) {
     FreeCharset();
     FreeMasks();
+    // Which characters are in already, by their byte or their lead and trail bytes: one look-up
+    // per character, so a long text parses in linear time.
+    std::bitset<256> singleSeen;
+    std::bitset<65536> doubleSeen;  // 8 KiB
     m_singleChars.push_back(' ');
+    singleSeen.set(' ');
     const auto* at = reinterpret_cast<const std::uint8_t*>(text);
     while (*at != 0) {
         const std::uint8_t b = *at;
         if (b >= 0x80) {
             if (at[1] == 0) break;  // a lead byte without a trail byte forms no character
-            const DoubleChar pair = {static_cast<char>(b), static_cast<char>(at[1]), 0};
-            if (std::find(m_doubleChars.begin(), m_doubleChars.end(), pair) == m_doubleChars.end()) {
-                m_doubleChars.push_back(pair);
+            const std::size_t code = std::size_t{b} << 8 | at[1];
+            if (!doubleSeen.test(code)) {
+                doubleSeen.set(code);
+                m_doubleChars.push_back({static_cast<char>(b), static_cast<char>(at[1]), 0});
             }
             at += 2;
             continue;
         }
-        if (!IsSeparator(b) &&
-            std::find(m_singleChars.begin(), m_singleChars.end(), b) == m_singleChars.end()) {
+        if (!IsSeparator(b) && !singleSeen.test(b)) {
+            singleSeen.set(b);
             m_singleChars.push_back(b);
         }
         ++at;

@@ -1,9 +1,9 @@
 #include "engine/fast_band_scheduler.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -56,6 +56,34 @@ void ConvertWhileBandsLeft(BandQueue& queue, int worker,
     }
 }
 
+std::mutex g_starterMutex;
+WorkerStarter g_workerStarter;
+
+std::thread StartThread(std::function<void()> work) {
+    WorkerStarter starter;
+    {
+        std::lock_guard<std::mutex> lock(g_starterMutex);
+        starter = g_workerStarter;
+    }
+    return starter ? starter(std::move(work)) : std::thread(std::move(work));
+}
+
+// Starts helpers 1 .. workers-1 (no more than there are bands) until one cannot be started.
+void StartHelpers(BandQueue& queue, int bands, int workers,
+                  const std::function<void(int band, int worker)>& convert,
+                  std::vector<std::thread>& helpers) noexcept {
+    try {
+        helpers.reserve(static_cast<std::size_t>(std::max(0, std::min(workers, bands) - 1)));
+        for (int worker = 1; worker < workers && worker < bands; ++worker) {
+            helpers.push_back(StartThread(
+                [&queue, worker, &convert] { ConvertWhileBandsLeft(queue, worker, convert); }));
+        }
+    } catch (...) {
+        // Any failure to start (std::system_error, std::bad_alloc, ...): the threads already
+        // running, the calling one at least, share the work.
+    }
+}
+
 }  // namespace
 
 void RunBandsInOrder(int bands, int workers,
@@ -63,14 +91,7 @@ void RunBandsInOrder(int bands, int workers,
                      const std::function<void(int band)>& report) {
     BandQueue queue(bands);
     std::vector<std::thread> helpers;
-    for (int worker = 1; worker < workers && worker < bands; ++worker) {
-        try {
-            helpers.emplace_back(ConvertWhileBandsLeft, std::ref(queue), worker,
-                                 std::cref(convert));
-        } catch (const std::system_error&) {
-            break;  // no more threads: the running ones share the work
-        }
-    }
+    StartHelpers(queue, bands, workers, convert, helpers);
     int reported = 0;
     for (int band = queue.Take(); band >= 0; band = queue.Take()) {
         convert(band, 0);
@@ -81,7 +102,9 @@ void RunBandsInOrder(int bands, int workers,
         queue.WaitFinished(reported);
         report(reported);
     }
-    for (std::thread& helper : helpers) helper.join();
+    for (std::thread& helper : helpers) {
+        if (helper.joinable()) helper.join();
+    }
 }
 
 int FastWorkerCount() {
@@ -93,4 +116,9 @@ int FastWorkerCount() {
 
 void SetFastWorkerCount(int workers) {
     g_workerCountSetting.store(workers > 0 ? workers : 0);
+}
+
+void SetWorkerStarter(WorkerStarter starter) {
+    std::lock_guard<std::mutex> lock(g_starterMutex);
+    g_workerStarter = std::move(starter);
 }

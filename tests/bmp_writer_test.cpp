@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -61,16 +62,25 @@ TEST(BmpWriter, TopLeftPixelIsFirstPixelOfLastRow) {
     EXPECT_EQ(bytes[54 + 2 * 8 + 2], 3);
 }
 
-TEST(BmpWriter, EmptySizesWriteAWellFormedEmptyPicture) {
+// A picture without rows or columns: the two headers alone, the other size kept as given, and
+// a negative size (a top-down picture of no rows) never written.
+TEST(BmpWriter, EmptySizesKeepTheOtherSizeInTheHeaders) {
     static PixelRaster raster;
-    for (auto [w, h] : {std::pair{0, 14}, {7, 0}, {-7, 14}, {14, -28}}) {
+    struct EmptyCase {
+        int width, height;
+        std::uint32_t biWidth, biHeight;
+    };
+    const EmptyCase cases[] = {{0, 0, 0, 0},     {0, 14, 0, 14},    {7, 0, 7, 0},
+                               {798, 0, 798, 0}, {0, 588, 0, 588},  {-7, 14, 0, 14},
+                               {14, -28, 14, 0}, {-14, -14, 0, 0},  {INT_MIN, 600, 0, 600}};
+    for (const auto& c : cases) {
         const std::string path = WriteTempFile("empty.bmp", {});
-        ASSERT_TRUE(WriteBmp(path, w, h, raster, kRasterWidth));
+        ASSERT_TRUE(WriteBmp(path, c.width, c.height, raster, kRasterWidth));
         const auto bytes = ReadFileBytes(path);
-        ASSERT_EQ(bytes.size(), 54u);
-        EXPECT_EQ(Le32At(bytes, 2), 54u);
-        EXPECT_EQ(Le32At(bytes, 18), 0u);
-        EXPECT_EQ(Le32At(bytes, 22), 0u);
+        ASSERT_EQ(bytes.size(), 54u) << c.width << " x " << c.height;
+        EXPECT_EQ(Le32At(bytes, 2), 54u) << c.width << " x " << c.height;
+        EXPECT_EQ(Le32At(bytes, 18), c.biWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(Le32At(bytes, 22), c.biHeight) << c.width << " x " << c.height;
     }
 }
 
