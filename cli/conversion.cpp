@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/standard_output.h"
 #include "cli/terminal_art.h"
@@ -14,9 +15,13 @@
 namespace {
 
 // The program's message, then which file failed and why.
-bool ReportWriteFailure(const std::string& path) {
+bool ReportWriteFailure() {
     std::fprintf(stderr, "%s\n", texts::kConversionFailed);
-    (void)path;
+    const FileFailure failure = LastWriteFailure();
+    if (failure.error != 0) {
+        std::fprintf(stderr, "glyphoria-cli: %s: %s\n", VisibleText(failure.path).c_str(),
+                     std::strerror(failure.error));
+    }
     return false;
 }
 
@@ -52,7 +57,7 @@ bool WriteText(CConverter& converter, const CliOptions& options, const std::stri
     const bool written = options.encoding == TextEncoding::Gbk
                              ? converter.WriteAnsi(path)
                              : WriteTextFile(path, EncodedText(converter, options));
-    return written || ReportWriteFailure(path);
+    return written || ReportWriteFailure();
 }
 
 }  // namespace
@@ -75,7 +80,7 @@ bool ConvertLoadedPicture(CConverter& converter, const CliOptions& options, Scal
     converter.ConvertBands();
     if (!targets.bmpPath.empty() && !WriteBmp(targets.bmpPath, converter.m_artWidth,
                                               converter.m_artHeight, g_artRaster, kRasterWidth)) {
-        return ReportWriteFailure(targets.bmpPath);
+        return ReportWriteFailure();
     }
     if (!targets.ansPath.empty() && !WriteText(converter, options, targets.ansPath)) return false;
     if (targets.print) {

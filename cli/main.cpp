@@ -1,6 +1,7 @@
 // glyphoria-cli: the command-line converter. The same engine calls as GO of the desktop program:
 // settings, character set, picture, the colour checks, then the conversion; for one picture or
 // for many into a folder.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -11,10 +12,12 @@
 #include "cli/cli_options.h"
 #include "cli/conversion.h"
 #include "cli/output_targets.h"
+#include "cli/picture_input.h"
 #include "cli/progress.h"
 #include "cli/standard_output.h"
 #include "cli/terminal_size.h"
 #include "cli/visible_text.h"
+#include "engine/atomic_file.h"
 #include "engine/converter.h"
 #include "res/font_block.h"
 #include "res/ui/ui_texts.h"
@@ -60,10 +63,6 @@ bool ResolveArtSize(const CliOptions& o, ArtSizeRequest& size) {
     return true;
 }
 
-bool LoadPictureFile(CConverter& converter, const std::string& path) {
-    return converter.LoadPicture(path);
-}
-
 // The name of a picture's outputs in --out-dir: its file name without the extension.
 std::string OutputName(const std::string& picturePath) {
     if (picturePath == kStandardStream) return "stdin";
@@ -102,7 +101,7 @@ std::string CheckAllTargets(const CliOptions& o) {
 
 int ConvertOne(CConverter& converter, const CliOptions& o, const ArtSizeRequest& size) {
     const std::string& picture = o.picturePaths.front();
-    if (!LoadPictureFile(converter, picture)) return Fail(texts::kLoadFailed);
+    if (!LoadPictureInput(converter, picture)) return Fail(texts::kLoadFailed);
     ProgressLine progress(o.quiet);
     progress.FollowBands();
     const bool converted =
@@ -125,7 +124,7 @@ int ConvertMany(CConverter& converter, const CliOptions& o, const ArtSizeRequest
     for (int i = 0; i < count; ++i) {
         const std::string& picture = o.picturePaths[static_cast<std::size_t>(i)];
         progress.ShowPicture(i + 1, count, picture);
-        bool converted = LoadPictureFile(converter, picture);
+        bool converted = LoadPictureInput(converter, picture);
         if (!converted) {
             progress.Finish();
             std::fprintf(stderr, "%s: %s\n", VisibleText(picture).c_str(), texts::kLoadFailed);
@@ -151,9 +150,19 @@ int Convert(CConverter& converter, const CliOptions& o) {
     return o.outDir.empty() ? ConvertOne(converter, o, size) : ConvertMany(converter, o, size);
 }
 
+// Ctrl+C or a termination request: leave no temporary file behind, then end as the signal
+// would have ended the program.
+void RemoveTemporaryFilesAndEnd(int signal) {
+    RemovePendingTemporaryFiles();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGINT, RemoveTemporaryFilesAndEnd);
+    std::signal(SIGTERM, RemoveTemporaryFilesAndEnd);
     CConverter converter;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = ParseCommandLine(
