@@ -1,9 +1,20 @@
 // glyphoria-cli as a user runs it: conversions, failure texts and exit statuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <algorithm>
+#include <clocale>
+#include <cwchar>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cli/terminal_art.h"
+#include "cli/terminal_cell.h"
+#include "cli/visible_text.h"
+#include "common/escape_collapse.h"
+#include "common/gbk_codec.h"
 #include "tests/bmp_fixture.h"
 #include "tests/run_program.h"
 
@@ -12,7 +23,9 @@ namespace {
 const std::string kCli = std::string(GLYPHORIA_BUILD_DIR) + "/glyphoria-cli";
 const std::string kSample = std::string(GLYPHORIA_SOURCE_DIR) + "/samples/sample.bmp";
 
-std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string Text(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 
 ProgramResult Cli(std::vector<std::string> args) {
     args.insert(args.begin(), kCli);
@@ -21,8 +34,9 @@ ProgramResult Cli(std::vector<std::string> args) {
 
 TEST(Cli, ConvertsTheSampleAndPrintsTheArt) {
     const std::string ans = WriteTempFile("cli.ans", {}), bmp = WriteTempFile("cli.bmp", {});
-    const auto result = Cli({"--ans", ans, "--bmp", bmp, "--colors", "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15",
-                             "--preset", "3", "--print", kSample});
+    const auto result =
+        Cli({"--ans", ans, "--bmp", bmp, "--colors", "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15",
+             "--preset", "3", "--print", kSample});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string file = Text(ReadFileBytes(ans));
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 28);  // 392 rows: 28 bands
@@ -32,7 +46,7 @@ TEST(Cli, ConvertsTheSampleAndPrintsTheArt) {
     EXPECT_NE(result.out.find("\xE2\x96\x88"), std::string::npos);  // U+2588 full block
     EXPECT_EQ(result.out.find("\x1B\x1B"), std::string::npos);
     EXPECT_NE(result.out.find("\x1B[0m\n"), std::string::npos);
-    EXPECT_NE(result.err.find("y:28/28"), std::string::npos);
+    EXPECT_EQ(result.err, "");  // no band progress when standard error is not a terminal
 }
 
 TEST(Cli, SameBytesAsTheDefaultSettingsWithCharsetText) {
@@ -40,10 +54,10 @@ TEST(Cli, SameBytesAsTheDefaultSettingsWithCharsetText) {
     const std::string bmp = WriteTempFile("ab.bmp", {});
     ASSERT_EQ(Cli({"--quiet", "--ans", a, "--bmp", bmp, kSample}).exitCode, 0);
     // Preset 2 given as UTF-8 text instead: the same conversion.
-    ASSERT_EQ(Cli({"--quiet", "--ans", b, "--bmp", bmp, "--charset",
-                   "█◢◣◥◤▏▎▍▌▋▊▉▇▆▅▄▃▂▁▕", kSample})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        Cli({"--quiet", "--ans", b, "--bmp", bmp, "--charset", "█◢◣◥◤▏▎▍▌▋▊▉▇▆▅▄▃▂▁▕", kSample})
+            .exitCode,
+        0);
     EXPECT_EQ(ReadFileBytes(a), ReadFileBytes(b));
 }
 
@@ -71,7 +85,7 @@ TEST(Cli, FailuresKeepThePreviousResult) {
         {"offset-not-integer", {"--dx", "1.5", kSample}, 2, "--dx needs a whole number"},
         {"palette-index", {"--colors", "0,16", kSample}, 2, "--colors"},
         {"charset-file", {"--charset-file", "/nonexistent/set.txt", kSample}, 2, "cannot read"},
-        {"no-picture", {}, 2, "exactly one picture"},
+        {"no-picture", {}, 2, "give a picture file"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = outputs;
@@ -84,6 +98,313 @@ TEST(Cli, FailuresKeepThePreviousResult) {
     const auto unwritable = Cli({"--ans", "/nonexistent-dir/a.ans", "--bmp", bmp, kSample});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.err.find("转换过程出现错误！"), std::string::npos);
+}
+
+// The folder of a new file in the test folder.
+std::string TempFolder(const std::string& name) {
+    return std::filesystem::path(WriteTempFile(name + "/.keep", {})).parent_path().string();
+}
+
+std::vector<std::string> SplitLines(const std::string& text, const std::string& end) {
+    std::vector<std::string> lines;
+    for (std::size_t p = 0; p < text.size();) {
+        const std::size_t next = text.find(end, p);
+        lines.push_back(text.substr(p, next - p));
+        p = next == std::string::npos ? text.size() : next + end.size();
+    }
+    return lines;
+}
+
+// Columns of each line of "ascii.ans": its character bytes, escape sequences left out.
+std::vector<int> AnsColumns(const std::string& ans) {
+    std::vector<int> columns;
+    for (const std::string& line : SplitLines(ans, "\r\n")) {
+        int count = 0;
+        for (std::size_t p = 0; p < line.size(); ++p) {
+            if (line[p] == '\x1b') {
+                p = line.find('m', p);
+                continue;
+            }
+            ++count;
+        }
+        columns.push_back(count);
+    }
+    return columns;
+}
+
+// Columns each printed line takes in a terminal of a non-CJK UTF-8 locale, by wcwidth.
+std::vector<int> TerminalColumns(const std::string& printed) {
+    locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    const locale_t previous = uselocale(utf8);
+    std::vector<int> columns;
+    for (const std::string& line : SplitLines(printed, "\n")) {
+        int count = 0;
+        std::mbstate_t state{};
+        for (std::size_t p = 0; p < line.size();) {
+            wchar_t c = 0;
+            const std::size_t length = std::mbrtowc(&c, line.data() + p, line.size() - p, &state);
+            if (length == 0 || length > line.size()) {
+                count = -1000;  // not UTF-8
+                break;
+            }
+            p += length;
+            if (c == L'\x1b') {
+                p = line.find('m', p) + 1;
+                continue;
+            }
+            count += wcwidth(c);
+        }
+        columns.push_back(count);
+    }
+    uselocale(previous);
+    freelocale(utf8);
+    return columns;
+}
+
+const std::vector<std::string> kHeavy = {"--colors", "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15",
+                                         "--preset", "3"};
+
+std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct SizeCase {
+    std::vector<std::string> size;
+    std::string picture;
+    int columns;
+    int rows;
+};
+
+TEST(CliSize, ColumnsAndRowsAsAsked) {
+    const std::string wide = WriteTempFile("wide.bmp", PatternFixture(24, 800, 600).Bytes());
+    const std::string ans = WriteTempFile("size.ans", {}), bmp = WriteTempFile("size.bmp", {});
+    const SizeCase cases[] = {
+        {{"--width", "40"}, kSample, 40, 14},   {{"-w", "78"}, kSample, 78, 27},
+        {{"--width=79"}, kSample, 78, 27},      {{"-w80"}, kSample, 80, 28},
+        {{"-w", "114"}, kSample, 114, 40},      {{"-w", "80"}, wide, 80, 30},
+        {{"-w", "114"}, wide, 114, 42},         {{"--height", "10"}, kSample, 30, 10},
+        {{"-H", "42"}, kSample, 114, 42},       {{"-s", "80x10"}, kSample, 30, 10},
+        {{"--size", "40x40"}, kSample, 40, 14}, {{"-s", "79x42"}, wide, 78, 29},
+    };
+    for (const auto& c : cases) {
+        const auto result = Cli(With(With({"-o", ans, "--bmp", bmp}, c.size), {c.picture}));
+        const std::string label = c.size[0] + (c.size.size() > 1 ? " " + c.size[1] : "");
+        ASSERT_EQ(result.exitCode, 0) << label << result.err;
+        const auto columns = AnsColumns(Text(ReadFileBytes(ans)));
+        EXPECT_EQ(static_cast<int>(columns.size()), c.rows) << label;
+        for (int width : columns) EXPECT_EQ(width, c.columns) << label;
+        const bool odd = label.find("79") != std::string::npos;
+        EXPECT_EQ(result.err.find("columns come in pairs") != std::string::npos, odd) << label;
+    }
+}
+
+TEST(CliSize, RefusedSizes) {
+    const FailureCase cases[] = {
+        {"rates-and-width", {"--x-rate", "1", "-w", "80", kSample}, 2, "cannot be combined"},
+        {"rates-and-fit", {"--fit-terminal", "--y-rate", "2", kSample}, 2, "cannot be combined"},
+        {"too-wide", {"-w", "116", kSample}, 2, "--width needs a column count 2..114"},
+        {"one-column", {"-w", "1", kSample}, 2, "--width"},
+        {"too-high", {"-H", "43", kSample}, 2, "--height needs a row count 1..42"},
+        {"size-form", {"-s", "80", kSample}, 2, "--size needs COLSxROWS"},
+        {"no-terminal", {"--fit-terminal", kSample}, 2, "not running in a terminal"},
+    };
+    for (const auto& c : cases) {
+        const auto result = Cli(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+    }
+}
+
+TEST(CliPipes, PictureFromStandardInputTextToStandardOutput) {
+    const std::string ans = WriteTempFile("pipe.ans", {}), bmp = WriteTempFile("pipe.bmp", {});
+    ASSERT_EQ(Cli(With(kHeavy, {"-q", "-w", "80", "-o", ans, "--bmp", bmp, kSample})).exitCode, 0);
+    const std::string sample = Text(ReadFileBytes(kSample));
+    const auto piped =
+        RunProgram(With({kCli}, With(kHeavy, {"-w", "80", "--ans", "-", "--no-bmp", "-"})),
+                   RunOptions{sample, {}, {}});
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.out, Text(ReadFileBytes(ans)));  // the engine's bytes, nothing else
+    EXPECT_EQ(piped.err, "");
+}
+
+TEST(CliPipes, PrintAloneAndSkippedFilesWriteNothing) {
+    const std::string folder = TempFolder("print-alone");
+    const std::vector<std::vector<std::string>> runs = {
+        {"--print", kSample}, {"-p", "-w", "40", kSample}, {"--no-ans", "--no-bmp", kSample}};
+    for (const auto& args : runs) {
+        const auto result = RunProgram(With({kCli}, args), RunOptions{{}, {}, folder});
+        EXPECT_EQ(result.exitCode, 0) << args[0] << result.err;
+        EXPECT_FALSE(std::filesystem::exists(folder + "/ascii.ans")) << args[0];
+        EXPECT_FALSE(std::filesystem::exists(folder + "/ascii.bmp")) << args[0];
+    }
+    const auto onlyBmp = RunProgram({kCli, "-q", "--no-ans", kSample}, RunOptions{{}, {}, folder});
+    EXPECT_EQ(onlyBmp.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/ascii.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/ascii.ans"));
+}
+
+TEST(CliPreview, EveryLineAsWideAsTheArtByWcwidth) {
+    for (const auto& set : std::vector<std::vector<std::string>>{kHeavy, {"--preset", "1"}, {}}) {
+        for (int width : {40, 80, 114}) {
+            const auto result = Cli(With(set, {"--print", "-w", std::to_string(width), kSample}));
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+            const auto columns = TerminalColumns(result.out);
+            ASSERT_FALSE(columns.empty());
+            for (int c : columns) EXPECT_EQ(c, width) << "preset set of " << set.size() << " args";
+        }
+    }
+}
+
+TEST(CliPreview, CjkWidthPrintsTheCharactersAsTheyAre) {
+    const std::string ans = WriteTempFile("cjk.ans", {}), bmp = WriteTempFile("cjk.bmp", {});
+    const auto result =
+        Cli(With(kHeavy, {"--cjk-width", "-p", "-w", "80", "-o", ans, "--bmp", bmp, kSample}));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::string expected;
+    for (const std::string& line : SplitLines(Text(ReadFileBytes(ans)), "\r\n")) {
+        expected += GbkToUtf8(CollapseDoubledEscapes(line)) + "\x1b[0m\n";
+    }
+    EXPECT_EQ(result.out, expected);
+}
+
+TEST(CliPreview, TwoColumnRenderings) {
+    const std::pair<char32_t, const char*> cases[] = {
+        {U'█', "██"}, {U'▄', "▄▄"}, {U'▁', "▁▁"}, {U'▌', "█ "}, {U'▊', "█▌"},  {U'▉', "█▊"},
+        {U'▏', "▎ "}, {U'▍', "▊ "}, {U'▕', " ▕"}, {U'◢', "◢ "}, {U'中', "中"}, {U'Ａ', "Ａ"},
+    };
+    for (const auto& [code, expected] : cases) {
+        EXPECT_EQ(TwoColumnRendering(code), expected) << static_cast<unsigned>(code);
+    }
+}
+
+TEST(CliEncoding, Utf8TextIsThePreviewGbkTheEngineBytes) {
+    const std::string gbk = WriteTempFile("enc.ans", {}), utf8 = WriteTempFile("enc.txt", {});
+    const std::string bmp = WriteTempFile("enc.bmp", {});
+    ASSERT_EQ(Cli(With(kHeavy, {"-q", "-w", "80", "-o", gbk, "--bmp", bmp, kSample})).exitCode, 0);
+    const auto result = Cli(
+        With(kHeavy, {"-q", "-w", "80", "--encoding", "utf8", "-o", utf8, "--bmp", bmp, kSample}));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string text = Text(ReadFileBytes(utf8));
+    EXPECT_EQ(text, AnsiForTerminal(Text(ReadFileBytes(gbk)), AmbiguousWidth::Narrow));
+    EXPECT_EQ(text.find("\x1b\x1b"), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    const auto printed = Cli(With(kHeavy, {"-p", "-w", "80", kSample}));
+    EXPECT_EQ(printed.out, text);
+    EXPECT_EQ(Cli({"--encoding", "latin1", kSample}).exitCode, 2);
+}
+
+TEST(CliBatch, OneBrokenPictureIsReportedAndTheOthersGoOn) {
+    const std::string folder = TempFolder("batch-in");
+    const std::string out = folder + "/out";
+    const std::string good =
+        WriteTempFile("batch-in/wide.bmp", PatternFixture(24, 800, 600).Bytes());
+    const std::string broken = WriteTempFile("batch-in/broken.bmp", {'B', 'M', 1, 2});
+    const auto result = Cli({"-w", "80", "-d", out, kSample, broken, good});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find(broken + ": 文件读取错误或bmp文件过大!"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find("y:"), std::string::npos);  // no progress off a terminal
+    EXPECT_EQ(result.err.find('['), std::string::npos);
+    for (const char* name : {"sample", "wide"}) {
+        const auto columns = AnsColumns(Text(ReadFileBytes(out + "/" + name + ".ans")));
+        ASSERT_FALSE(columns.empty()) << name;
+        EXPECT_EQ(columns[0], 80) << name;
+        EXPECT_GT(ReadFileBytes(out + "/" + name + ".bmp").size(), 54u) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out + "/broken.ans"));
+    const FailureCase refused[] = {
+        {"no-out-dir", {kSample, good}, 2, "several pictures need --out-dir"},
+        {"same-name", {"-d", out, kSample, kSample}, 2, "two pictures would both write sample.ans"},
+        {"out-dir-and-ans", {"-d", out, "-o", "x.ans", kSample}, 2, "leave out --ans"},
+    };
+    for (const auto& c : refused) {
+        const auto r = Cli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+    }
+}
+
+TEST(CliInputs, CharacterSetFilesThatAreNotSmallRegularFiles) {
+    const std::string folder = TempFolder("charset-files");
+    const std::string zero = folder + "/zero";
+    ASSERT_EQ(::mknod(zero.c_str(), S_IFCHR | 0600, makedev(1, 5)), 0);
+    const std::string fifo = folder + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big =
+        WriteTempFile("charset-files/big.txt", std::vector<std::uint8_t>((1 << 20) + 1, '#'));
+    const FailureCase cases[] = {
+        {"directory", {"--charset-file", folder, kSample}, 2, "is not a regular file"},
+        {"zero-device", {"--charset-file", zero, kSample}, 2, "is not a regular file"},
+        {"fifo", {"--charset-file", fifo, kSample}, 2, "is not a regular file"},
+        {"too-big", {"--charset-file", big, kSample}, 2, "is larger than 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        const auto result = Cli(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+    }
+}
+
+TEST(CliTargets, OutputsThatAreThePictureOrEachOtherAreRefused) {
+    const std::string folder = TempFolder("targets");
+    const std::string picture = WriteTempFile("targets/picture.bmp", ReadFileBytes(kSample));
+    const std::string link = folder + "/link.bmp";
+    std::filesystem::create_symlink(picture, link);
+    const std::string other = WriteTempFile("targets/other.ans", {'o', 'l', 'd'});
+    const FailureCase cases[] = {
+        {"same-output", {"--ans", other, "--bmp", other, picture}, 2, "name the same file"},
+        {"same-by-spelling",
+         {"--ans", folder + "/new", "--bmp", folder + "/./new", picture},
+         2,
+         "name the same file"},
+        {"ans-is-picture",
+         {"--ans", picture, "--bmp", folder + "/a.bmp", picture},
+         2,
+         "is the picture itself"},
+        {"bmp-through-link", {"--ans", other, "--bmp", link, picture}, 2, "is the picture itself"},
+    };
+    for (const auto& c : cases) {
+        const auto result = Cli(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+        EXPECT_EQ(ReadFileBytes(picture), ReadFileBytes(kSample)) << c.name;
+        EXPECT_EQ(Text(ReadFileBytes(other)), "old") << c.name;
+        EXPECT_FALSE(std::filesystem::exists(folder + "/new")) << c.name;
+    }
+}
+
+TEST(CliOutput, FullStandardOutputAndWriteFailuresAreReported) {
+    const std::string folder = TempFolder("full");
+    const std::string full = folder + "/full";
+    ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)), 0);
+    const FailureCase cases[] = {
+        {"help", {"--help"}, 1, "glyphoria-cli: standard output: No space left on device"},
+        {"version", {"-V"}, 1, "standard output: No space left on device"},
+        {"print", {"--print", kSample}, 1, "standard output: No space left on device"},
+        {"ans-to-stdout",
+         {"-o", "-", "--no-bmp", kSample},
+         1,
+         "转换过程出现错误！\nglyphoria-cli: standard output: No space left on device"},
+    };
+    for (const auto& c : cases) {
+        const auto result = RunProgram(With({kCli}, c.args), RunOptions{{}, full, {}});
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+    }
+    const auto unwritable = Cli({"--ans", "/nonexistent-dir/a.ans", "--no-bmp", kSample});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_EQ(
+        unwritable.err,
+        "转换过程出现错误！\nglyphoria-cli: /nonexistent-dir/a.ans: No such file or directory\n");
+}
+
+TEST(CliOutput, EchoedValuesShowControlBytesAsEscapes) {
+    const auto result = Cli({"--x-rate", "1\n2\x1b[31m\xff", kSample});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("'1\\n2\\e[31m\\xFF'"), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+    EXPECT_EQ(VisibleText("名字 a\\b\t\x7f"), "名字 a\\\\b\\t\\x7F");
 }
 
 }  // namespace
