@@ -11,6 +11,7 @@
 #include "cli/art_size.h"
 #include "cli/cli_options.h"
 #include "cli/conversion.h"
+#include "cli/memory_hints.h"
 #include "cli/output_targets.h"
 #include "cli/picture_input.h"
 #include "cli/progress.h"
@@ -161,6 +162,7 @@ void RemoveTemporaryFilesAndEnd(int signal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    UseHugePagesForStaticArrays();
     std::signal(SIGINT, RemoveTemporaryFilesAndEnd);
     std::signal(SIGTERM, RemoveTemporaryFilesAndEnd);
     CConverter converter;
