@@ -74,10 +74,11 @@ ScaleRates RatesFor(const CConverter& converter, const CliOptions& options,
 }
 
 bool ConvertLoadedPicture(CConverter& converter, const CliOptions& options, ScaleRates rates,
-                          const PictureTargets& targets) {
+                          const PictureTargets& targets, ProgressLine& progress) {
     converter.SetSettings(rates.x, rates.y, options.dx, options.dy, options.colorEnabled.data());
     converter.Scale();
     converter.ConvertBands();
+    progress.StopBands();
     if (!targets.bmpPath.empty() && !WriteBmp(targets.bmpPath, converter.m_artWidth,
                                               converter.m_artHeight, g_artRaster, kRasterWidth)) {
         return ReportWriteFailure();

@@ -7,6 +7,7 @@
 
 #include "cli/art_size.h"
 #include "cli/cli_options.h"
+#include "cli/progress.h"
 #include "engine/converter.h"
 
 struct PictureTargets {
@@ -20,6 +21,7 @@ ScaleRates RatesFor(const CConverter& converter, const CliOptions& options,
                     const ArtSizeRequest& size);
 
 // Converts the loaded picture with `rates` and writes the targets. Says on standard error what
-// failed (first the program's own message) and answers false then.
+// failed (first the program's own message) and answers false then. The band progress ends
+// before anything is written or printed.
 bool ConvertLoadedPicture(CConverter& converter, const CliOptions& options, ScaleRates rates,
-                          const PictureTargets& targets);
+                          const PictureTargets& targets, ProgressLine& progress);

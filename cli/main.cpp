@@ -105,8 +105,8 @@ int ConvertOne(CConverter& converter, const CliOptions& o, const ArtSizeRequest&
     if (!LoadPictureInput(converter, picture)) return Fail(texts::kLoadFailed);
     ProgressLine progress(o.quiet);
     progress.FollowBands();
-    const bool converted =
-        ConvertLoadedPicture(converter, o, RatesFor(converter, o, size), TargetsFor(o, picture));
+    const bool converted = ConvertLoadedPicture(converter, o, RatesFor(converter, o, size),
+                                                TargetsFor(o, picture), progress);
     return converted ? EXIT_SUCCESS : kExitFailure;
 }
 
@@ -131,7 +131,7 @@ int ConvertMany(CConverter& converter, const CliOptions& o, const ArtSizeRequest
             std::fprintf(stderr, "%s: %s\n", VisibleText(picture).c_str(), texts::kLoadFailed);
         } else {
             converted = ConvertLoadedPicture(converter, o, RatesFor(converter, o, size),
-                                             TargetsFor(o, picture));
+                                             TargetsFor(o, picture), progress);
         }
         failures += converted ? 0 : 1;
     }

@@ -17,6 +17,14 @@ ProgressLine::~ProgressLine() {
 void ProgressLine::FollowBands() {
     if (!m_enabled) return;
     SetStatusSink([this](const char* text) { Show(text); });
+    m_followingBands = true;
+}
+
+void ProgressLine::StopBands() {
+    if (!m_followingBands) return;
+    SetStatusSink(nullptr);
+    Finish();
+    m_followingBands = false;
 }
 
 void ProgressLine::ShowPicture(int index, int count, const std::string& name) {

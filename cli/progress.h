@@ -11,8 +11,9 @@ class ProgressLine {
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
-    // Shows the engine's band texts while one picture converts.
+    // Shows the engine's band texts while one picture converts, until StopBands.
     void FollowBands();
+    void StopBands();
     // Shows "[index/count] name".
     void ShowPicture(int index, int count, const std::string& name);
     // Ends the line so that a message or the prompt starts on a fresh one.
@@ -23,4 +24,5 @@ class ProgressLine {
 
     bool m_enabled;
     bool m_open = false;
+    bool m_followingBands = false;
 };
