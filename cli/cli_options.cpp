@@ -22,6 +22,7 @@ const char kCliUsage[] =
     "  --preset N              character set preset 0..3 (单字节, 三角形, 色块, 更多色块), default 2\n"
     "  --charset TEXT          character set given as UTF-8 text\n"
     "  --charset-file FILE     character set given as raw GBK bytes\n"
+    "  --match MODE            colour match: classic (default) or perceptual\n"
     "  --print                 also show the art on this terminal\n"
     "  --quiet                 no progress\n"
     "  --help, --version\n";
@@ -99,6 +100,11 @@ std::string ApplyValue(const std::string& name, const std::string& value, CliOpt
         o.charsetGbk = *gbk;
     } else if (name == "--charset-file") {
         if (!ReadWholeFile(value, o.charsetGbk)) return "cannot read character set file " + value;
+    } else if (name == "--match") {
+        if (value != "classic" && value != "perceptual") {
+            return "--match needs classic or perceptual, not '" + value + "'";
+        }
+        o.colorMatch = value == "perceptual" ? ColorMatch::Perceptual : ColorMatch::Classic;
     } else {
         return "unknown option " + name;
     }
@@ -115,7 +121,7 @@ void SetFlag(const std::string& name, CliOptions& o) {
 bool TakesValue(const std::string& name) {
     static const char* const kNames[] = {"--ans",    "--bmp",     "--x-rate",  "--y-rate",
                                          "--dx",     "--dy",      "--colors",  "--preset",
-                                         "--charset", "--charset-file"};
+                                         "--charset", "--charset-file", "--match"};
     for (const char* n : kNames) {
         if (name == n) return true;
     }

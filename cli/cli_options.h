@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/converter.h"
+
 struct CliOptions {
     std::string picturePath;
     std::string ansPath = "ascii.ans";
@@ -18,6 +20,7 @@ struct CliOptions {
     int dy = 0;
     std::array<int, 16> colorEnabled{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
     std::string charsetGbk;  // the character set as GBK bytes
+    ColorMatch colorMatch = ColorMatch::Classic;
     bool print = false;
     bool quiet = false;
     bool help = false;

@@ -48,6 +48,7 @@ void PrintArt(const std::string& ansPath) {
 
 int Convert(CConverter& converter, const CliOptions& o) {
     converter.SetSettings(o.xRate, o.yRate, o.dx, o.dy, o.colorEnabled.data());
+    converter.SetColorMatch(o.colorMatch);
     converter.ParseCharset(o.charsetGbk.c_str());
     if (!converter.LoadPicture(o.picturePath)) return Fail(texts::kLoadFailed);
     const ColorChoice colors = CheckColorChoice(o.colorEnabled);
