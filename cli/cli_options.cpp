@@ -42,6 +42,7 @@ const char kCliUsage[] =
     "2\n"
     "      --charset TEXT      character set given as UTF-8 text\n"
     "      --charset-file FILE character set given as raw GBK bytes (at most 1 MiB)\n"
+    "      --match MODE        colour match: classic (default) or perceptual\n"
     "\n"
     "  -q, --quiet             no progress on standard error\n"
     "  -h, --help              this text\n"
@@ -71,8 +72,8 @@ constexpr OptionSpec kOptions[] = {
     {"--height", 'H', true}, {"--size", 's', true},       {"--fit-terminal", 0, false},
     {"--x-rate", 0, true},   {"--y-rate", 0, true},       {"--dx", 0, true},
     {"--dy", 0, true},       {"--colors", 0, true},       {"--preset", 0, true},
-    {"--charset", 0, true},  {"--charset-file", 0, true}, {"--quiet", 'q', false},
-    {"--help", 'h', false},  {"--version", 'V', false},
+    {"--charset", 0, true},  {"--charset-file", 0, true}, {"--match", 0, true},
+    {"--quiet", 'q', false}, {"--help", 'h', false},      {"--version", 'V', false},
 };
 
 const OptionSpec* FindOption(const std::string& name) {
@@ -190,6 +191,11 @@ std::string ApplyValue(const std::string& name, const std::string& value, CliOpt
     } else if (name == "--charset-file") {
         std::string error;
         if (!ReadCharsetFile(value, kMaxCharsetFileBytes, o.charsetGbk, error)) return error;
+    } else if (name == "--match") {
+        if (value != "classic" && value != "perceptual") {
+            return "--match needs classic or perceptual, not " + Quoted(value);
+        }
+        o.colorMatch = value == "perceptual" ? ColorMatch::Perceptual : ColorMatch::Classic;
     }
     return {};
 }

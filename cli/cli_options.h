@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/art_size.h"
+#include "engine/converter.h"
 
 constexpr char kStandardStream[] = "-";  // as a picture: standard input; as --ans: standard output
 
@@ -32,6 +33,7 @@ struct CliOptions {
     std::string charsetGbk;  // the character set as GBK bytes
     TextEncoding encoding = TextEncoding::Gbk;
     bool cjkWidth = false;  // the terminal draws ambiguous-width characters two columns wide
+    ColorMatch colorMatch = ColorMatch::Classic;
     bool print = false;
     bool quiet = false;
     bool help = false;

@@ -148,6 +148,7 @@ int Convert(CConverter& converter, const CliOptions& o) {
     if (!collision.empty()) return UsageError(collision);
     converter.Initialize(BuiltInFontBlock());
     converter.ParseCharset(o.charsetGbk.c_str());
+    converter.SetColorMatch(o.colorMatch);
     return o.outDir.empty() ? ConvertOne(converter, o, size) : ConvertMany(converter, o, size);
 }
 

@@ -59,6 +59,11 @@ using DoubleChar = std::array<char, 3>;  // lead byte, trail byte, terminating z
 // any other implementation must give the same bytes.
 enum class BandEngine { Reference, Fast };
 
+// How a pixel's colour is compared with the palette: Classic is the built-in distance of 5-bit
+// red, green and blue; Perceptual the CIEDE2000 difference, which keeps warm mid-tones and skin
+// in coherent colours. Both engines give the same bytes in either mode.
+enum class ColorMatch { Classic, Perceptual };
+
 class CConverter {
 public:
     CConverter();
@@ -108,6 +113,9 @@ public:
     bool Run(const std::string& ansPath, const std::string& bmpPath);
 
     void SetBandEngine(BandEngine engine) { m_bandEngine = engine; }
+    // Used from the next conversion on; Classic until set.
+    void SetColorMatch(ColorMatch match) { m_colorMatch = match; }
+    ColorMatch GetColorMatch() const { return m_colorMatch; }
 
     int m_doubleCount = 0;
     int m_singleCount = 0;
@@ -130,6 +138,7 @@ public:
 
 private:
     BandEngine m_bandEngine = BandEngine::Fast;
+    ColorMatch m_colorMatch = ColorMatch::Classic;
 };
 
 // Whether a colour choice may be converted: at least two colours, at least one of them a

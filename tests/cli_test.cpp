@@ -61,6 +61,28 @@ TEST(Cli, SameBytesAsTheDefaultSettingsWithCharsetText) {
     EXPECT_EQ(ReadFileBytes(a), ReadFileBytes(b));
 }
 
+// --match classic is the default conversion; --match perceptual picks other colours for the same
+// picture and characters.
+TEST(Cli, ColourMatchClassicByDefaultPerceptualOnRequest) {
+    const std::string bmp = WriteTempFile("match.bmp", {});
+    const std::vector<std::string> allColours = {"--quiet", "--bmp", bmp, "--colors",
+                                                 "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15"};
+    std::vector<std::vector<std::uint8_t>> results;
+    for (const std::vector<std::string>& match :
+         {std::vector<std::string>{}, {"--match", "classic"}, {"--match", "perceptual"}}) {
+        const std::string ans = WriteTempFile("match.ans", {});
+        std::vector<std::string> args = allColours;
+        args.insert(args.end(), match.begin(), match.end());
+        args.insert(args.end(), {"--ans", ans, kSample});
+        const auto result = Cli(args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        results.push_back(ReadFileBytes(ans));
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_NE(results[0], results[2]);
+    EXPECT_EQ(std::count(results[2].begin(), results[2].end(), '\n'), 28);
+}
+
 struct FailureCase {
     const char* name;
     std::vector<std::string> args;
@@ -86,6 +108,7 @@ TEST(Cli, FailuresKeepThePreviousResult) {
         {"palette-index", {"--colors", "0,16", kSample}, 2, "--colors"},
         {"charset-file", {"--charset-file", "/nonexistent/set.txt", kSample}, 2, "cannot read"},
         {"no-picture", {}, 2, "give a picture file"},
+        {"match-mode", {"--match", "lab", kSample}, 2, "--match needs classic or perceptual"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = outputs;
