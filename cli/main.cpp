@@ -12,6 +12,7 @@
 #include "cli/cli_options.h"
 #include "cli/terminal_art.h"
 #include "engine/converter.h"
+#include "picture/picture_loader.h"
 #include "res/font_block.h"
 #include "res/ui/ui_texts.h"
 
@@ -46,10 +47,23 @@ void PrintArt(const std::string& ansPath) {
     std::cout << AnsiForTerminal(bytes) << std::flush;
 }
 
+// Loads any picture kind; a refusal gets the program's message and a line naming the reason.
+bool LoadPictureFile(CConverter& converter, const std::string& path, bool quiet) {
+    const PictureResult result = DecodePictureFile(path);
+    if (!result.picture || !LoadDecodedPicture(converter, *result.picture)) {
+        std::fprintf(stderr, "%s\nglyphoria-cli: %s: %s\n", texts::kLoadFailed, path.c_str(),
+                     RefusalReason(result.refusal));
+        return false;
+    }
+    const std::string fit = FitDescription(*result.picture);
+    if (!quiet && !fit.empty()) std::fprintf(stderr, "%s\n", fit.c_str());
+    return true;
+}
+
 int Convert(CConverter& converter, const CliOptions& o) {
     converter.SetSettings(o.xRate, o.yRate, o.dx, o.dy, o.colorEnabled.data());
     converter.ParseCharset(o.charsetGbk.c_str());
-    if (!converter.LoadPicture(o.picturePath)) return Fail(texts::kLoadFailed);
+    if (!LoadPictureFile(converter, o.picturePath, o.quiet)) return kExitFailure;
     const ColorChoice colors = CheckColorChoice(o.colorEnabled);
     if (colors == ColorChoice::TooFewColors) return Fail(texts::kNeedTwoColors);
     if (colors == ColorChoice::NoBackground) return Fail(texts::kNeedBackground);
@@ -66,9 +80,8 @@ int Convert(CConverter& converter, const CliOptions& o) {
 int main(int argc, char** argv) {
     CConverter converter;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const auto parsed = ParseCommandLine(args, [&converter](int preset) {
-        return converter.GetPresetText(preset);
-    });
+    const auto parsed = ParseCommandLine(
+        args, [&converter](int preset) { return converter.GetPresetText(preset); });
     if (!parsed.options) {
         std::fprintf(stderr, "glyphoria-cli: %s (see --help)\n", parsed.error.c_str());
         return kExitUsage;
