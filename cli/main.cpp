@@ -102,7 +102,9 @@ std::string CheckAllTargets(const CliOptions& o) {
 
 int ConvertOne(CConverter& converter, const CliOptions& o, const ArtSizeRequest& size) {
     const std::string& picture = o.picturePaths.front();
-    if (!LoadPictureInput(converter, picture)) return Fail(texts::kLoadFailed);
+    if (!LoadPictureResult(converter, picture, DecodePictureInput(picture), !o.quiet)) {
+        return kExitFailure;
+    }
     ProgressLine progress(o.quiet);
     progress.FollowBands();
     const bool converted = ConvertLoadedPicture(converter, o, RatesFor(converter, o, size),
@@ -120,19 +122,17 @@ int ConvertMany(CConverter& converter, const CliOptions& o, const ArtSizeRequest
         return kExitFailure;
     }
     ProgressLine progress(o.quiet);
+    PicturePrefetcher pictures(o.picturePaths);
     const int count = static_cast<int>(o.picturePaths.size());
     int failures = 0;
     for (int i = 0; i < count; ++i) {
         const std::string& picture = o.picturePaths[static_cast<std::size_t>(i)];
         progress.ShowPicture(i + 1, count, picture);
-        bool converted = LoadPictureInput(converter, picture);
-        if (!converted) {
-            progress.Finish();
-            std::fprintf(stderr, "%s: %s\n", VisibleText(picture).c_str(), texts::kLoadFailed);
-        } else {
-            converted = ConvertLoadedPicture(converter, o, RatesFor(converter, o, size),
-                                             TargetsFor(o, picture), progress);
-        }
+        const PictureResult decoded = pictures.Take(static_cast<std::size_t>(i));
+        if (!decoded.picture) progress.Finish();  // the refusal starts on a line of its own
+        const bool converted = LoadPictureResult(converter, picture, decoded, false) &&
+                               ConvertLoadedPicture(converter, o, RatesFor(converter, o, size),
+                                                    TargetsFor(o, picture), progress);
         failures += converted ? 0 : 1;
     }
     return failures == 0 ? EXIT_SUCCESS : kExitFailure;

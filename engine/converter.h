@@ -89,6 +89,10 @@ public:
     // Loads a BMP file into g_srcRaster and sets m_srcWidth/m_srcHeight. A refused file changes
     // nothing.
     bool LoadPicture(const std::string& path);
+    // Loads a picture given as top-down red, green, blue pixels (3 bytes each, rows without
+    // gaps), exactly as a BMP file of those pixels would load. Sizes outside 1..800 x 1..600 are
+    // refused and change nothing.
+    bool LoadPixels(const std::uint8_t* rgbTopDown, int width, int height);
 
     // Scales and offsets the loaded picture into g_scaledRaster. Always true.
     bool Scale();

@@ -249,6 +249,13 @@ TEST(CliPipes, PictureFromStandardInputTextToStandardOutput) {
     ASSERT_EQ(piped.exitCode, 0) << piped.err;
     EXPECT_EQ(piped.out, Text(ReadFileBytes(ans)));  // the engine's bytes, nothing else
     EXPECT_EQ(piped.err, "");
+    const auto refused =
+        RunProgram({kCli, "-o", "-", "--no-bmp", "-"}, RunOptions{"no picture", {}, {}});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("文件读取错误或bmp文件过大!\nglyphoria-cli: -: not a picture"),
+              std::string::npos)
+        << refused.err;
 }
 
 TEST(CliPipes, PrintAloneAndSkippedFilesWriteNothing) {
@@ -325,8 +332,8 @@ TEST(CliBatch, OneBrokenPictureIsReportedAndTheOthersGoOn) {
     const std::string broken = WriteTempFile("batch-in/broken.bmp", {'B', 'M', 1, 2});
     const auto result = Cli({"-w", "80", "-d", out, kSample, broken, good});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find(broken + ": 文件读取错误或bmp文件过大!"), std::string::npos)
-        << result.err;
+    const std::string refusal = "文件读取错误或bmp文件过大!\nglyphoria-cli: " + broken + ": ";
+    EXPECT_NE(result.err.find(refusal), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("y:"), std::string::npos);  // no progress off a terminal
     EXPECT_EQ(result.err.find('['), std::string::npos);
     for (const char* name : {"sample", "wide"}) {
