@@ -163,7 +163,7 @@ void RemoveTemporaryFilesAndEnd(int signal) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseHugePagesForStaticArrays();
+    PrepareLargeMemory();
     std::signal(SIGINT, RemoveTemporaryFilesAndEnd);
     std::signal(SIGTERM, RemoveTemporaryFilesAndEnd);
     CConverter converter;
