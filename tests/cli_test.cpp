@@ -1,7 +1,12 @@
 // glyphoria-cli as a user runs it: conversions, failure texts and exit statuses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
@@ -17,6 +22,8 @@
 #include "common/gbk_codec.h"
 #include "tests/bmp_fixture.h"
 #include "tests/run_program.h"
+
+extern char** environ;
 
 namespace {
 
@@ -402,6 +409,53 @@ TEST(CliTargets, OutputsThatAreThePictureOrEachOtherAreRefused) {
         EXPECT_EQ(Text(ReadFileBytes(other)), "old") << c.name;
         EXPECT_FALSE(std::filesystem::exists(folder + "/new")) << c.name;
     }
+}
+
+// Runs the converter with standard error on a pseudo-terminal; what it wrote there.
+std::string StandardErrorOnTerminal(const std::vector<std::string>& args) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return "no terminal";
+    const std::string terminal = ::ptsname(master);
+    const std::string out = WriteTempFile("terminal.out", {});
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    std::string written;
+    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        char buffer[4096];
+        for (;;) {  // until the program ends and the terminal is drained
+            pollfd ready{master, POLLIN, 0};
+            if (::poll(&ready, 1, 2000) <= 0) break;
+            const ssize_t got = ::read(master, buffer, sizeof buffer);
+            if (got <= 0) break;
+            written.append(buffer, static_cast<std::size_t>(got));
+        }
+        ::waitpid(pid, nullptr, 0);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(master);
+    return written;
+}
+
+TEST(CliProgress, OneUpdatingLineOnATerminal) {
+    const std::string ans = WriteTempFile("progress.ans", {}),
+                      bmp = WriteTempFile("progress.bmp", {});
+    const std::string single = StandardErrorOnTerminal({kCli, "-o", ans, "--bmp", bmp, kSample});
+    EXPECT_NE(single.find("\ry:1/28\x1b[K\ry:2/28"), std::string::npos) << single;
+    EXPECT_EQ(single.find("\n"), single.size() - 1) << single;  // one line, ended once
+    const std::string out = TempFolder("progress-out");
+    const std::string wide =
+        WriteTempFile("progress-in/wide.bmp", PatternFixture(24, 80, 60).Bytes());
+    const std::string batch = StandardErrorOnTerminal({kCli, "-d", out, kSample, wide});
+    EXPECT_NE(batch.find("\r[1/2] sample.bmp\x1b[K\r[2/2] wide.bmp\x1b[K"), std::string::npos)
+        << batch;
+    EXPECT_EQ(batch.find("y:"), std::string::npos) << batch;
+    EXPECT_TRUE(StandardErrorOnTerminal({kCli, "-q", "-o", ans, "--bmp", bmp, kSample}).empty());
 }
 
 TEST(CliOutput, FullStandardOutputAndWriteFailuresAreReported) {
