@@ -102,9 +102,7 @@ std::string CheckAllTargets(const CliOptions& o) {
 
 int ConvertOne(CConverter& converter, const CliOptions& o, const ArtSizeRequest& size) {
     const std::string& picture = o.picturePaths.front();
-    if (!LoadPictureResult(converter, picture, DecodePictureInput(picture), !o.quiet)) {
-        return kExitFailure;
-    }
+    if (!LoadPictureInput(converter, picture, !o.quiet)) return kExitFailure;
     ProgressLine progress(o.quiet);
     progress.FollowBands();
     const bool converted = ConvertLoadedPicture(converter, o, RatesFor(converter, o, size),
@@ -163,7 +161,7 @@ void RemoveTemporaryFilesAndEnd(int signal) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    PrepareLargeMemory();
+    PrepareStaticArrays();
     std::signal(SIGINT, RemoveTemporaryFilesAndEnd);
     std::signal(SIGTERM, RemoveTemporaryFilesAndEnd);
     CConverter converter;

@@ -34,9 +34,9 @@ void Advise(AddressRange range, int advice) {
     }
 }
 
-// Large blocks (a decoded picture, 1.4 MB) come from the main heap, which keeps a populated
-// reserve instead of mapping fresh pages for each block and unmapping them afterwards.
-void PrepareHeap() {
+}  // namespace
+
+void PrepareHeapForPicture() {
     constexpr int kLargeBlock = 64 << 20;
     ::mallopt(M_MMAP_THRESHOLD, kLargeBlock);
     ::mallopt(M_TRIM_THRESHOLD, kLargeBlock);
@@ -47,9 +47,7 @@ void PrepareHeap() {
     std::free(reserve);
 }
 
-}  // namespace
-
-void PrepareLargeMemory() {
+void PrepareStaticArrays() {
     Advise(PagesWithin(__bss_start, _end), MADV_HUGEPAGE);
     // Everything static but the cell grid (11 MB, of which a conversion uses a few rows) is
     // written by every conversion: fault it in with one call per range.
@@ -57,5 +55,4 @@ void PrepareLargeMemory() {
     const char* gridEnd = gridBegin + sizeof g_cellGrid;
     Advise(PagesWithin(__bss_start, std::min<const char*>(gridBegin, _end)), MADV_POPULATE_WRITE);
     Advise(PagesWithin(std::max<const char*>(gridEnd, __bss_start), _end), MADV_POPULATE_WRITE);
-    PrepareHeap();
 }

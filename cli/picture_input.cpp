@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli/cli_options.h"
+#include "cli/memory_hints.h"
 #include "cli/visible_text.h"
 #include "res/ui/ui_texts.h"
 
@@ -45,6 +46,13 @@ bool LoadPictureResult(CConverter& converter, const std::string& path, const Pic
     const std::string fit = FitDescription(*result.picture);
     if (showFit && !fit.empty()) std::fprintf(stderr, "%s\n", fit.c_str());
     return true;
+}
+
+bool LoadPictureInput(CConverter& converter, const std::string& path, bool showFit) {
+    // The loader tries the engine's reader first too, so this gives the same picture.
+    if (path != kStandardStream && converter.LoadPicture(path)) return true;
+    PrepareHeapForPicture();
+    return LoadPictureResult(converter, path, DecodePictureInput(path), showFit);
 }
 
 PicturePrefetcher::PicturePrefetcher(const std::vector<std::string>& paths) : m_paths(paths) {}

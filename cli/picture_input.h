@@ -25,6 +25,10 @@ PictureResult DecodePictureInput(const std::string& path);
 bool LoadPictureResult(CConverter& converter, const std::string& path, const PictureResult& result,
                        bool showFit);
 
+// Loads the picture at `path` on this thread: a BMP file the engine reads goes straight into the
+// converter without an intermediate copy; anything else is decoded and loaded as above.
+bool LoadPictureInput(CConverter& converter, const std::string& path, bool showFit);
+
 // Decodes the pictures of a batch one ahead: Take(i) gives picture i's result and starts decoding
 // picture i + 1 on a second thread.
 class PicturePrefetcher {
