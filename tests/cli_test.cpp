@@ -94,7 +94,7 @@ struct FailureCase {
     const char* name;
     std::vector<std::string> args;
     int exitCode;
-    const char* message;
+    std::string message;
 };
 
 TEST(Cli, FailuresKeepThePreviousResult) {
@@ -375,6 +375,14 @@ TEST(CliInputs, CharacterSetFilesThatAreNotSmallRegularFiles) {
         {"zero-device", {"--charset-file", zero, kSample}, 2, "is not a regular file"},
         {"fifo", {"--charset-file", fifo, kSample}, 2, "is not a regular file"},
         {"too-big", {"--charset-file", big, kSample}, 2, "is larger than 1048576 bytes"},
+        {"fifo-picture",
+         {"-o", folder + "/a.ans", "--bmp", folder + "/a.bmp", fifo},
+         1,
+         "文件读取错误或bmp文件过大!\nglyphoria-cli: " + fifo + ": not a regular file"},
+        {"folder-picture",
+         {"-o", folder + "/a.ans", "--bmp", folder + "/a.bmp", folder},
+         1,
+         "not a regular file"},
     };
     for (const auto& c : cases) {
         const auto result = Cli(c.args);
