@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -419,10 +420,16 @@ TEST(CliTargets, OutputsThatAreThePictureOrEachOtherAreRefused) {
     }
 }
 
-// Runs the converter with standard error on a pseudo-terminal; what it wrote there.
-std::string StandardErrorOnTerminal(const std::vector<std::string>& args) {
+// Runs the converter with standard error on a pseudo-terminal of `columns` x `rows`; what it
+// wrote there.
+std::string StandardErrorOnTerminal(const std::vector<std::string>& args, int columns = 80,
+                                    int rows = 24) {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return "no terminal";
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ::ioctl(master, TIOCSWINSZ, &size);
     const std::string terminal = ::ptsname(master);
     const std::string out = WriteTempFile("terminal.out", {});
     posix_spawn_file_actions_t actions;
@@ -464,6 +471,20 @@ TEST(CliProgress, OneUpdatingLineOnATerminal) {
         << batch;
     EXPECT_EQ(batch.find("y:"), std::string::npos) << batch;
     EXPECT_TRUE(StandardErrorOnTerminal({kCli, "-q", "-o", ans, "--bmp", bmp, kSample}).empty());
+}
+
+TEST(CliSize, FitTerminal) {
+    const std::string ans = WriteTempFile("fit.ans", {}), bmp = WriteTempFile("fit.bmp", {});
+    const struct {
+        int columns, rows, artColumns, artRows;
+    } cases[] = {{61, 40, 60, 21}, {200, 11, 30, 10}, {300, 100, 114, 40}};
+    for (const auto& c : cases) {
+        StandardErrorOnTerminal({kCli, "-q", "--fit-terminal", "-o", ans, "--bmp", bmp, kSample},
+                                c.columns, c.rows);
+        const auto columns = AnsColumns(Text(ReadFileBytes(ans)));
+        EXPECT_EQ(static_cast<int>(columns.size()), c.artRows) << c.columns << "x" << c.rows;
+        EXPECT_EQ(columns.empty() ? 0 : columns[0], c.artColumns) << c.columns << "x" << c.rows;
+    }
 }
 
 TEST(CliOutput, FullStandardOutputAndWriteFailuresAreReported) {
