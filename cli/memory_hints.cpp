@@ -37,7 +37,7 @@ void Advise(AddressRange range, int advice) {
 }  // namespace
 
 void PrepareHeapForPicture() {
-    constexpr int kLargeBlock = 64 << 20;
+    constexpr int kLargeBlock = 32 << 20;  // the largest threshold the allocator accepts
     ::mallopt(M_MMAP_THRESHOLD, kLargeBlock);
     ::mallopt(M_TRIM_THRESHOLD, kLargeBlock);
     constexpr std::size_t kReserve = 4 << 20;
