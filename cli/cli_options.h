@@ -8,16 +8,32 @@
 #include <string>
 #include <vector>
 
+#include "cli/art_size.h"
+#include "engine/converter.h"
+
+constexpr char kStandardStream[] = "-";  // as a picture: standard input; as --ans: standard output
+
+enum class TextEncoding { Gbk, Utf8 };
+
 struct CliOptions {
-    std::string picturePath;
+    std::vector<std::string> picturePaths;
     std::string ansPath = "ascii.ans";
     std::string bmpPath = "ascii.bmp";
+    std::string outDir;  // several pictures: DIR/NAME.ans and DIR/NAME.bmp
+    bool writeAns = true;
+    bool writeBmp = true;
     double xRate = 1.0;
     double yRate = 1.0;
+    bool ratesGiven = false;
+    ArtSizeRequest artSize;  // columns are kept as given; odd counts are rounded down later
+    bool fitTerminal = false;
     int dx = 0;
     int dy = 0;
     std::array<int, 16> colorEnabled{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
     std::string charsetGbk;  // the character set as GBK bytes
+    TextEncoding encoding = TextEncoding::Gbk;
+    bool cjkWidth = false;  // the terminal draws ambiguous-width characters two columns wide
+    ColorMatch colorMatch = ColorMatch::Classic;
     bool print = false;
     bool quiet = false;
     bool help = false;
@@ -32,5 +48,8 @@ struct CliParseResult {
 // Reads argv[1..]; `presetText(n)` gives preset n's GBK text (the default is preset 2).
 CliParseResult ParseCommandLine(const std::vector<std::string>& args,
                                 const std::function<std::string(int)>& presetText);
+
+// Largest character-set file accepted by --charset-file.
+constexpr long kMaxCharsetFileBytes = 1L << 20;
 
 extern const char kCliUsage[];

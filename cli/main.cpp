@@ -1,16 +1,24 @@
 // glyphoria-cli: the command-line converter. The same engine calls as GO of the desktop program:
-// settings, character set, picture, the colour checks, then the conversion.
-#include <unistd.h>
-
+// settings, character set, picture, the colour checks, then the conversion; for one picture or
+// for many into a folder.
+#include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "cli/art_size.h"
 #include "cli/cli_options.h"
-#include "cli/terminal_art.h"
+#include "cli/conversion.h"
+#include "cli/memory_hints.h"
+#include "cli/output_targets.h"
+#include "cli/picture_input.h"
+#include "cli/progress.h"
+#include "cli/standard_output.h"
+#include "cli/terminal_size.h"
+#include "cli/visible_text.h"
+#include "engine/atomic_file.h"
 #include "engine/converter.h"
 #include "res/font_block.h"
 #include "res/ui/ui_texts.h"
@@ -20,68 +28,149 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
+int UsageError(const std::string& reason) {
+    std::fprintf(stderr, "glyphoria-cli: %s (see --help)\n", reason.c_str());
+    return kExitUsage;
+}
+
 int Fail(const char* message) {
     std::fprintf(stderr, "%s\n", message);
     return kExitFailure;
 }
 
-// Shows the band progress on stderr: one updating line on a terminal, one line each elsewhere.
-void InstallProgress(bool quiet) {
-    if (quiet) return;
-    const bool terminal = isatty(STDERR_FILENO) != 0;
-    SetStatusSink([terminal](const char* text) {
-        std::fprintf(stderr, terminal ? "\r%s" : "%s\n", text);
-        std::fflush(stderr);
-    });
+int PrintText(const std::string& text) {
+    const int error = WriteStandardOutput(text);
+    if (error == 0) return EXIT_SUCCESS;
+    ReportStandardOutputFailure(error);
+    return kExitFailure;
 }
 
-void EndProgress(bool quiet) {
-    if (!quiet && isatty(STDERR_FILENO) != 0) std::fputc('\n', stderr);
-    SetStatusSink(nullptr);
+// The size the user asked for in characters, with odd column counts made even (and said so).
+bool ResolveArtSize(const CliOptions& o, ArtSizeRequest& size) {
+    size = o.artSize;
+    if (o.fitTerminal) {
+        const auto terminal = CurrentTerminalSize();
+        if (!terminal) return false;
+        size = RequestForTerminal(terminal->columns, terminal->rows);
+    }
+    if (size.columns % 2 != 0) {
+        if (!o.quiet) {
+            std::fprintf(stderr,
+                         "glyphoria-cli: columns come in pairs; the art is %d columns wide\n",
+                         size.columns - 1);
+        }
+        size.columns -= 1;
+    }
+    return true;
 }
 
-void PrintArt(const std::string& ansPath) {
-    std::ifstream file(ansPath, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    std::cout << AnsiForTerminal(bytes) << std::flush;
+// The name of a picture's outputs in --out-dir: its file name without the extension.
+std::string OutputName(const std::string& picturePath) {
+    if (picturePath == kStandardStream) return "stdin";
+    return std::filesystem::path(picturePath).stem().string();
+}
+
+PictureTargets TargetsFor(const CliOptions& o, const std::string& picturePath) {
+    PictureTargets targets;
+    targets.print = o.print;
+    if (o.outDir.empty()) {
+        if (o.writeAns) targets.ansPath = o.ansPath;
+        if (o.writeBmp) targets.bmpPath = o.bmpPath;
+        return targets;
+    }
+    const std::filesystem::path base = std::filesystem::path(o.outDir) / OutputName(picturePath);
+    if (o.writeAns) targets.ansPath = base.string() + ".ans";
+    if (o.writeBmp) targets.bmpPath = base.string() + ".bmp";
+    return targets;
+}
+
+// Refuses, before anything is converted, outputs that would overwrite a picture or each other.
+std::string CheckAllTargets(const CliOptions& o) {
+    std::set<std::string> names;
+    for (const std::string& picture : o.picturePaths) {
+        if (!o.outDir.empty() && !names.insert(OutputName(picture)).second) {
+            return "two pictures would both write " + VisibleText(OutputName(picture)) + ".ans";
+        }
+        const PictureTargets targets = TargetsFor(o, picture);
+        const std::string ans = targets.ansPath == kStandardStream ? "" : targets.ansPath;
+        const std::string input = picture == kStandardStream ? "" : picture;
+        std::string reason = CheckOutputTargets(input, ans, targets.bmpPath);
+        if (!reason.empty()) return reason;
+    }
+    return {};
+}
+
+int ConvertOne(CConverter& converter, const CliOptions& o, const ArtSizeRequest& size) {
+    const std::string& picture = o.picturePaths.front();
+    if (!LoadPictureInput(converter, picture, !o.quiet)) return kExitFailure;
+    ProgressLine progress(o.quiet);
+    progress.FollowBands();
+    const bool converted = ConvertLoadedPicture(converter, o, RatesFor(converter, o, size),
+                                                TargetsFor(o, picture), progress);
+    return converted ? EXIT_SUCCESS : kExitFailure;
+}
+
+// Converts every picture into --out-dir; a failed picture is reported and the others go on.
+int ConvertMany(CConverter& converter, const CliOptions& o, const ArtSizeRequest& size) {
+    std::error_code error;
+    std::filesystem::create_directories(o.outDir, error);
+    if (error) {
+        std::fprintf(stderr, "glyphoria-cli: %s: %s\n", VisibleText(o.outDir).c_str(),
+                     error.message().c_str());
+        return kExitFailure;
+    }
+    ProgressLine progress(o.quiet);
+    PicturePrefetcher pictures(o.picturePaths);
+    const int count = static_cast<int>(o.picturePaths.size());
+    int failures = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string& picture = o.picturePaths[static_cast<std::size_t>(i)];
+        progress.ShowPicture(i + 1, count, std::filesystem::path(picture).filename().string());
+        const PictureResult decoded = pictures.Take(static_cast<std::size_t>(i));
+        if (!decoded.picture) progress.Finish();  // the refusal starts on a line of its own
+        const bool converted = LoadPictureResult(converter, picture, decoded, false) &&
+                               ConvertLoadedPicture(converter, o, RatesFor(converter, o, size),
+                                                    TargetsFor(o, picture), progress);
+        failures += converted ? 0 : 1;
+    }
+    return failures == 0 ? EXIT_SUCCESS : kExitFailure;
 }
 
 int Convert(CConverter& converter, const CliOptions& o) {
-    converter.SetSettings(o.xRate, o.yRate, o.dx, o.dy, o.colorEnabled.data());
-    converter.ParseCharset(o.charsetGbk.c_str());
-    if (!converter.LoadPicture(o.picturePath)) return Fail(texts::kLoadFailed);
     const ColorChoice colors = CheckColorChoice(o.colorEnabled);
     if (colors == ColorChoice::TooFewColors) return Fail(texts::kNeedTwoColors);
     if (colors == ColorChoice::NoBackground) return Fail(texts::kNeedBackground);
-    InstallProgress(o.quiet);
-    const bool converted = converter.Run(o.ansPath, o.bmpPath);
-    EndProgress(o.quiet);
-    if (!converted) return Fail(texts::kConversionFailed);
-    if (o.print) PrintArt(o.ansPath);
-    return EXIT_SUCCESS;
+    ArtSizeRequest size;
+    if (!ResolveArtSize(o, size)) return UsageError("--fit-terminal: not running in a terminal");
+    const std::string collision = CheckAllTargets(o);
+    if (!collision.empty()) return UsageError(collision);
+    converter.Initialize(BuiltInFontBlock());
+    converter.ParseCharset(o.charsetGbk.c_str());
+    converter.SetColorMatch(o.colorMatch);
+    return o.outDir.empty() ? ConvertOne(converter, o, size) : ConvertMany(converter, o, size);
+}
+
+// Ctrl+C or a termination request: leave no temporary file behind, then end as the signal
+// would have ended the program.
+void RemoveTemporaryFilesAndEnd(int signal) {
+    RemovePendingTemporaryFiles();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrepareStaticArrays();
+    std::signal(SIGINT, RemoveTemporaryFilesAndEnd);
+    std::signal(SIGTERM, RemoveTemporaryFilesAndEnd);
     CConverter converter;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const auto parsed = ParseCommandLine(args, [&converter](int preset) {
-        return converter.GetPresetText(preset);
-    });
-    if (!parsed.options) {
-        std::fprintf(stderr, "glyphoria-cli: %s (see --help)\n", parsed.error.c_str());
-        return kExitUsage;
-    }
+    const auto parsed = ParseCommandLine(
+        args, [&converter](int preset) { return converter.GetPresetText(preset); });
+    if (!parsed.options) return UsageError(parsed.error);
     const CliOptions& o = *parsed.options;
-    if (o.help) {
-        std::fputs(kCliUsage, stdout);
-        return EXIT_SUCCESS;
-    }
-    if (o.version) {
-        std::printf("glyphoria-cli %s\n", GLYPHORIA_VERSION);
-        return EXIT_SUCCESS;
-    }
-    converter.Initialize(BuiltInFontBlock());
+    if (o.help) return PrintText(kCliUsage);
+    if (o.version) return PrintText(std::string("glyphoria-cli ") + GLYPHORIA_VERSION + "\n");
     return Convert(converter, o);
 }

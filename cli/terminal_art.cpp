@@ -1,22 +1,86 @@
 #include "cli/terminal_art.h"
 
-#include "common/escape_collapse.h"
+#include <cstdint>
+#include <unordered_map>
+
+#include "cli/terminal_cell.h"
 #include "common/gbk_codec.h"
 
 namespace {
 
+constexpr char kEscape = '\x1b';
 constexpr std::string_view kReset = "\x1b[0m";
+constexpr char32_t kReplacement = 0xFFFD;
+
+// The first code point of UTF-8 text; U+FFFD when there is none.
+char32_t FirstCodePoint(std::string_view utf8) {
+    if (utf8.empty()) return kReplacement;
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (utf8.size() < static_cast<std::size_t>(length)) return kReplacement;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i)
+        code = (code << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    return code;
+}
+
+// Renders the cells of "ascii.ans" one by one; double-byte characters are converted once each.
+class TerminalLineWriter {
+  public:
+    explicit TerminalLineWriter(AmbiguousWidth ambiguous) : m_ambiguous(ambiguous) {}
+
+    void AppendLine(std::string_view line, std::string& out) {
+        std::size_t p = 0;
+        while (p < line.size()) p = AppendPiece(line, p, out);
+        out += kReset;
+        out += '\n';
+    }
+
+  private:
+    // Appends the escape sequence, single-byte or double-byte character at `p`; returns the
+    // position after it.
+    std::size_t AppendPiece(std::string_view line, std::size_t p, std::string& out) {
+        const auto byte = static_cast<unsigned char>(line[p]);
+        if (byte == kEscape) {
+            while (p < line.size() && line[p] == kEscape) ++p;
+            const std::size_t end = line.find('m', p);
+            const std::size_t stop = end == std::string_view::npos ? line.size() : end + 1;
+            out += kEscape;
+            out.append(line.substr(p, stop - p));
+            return stop;
+        }
+        if (byte < 0x80) {
+            out += byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '?';
+            return p + 1;
+        }
+        out += DoubleCharacter(line.substr(p, 2));
+        return p + 2;
+    }
+
+    const std::string& DoubleCharacter(std::string_view gbkPair) {
+        std::uint16_t key = static_cast<unsigned char>(gbkPair[0]) << 8;
+        if (gbkPair.size() > 1) key |= static_cast<unsigned char>(gbkPair[1]);
+        auto known = m_rendered.find(key);
+        if (known != m_rendered.end()) return known->second;
+        char32_t code = FirstCodePoint(GbkToUtf8(gbkPair));
+        if (code < 0xA0) code = kReplacement;  // not a printable double-byte character
+        std::string text =
+            m_ambiguous == AmbiguousWidth::Wide ? Utf8Of(code) : TwoColumnRendering(code);
+        return m_rendered.emplace(key, std::move(text)).first->second;
+    }
+
+    AmbiguousWidth m_ambiguous;
+    std::unordered_map<std::uint16_t, std::string> m_rendered;
+};
 
 }  // namespace
 
-std::string AnsiForTerminal(std::string_view ansBytes) {
+std::string AnsiForTerminal(std::string_view ansBytes, AmbiguousWidth ambiguous) {
+    TerminalLineWriter writer(ambiguous);
     std::string out;
     while (!ansBytes.empty()) {
         const auto end = ansBytes.find("\r\n");
-        const std::string_view line = ansBytes.substr(0, end);
-        out += GbkToUtf8(CollapseDoubledEscapes(line));
-        out += kReset;
-        out += '\n';
+        writer.AppendLine(ansBytes.substr(0, end), out);
         if (end == std::string_view::npos) break;
         ansBytes.remove_prefix(end + 2);
     }

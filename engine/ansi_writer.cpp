@@ -28,10 +28,15 @@ void AppendLine(const CellRow& cells, int n, std::string& out) {
 
 }  // namespace
 
-bool CConverter::WriteAnsi(const std::string& path) {
+std::string CConverter::AnsiText() const {
     std::string text;
     const int n = HalfCellsPerBand(m_artWidth);
     for (int r = 0; r < BandCount(m_artHeight); ++r) AppendLine(g_cellGrid[r], n, text);
+    return text;
+}
+
+bool CConverter::WriteAnsi(const std::string& path) {
+    const std::string text = AnsiText();
     AtomicFileWriter file(path);
     if (!file.Open()) return false;
     file.Write(text.data(), text.size());

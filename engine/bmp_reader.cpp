@@ -151,13 +151,17 @@ bool ReadBmp(const std::string& path, int& width, int& height, PixelRaster& targ
              int rowPixels) {
     FileHandle file(OpenRegularFile(path));
     if (!file) return false;
+    return ReadBmpStream(file.get(), width, height, target, rowPixels);
+}
+
+bool ReadBmpStream(std::FILE* file, int& width, int& height, PixelRaster& target, int rowPixels) {
     BmpLayout layout;
-    if (!ReadBmpHeaders(file.get(), layout)) return false;
+    if (!ReadBmpHeaders(file, layout)) return false;
     if (rowPixels > kRasterWidth || layout.width > rowPixels || layout.height > kRasterHeight) {
         return false;
     }
     const auto pixelBytes = static_cast<std::size_t>(layout.pixelBytes);
-    if (std::fread(g_bmpPixels.data(), 1, pixelBytes, file.get()) != pixelBytes) return false;
+    if (std::fread(g_bmpPixels.data(), 1, pixelBytes, file) != pixelBytes) return false;
 
     const std::size_t targetStride = static_cast<std::size_t>(rowPixels) * 3;
     for (int stored = 0; stored < layout.height; ++stored) {

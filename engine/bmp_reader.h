@@ -36,6 +36,8 @@ bool ProbeBmpSize(const std::string& path, int& width, int& height);
 // hold the picture's size (height positive, whatever the row order in the file).
 bool ReadBmp(const std::string& path, int& width, int& height, PixelRaster& target,
              int rowPixels);
+// The same for a file that is already open (also a memory stream), read from its start.
+bool ReadBmpStream(std::FILE* file, int& width, int& height, PixelRaster& target, int rowPixels);
 
 // Parses and checks the headers (sizes beyond the 800 x 600 raster are refused), reads the
 // palette into g_bmpPalette, checks that the file holds every pixel row and leaves the file at

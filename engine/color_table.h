@@ -1,22 +1,41 @@
-// Distances between colours quantised to 5 bits per channel and the 16 palette entries, built
-// once at start-up so that scoring a pixel against a colour is one table read.
+// Distances between colours quantised to 5 bits per channel and the 16 palette entries, so that
+// scoring a pixel against a colour is one table read. Two tables, both made at build time by
+// tools/colortablegen and linked into the program as read-only data:
+// - g_colorDistance, the classic match: Manhattan distance of the 5-bit levels, 0..93;
+// - g_perceptualDistance, the perceptual match: the CIEDE2000 difference of the bin's middle
+//   colour and the palette colour, times 1.25, rounded; 0..167 at most, so that a 196-pixel cell
+//   still sums within 16 bits.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-// Entry ((r * 32 + g) * 32 + b) * 16 + k: Manhattan distance of the quantised colour (r, g, b)
-// to the quantised palette entry k; 0..93.
-alignas(64) extern std::array<std::int32_t, 32 * 32 * 32 * 16> g_colorDistance;
+#include "engine/converter.h"
 
-// Fills g_colorDistance, one red level at a time, reporting "r:%d/%d" after each. Always true.
+constexpr int kColorTableEntries = 32 * 32 * 32 * 16;
+using ColorTable = std::array<std::int32_t, kColorTableEntries>;
+
+// Entry ((r * 32 + g) * 32 + b) * 16 + k: distance of the quantised colour (r, g, b) to palette
+// entry k.
+extern const ColorTable g_colorDistance;
+extern const ColorTable g_perceptualDistance;
+
+// The tables are built in; this reports the start-up progress texts "r:1/32" .. "r:32/32" that
+// the table build has always shown, one per red level. Always true.
 bool BuildColorTable();
+
+const ColorTable& ColorTableFor(ColorMatch match);
 
 inline int ColorIndex(const std::uint8_t* pixel) {
     return ((pixel[2] >> 3) * 32 + (pixel[1] >> 3)) * 32 + (pixel[0] >> 3);
 }
 
-// Distance of a raster pixel (blue, green, red) to palette entry k.
+// Distance of a raster pixel (blue, green, red) to palette entry k in the given table.
+inline int ColorDistance(const ColorTable& table, const std::uint8_t* pixel, int k) {
+    return table[ColorIndex(pixel) * 16 + k];
+}
+
+// Distance of a raster pixel (blue, green, red) to palette entry k in the classic table.
 inline int ColorDistance(const std::uint8_t* pixel, int k) {
-    return g_colorDistance[ColorIndex(pixel) * 16 + k];
+    return ColorDistance(g_colorDistance, pixel, k);
 }

@@ -59,6 +59,11 @@ using DoubleChar = std::array<char, 3>;  // lead byte, trail byte, terminating z
 // any other implementation must give the same bytes.
 enum class BandEngine { Reference, Fast };
 
+// How a pixel's colour is compared with the palette: Classic is the built-in distance of 5-bit
+// red, green and blue; Perceptual the CIEDE2000 difference, which keeps warm mid-tones and skin
+// in coherent colours. Both engines give the same bytes in either mode.
+enum class ColorMatch { Classic, Perceptual };
+
 class CConverter {
 public:
     CConverter();
@@ -84,6 +89,10 @@ public:
     // Loads a BMP file into g_srcRaster and sets m_srcWidth/m_srcHeight. A refused file changes
     // nothing.
     bool LoadPicture(const std::string& path);
+    // Loads a picture given as top-down red, green, blue pixels (3 bytes each, rows without
+    // gaps), exactly as a BMP file of those pixels would load. Sizes outside 1..800 x 1..600 are
+    // refused and change nothing.
+    bool LoadPixels(const std::uint8_t* rgbTopDown, int width, int height);
 
     // Scales and offsets the loaded picture into g_scaledRaster. Always true.
     bool Scale();
@@ -101,11 +110,16 @@ public:
     // Writes g_cellGrid as escape-coded text. False when the file cannot be written; a failed
     // write keeps the previous file.
     bool WriteAnsi(const std::string& path);
+    // The bytes WriteAnsi writes, for callers that send them elsewhere.
+    std::string AnsiText() const;
 
     // Scale, convert, write the picture file, write the text file.
     bool Run(const std::string& ansPath, const std::string& bmpPath);
 
     void SetBandEngine(BandEngine engine) { m_bandEngine = engine; }
+    // Used from the next conversion on; Classic until set.
+    void SetColorMatch(ColorMatch match) { m_colorMatch = match; }
+    ColorMatch GetColorMatch() const { return m_colorMatch; }
 
     int m_doubleCount = 0;
     int m_singleCount = 0;
@@ -128,6 +142,7 @@ public:
 
 private:
     BandEngine m_bandEngine = BandEngine::Fast;
+    ColorMatch m_colorMatch = ColorMatch::Classic;
 };
 
 // Whether a colour choice may be converted: at least two colours, at least one of them a

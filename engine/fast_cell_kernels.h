@@ -6,7 +6,8 @@
 // (a "nibble table"), once per half-cell. A glyph's ink sums for all colours at once are then a
 // few table reads added up (FastScoringPlan lists which), its background sums are the cell total
 // minus the ink sums, and the best colours are lane minima. All sums stay within 16 bits: a
-// 196-pixel cell at most 93 from a colour sums to 18,228.
+// 196-pixel cell at most 167 from a colour (the largest entry either table may hold) sums to
+// 32,732.
 //
 // The scorers are compiled once per instruction set; FastKernelFor picks one at run time.
 #pragma once
@@ -35,7 +36,7 @@ struct GlyphSumList {
 
 // Everything a scorer reads, as plain pointers.
 struct FastKernelInput {
-    const std::int32_t* colorDistance;  // g_colorDistance
+    const std::int32_t* colorDistance;  // the table of the converter's colour match
     const std::uint16_t* offsets;
     const GlyphSumList* singles;
     int singleCount;

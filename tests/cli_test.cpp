@@ -1,18 +1,39 @@
 // glyphoria-cli as a user runs it: conversions, failure texts and exit statuses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <clocale>
+#include <cwchar>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cli/terminal_art.h"
+#include "cli/terminal_cell.h"
+#include "cli/visible_text.h"
+#include "common/escape_collapse.h"
+#include "common/gbk_codec.h"
 #include "tests/bmp_fixture.h"
 #include "tests/run_program.h"
+
+extern char** environ;
 
 namespace {
 
 const std::string kCli = std::string(GLYPHORIA_BUILD_DIR) + "/glyphoria-cli";
 const std::string kSample = std::string(GLYPHORIA_SOURCE_DIR) + "/samples/sample.bmp";
 
-std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string Text(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 
 ProgramResult Cli(std::vector<std::string> args) {
     args.insert(args.begin(), kCli);
@@ -21,8 +42,9 @@ ProgramResult Cli(std::vector<std::string> args) {
 
 TEST(Cli, ConvertsTheSampleAndPrintsTheArt) {
     const std::string ans = WriteTempFile("cli.ans", {}), bmp = WriteTempFile("cli.bmp", {});
-    const auto result = Cli({"--ans", ans, "--bmp", bmp, "--colors", "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15",
-                             "--preset", "3", "--print", kSample});
+    const auto result =
+        Cli({"--ans", ans, "--bmp", bmp, "--colors", "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15",
+             "--preset", "3", "--print", kSample});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string file = Text(ReadFileBytes(ans));
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 28);  // 392 rows: 28 bands
@@ -32,7 +54,7 @@ TEST(Cli, ConvertsTheSampleAndPrintsTheArt) {
     EXPECT_NE(result.out.find("\xE2\x96\x88"), std::string::npos);  // U+2588 full block
     EXPECT_EQ(result.out.find("\x1B\x1B"), std::string::npos);
     EXPECT_NE(result.out.find("\x1B[0m\n"), std::string::npos);
-    EXPECT_NE(result.err.find("y:28/28"), std::string::npos);
+    EXPECT_EQ(result.err, "");  // no band progress when standard error is not a terminal
 }
 
 TEST(Cli, SameBytesAsTheDefaultSettingsWithCharsetText) {
@@ -40,18 +62,40 @@ TEST(Cli, SameBytesAsTheDefaultSettingsWithCharsetText) {
     const std::string bmp = WriteTempFile("ab.bmp", {});
     ASSERT_EQ(Cli({"--quiet", "--ans", a, "--bmp", bmp, kSample}).exitCode, 0);
     // Preset 2 given as UTF-8 text instead: the same conversion.
-    ASSERT_EQ(Cli({"--quiet", "--ans", b, "--bmp", bmp, "--charset",
-                   "█◢◣◥◤▏▎▍▌▋▊▉▇▆▅▄▃▂▁▕", kSample})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        Cli({"--quiet", "--ans", b, "--bmp", bmp, "--charset", "█◢◣◥◤▏▎▍▌▋▊▉▇▆▅▄▃▂▁▕", kSample})
+            .exitCode,
+        0);
     EXPECT_EQ(ReadFileBytes(a), ReadFileBytes(b));
+}
+
+// --match classic is the default conversion; --match perceptual picks other colours for the same
+// picture and characters.
+TEST(Cli, ColourMatchClassicByDefaultPerceptualOnRequest) {
+    const std::string bmp = WriteTempFile("match.bmp", {});
+    const std::vector<std::string> allColours = {"--quiet", "--bmp", bmp, "--colors",
+                                                 "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15"};
+    std::vector<std::vector<std::uint8_t>> results;
+    for (const std::vector<std::string>& match :
+         {std::vector<std::string>{}, {"--match", "classic"}, {"--match", "perceptual"}}) {
+        const std::string ans = WriteTempFile("match.ans", {});
+        std::vector<std::string> args = allColours;
+        args.insert(args.end(), match.begin(), match.end());
+        args.insert(args.end(), {"--ans", ans, kSample});
+        const auto result = Cli(args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        results.push_back(ReadFileBytes(ans));
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_NE(results[0], results[2]);
+    EXPECT_EQ(std::count(results[2].begin(), results[2].end(), '\n'), 28);
 }
 
 struct FailureCase {
     const char* name;
     std::vector<std::string> args;
     int exitCode;
-    const char* message;
+    std::string message;
 };
 
 TEST(Cli, FailuresKeepThePreviousResult) {
@@ -71,7 +115,8 @@ TEST(Cli, FailuresKeepThePreviousResult) {
         {"offset-not-integer", {"--dx", "1.5", kSample}, 2, "--dx needs a whole number"},
         {"palette-index", {"--colors", "0,16", kSample}, 2, "--colors"},
         {"charset-file", {"--charset-file", "/nonexistent/set.txt", kSample}, 2, "cannot read"},
-        {"no-picture", {}, 2, "exactly one picture"},
+        {"no-picture", {}, 2, "give a picture file"},
+        {"match-mode", {"--match", "lab", kSample}, 2, "--match needs classic or perceptual"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = outputs;
@@ -101,6 +146,395 @@ TEST(Cli, FarNegativeOffsetsGiveEmptyLines) {
         ASSERT_EQ(header.size(), 54u) << dx;
         EXPECT_EQ(header[22] | header[23] << 8, 588) << dx;  // biHeight: 42 bands of 14 rows
     }
+}
+
+// The folder of a new file in the test folder.
+std::string TempFolder(const std::string& name) {
+    return std::filesystem::path(WriteTempFile(name + "/.keep", {})).parent_path().string();
+}
+
+std::vector<std::string> SplitLines(const std::string& text, const std::string& end) {
+    std::vector<std::string> lines;
+    for (std::size_t p = 0; p < text.size();) {
+        const std::size_t next = text.find(end, p);
+        lines.push_back(text.substr(p, next - p));
+        p = next == std::string::npos ? text.size() : next + end.size();
+    }
+    return lines;
+}
+
+// Columns of each line of "ascii.ans": its character bytes, escape sequences left out.
+std::vector<int> AnsColumns(const std::string& ans) {
+    std::vector<int> columns;
+    for (const std::string& line : SplitLines(ans, "\r\n")) {
+        int count = 0;
+        for (std::size_t p = 0; p < line.size(); ++p) {
+            if (line[p] == '\x1b') {
+                p = line.find('m', p);
+                continue;
+            }
+            ++count;
+        }
+        columns.push_back(count);
+    }
+    return columns;
+}
+
+// Columns each printed line takes in a terminal of a non-CJK UTF-8 locale, by wcwidth.
+std::vector<int> TerminalColumns(const std::string& printed) {
+    locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    const locale_t previous = uselocale(utf8);
+    std::vector<int> columns;
+    for (const std::string& line : SplitLines(printed, "\n")) {
+        int count = 0;
+        std::mbstate_t state{};
+        for (std::size_t p = 0; p < line.size();) {
+            wchar_t c = 0;
+            const std::size_t length = std::mbrtowc(&c, line.data() + p, line.size() - p, &state);
+            if (length == 0 || length > line.size()) {
+                count = -1000;  // not UTF-8
+                break;
+            }
+            p += length;
+            if (c == L'\x1b') {
+                p = line.find('m', p) + 1;
+                continue;
+            }
+            count += wcwidth(c);
+        }
+        columns.push_back(count);
+    }
+    uselocale(previous);
+    freelocale(utf8);
+    return columns;
+}
+
+const std::vector<std::string> kHeavy = {"--colors", "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15",
+                                         "--preset", "3"};
+
+std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct SizeCase {
+    std::vector<std::string> size;
+    std::string picture;
+    int columns;
+    int rows;
+};
+
+TEST(CliSize, ColumnsAndRowsAsAsked) {
+    const std::string wide = WriteTempFile("wide.bmp", PatternFixture(24, 800, 600).Bytes());
+    const std::string ans = WriteTempFile("size.ans", {}), bmp = WriteTempFile("size.bmp", {});
+    const SizeCase cases[] = {
+        {{"--width", "40"}, kSample, 40, 14},   {{"-w", "78"}, kSample, 78, 27},
+        {{"--width=79"}, kSample, 78, 27},      {{"-w80"}, kSample, 80, 28},
+        {{"-w", "114"}, kSample, 114, 40},      {{"-w", "80"}, wide, 80, 30},
+        {{"-w", "114"}, wide, 114, 42},         {{"--height", "10"}, kSample, 30, 10},
+        {{"-H", "42"}, kSample, 114, 42},       {{"-s", "80x10"}, kSample, 30, 10},
+        {{"--size", "40x40"}, kSample, 40, 14}, {{"-s", "79x42"}, wide, 78, 29},
+    };
+    for (const auto& c : cases) {
+        const auto result = Cli(With(With({"-o", ans, "--bmp", bmp}, c.size), {c.picture}));
+        const std::string label = c.size[0] + (c.size.size() > 1 ? " " + c.size[1] : "");
+        ASSERT_EQ(result.exitCode, 0) << label << result.err;
+        const auto columns = AnsColumns(Text(ReadFileBytes(ans)));
+        EXPECT_EQ(static_cast<int>(columns.size()), c.rows) << label;
+        for (int width : columns) EXPECT_EQ(width, c.columns) << label;
+        const bool odd = label.find("79") != std::string::npos;
+        EXPECT_EQ(result.err.find("columns come in pairs") != std::string::npos, odd) << label;
+    }
+}
+
+TEST(CliSize, RefusedSizes) {
+    const FailureCase cases[] = {
+        {"rates-and-width", {"--x-rate", "1", "-w", "80", kSample}, 2, "cannot be combined"},
+        {"rates-and-fit", {"--fit-terminal", "--y-rate", "2", kSample}, 2, "cannot be combined"},
+        {"too-wide", {"-w", "116", kSample}, 2, "--width needs a column count 2..114"},
+        {"one-column", {"-w", "1", kSample}, 2, "--width"},
+        {"too-high", {"-H", "43", kSample}, 2, "--height needs a row count 1..42"},
+        {"size-form", {"-s", "80", kSample}, 2, "--size needs COLSxROWS"},
+        {"no-terminal", {"--fit-terminal", kSample}, 2, "not running in a terminal"},
+    };
+    for (const auto& c : cases) {
+        const auto result = Cli(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+    }
+}
+
+TEST(CliPipes, PictureFromStandardInputTextToStandardOutput) {
+    const std::string ans = WriteTempFile("pipe.ans", {}), bmp = WriteTempFile("pipe.bmp", {});
+    ASSERT_EQ(Cli(With(kHeavy, {"-q", "-w", "80", "-o", ans, "--bmp", bmp, kSample})).exitCode, 0);
+    const std::string sample = Text(ReadFileBytes(kSample));
+    const auto piped =
+        RunProgram(With({kCli}, With(kHeavy, {"-w", "80", "--ans", "-", "--no-bmp", "-"})),
+                   RunOptions{sample, {}, {}});
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.out, Text(ReadFileBytes(ans)));  // the engine's bytes, nothing else
+    EXPECT_EQ(piped.err, "");
+    const auto refused =
+        RunProgram({kCli, "-o", "-", "--no-bmp", "-"}, RunOptions{"no picture", {}, {}});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("文件读取错误或bmp文件过大!\nglyphoria-cli: -: not a picture"),
+              std::string::npos)
+        << refused.err;
+}
+
+TEST(CliPipes, PrintAloneAndSkippedFilesWriteNothing) {
+    const std::string folder = TempFolder("print-alone");
+    const std::vector<std::vector<std::string>> runs = {
+        {"--print", kSample}, {"-p", "-w", "40", kSample}, {"--no-ans", "--no-bmp", kSample}};
+    for (const auto& args : runs) {
+        const auto result = RunProgram(With({kCli}, args), RunOptions{{}, {}, folder});
+        EXPECT_EQ(result.exitCode, 0) << args[0] << result.err;
+        EXPECT_FALSE(std::filesystem::exists(folder + "/ascii.ans")) << args[0];
+        EXPECT_FALSE(std::filesystem::exists(folder + "/ascii.bmp")) << args[0];
+    }
+    const auto onlyBmp = RunProgram({kCli, "-q", "--no-ans", kSample}, RunOptions{{}, {}, folder});
+    EXPECT_EQ(onlyBmp.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/ascii.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/ascii.ans"));
+}
+
+TEST(CliPreview, EveryLineAsWideAsTheArtByWcwidth) {
+    for (const auto& set : std::vector<std::vector<std::string>>{kHeavy, {"--preset", "1"}, {}}) {
+        for (int width : {40, 80, 114}) {
+            const auto result = Cli(With(set, {"--print", "-w", std::to_string(width), kSample}));
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+            const auto columns = TerminalColumns(result.out);
+            ASSERT_FALSE(columns.empty());
+            for (int c : columns) EXPECT_EQ(c, width) << "preset set of " << set.size() << " args";
+        }
+    }
+}
+
+TEST(CliPreview, CjkWidthPrintsTheCharactersAsTheyAre) {
+    const std::string ans = WriteTempFile("cjk.ans", {}), bmp = WriteTempFile("cjk.bmp", {});
+    const auto result =
+        Cli(With(kHeavy, {"--cjk-width", "-p", "-w", "80", "-o", ans, "--bmp", bmp, kSample}));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::string expected;
+    for (const std::string& line : SplitLines(Text(ReadFileBytes(ans)), "\r\n")) {
+        expected += GbkToUtf8(CollapseDoubledEscapes(line)) + "\x1b[0m\n";
+    }
+    EXPECT_EQ(result.out, expected);
+}
+
+TEST(CliPreview, TwoColumnRenderings) {
+    const std::pair<char32_t, const char*> cases[] = {
+        {U'█', "██"}, {U'▄', "▄▄"}, {U'▁', "▁▁"}, {U'▌', "█ "}, {U'▊', "█▌"},  {U'▉', "█▊"},
+        {U'▏', "▎ "}, {U'▍', "▊ "}, {U'▕', " ▕"}, {U'◢', "◢ "}, {U'中', "中"}, {U'Ａ', "Ａ"},
+    };
+    for (const auto& [code, expected] : cases) {
+        EXPECT_EQ(TwoColumnRendering(code), expected) << static_cast<unsigned>(code);
+    }
+}
+
+TEST(CliEncoding, Utf8TextIsThePreviewGbkTheEngineBytes) {
+    const std::string gbk = WriteTempFile("enc.ans", {}), utf8 = WriteTempFile("enc.txt", {});
+    const std::string bmp = WriteTempFile("enc.bmp", {});
+    ASSERT_EQ(Cli(With(kHeavy, {"-q", "-w", "80", "-o", gbk, "--bmp", bmp, kSample})).exitCode, 0);
+    const auto result = Cli(
+        With(kHeavy, {"-q", "-w", "80", "--encoding", "utf8", "-o", utf8, "--bmp", bmp, kSample}));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string text = Text(ReadFileBytes(utf8));
+    EXPECT_EQ(text, AnsiForTerminal(Text(ReadFileBytes(gbk)), AmbiguousWidth::Narrow));
+    EXPECT_EQ(text.find("\x1b\x1b"), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    const auto printed = Cli(With(kHeavy, {"-p", "-w", "80", kSample}));
+    EXPECT_EQ(printed.out, text);
+    EXPECT_EQ(Cli({"--encoding", "latin1", kSample}).exitCode, 2);
+}
+
+TEST(CliBatch, OneBrokenPictureIsReportedAndTheOthersGoOn) {
+    const std::string folder = TempFolder("batch-in");
+    const std::string out = folder + "/out";
+    const std::string good =
+        WriteTempFile("batch-in/wide.bmp", PatternFixture(24, 800, 600).Bytes());
+    const std::string broken = WriteTempFile("batch-in/broken.bmp", {'B', 'M', 1, 2});
+    const auto result = Cli({"-w", "80", "-d", out, kSample, broken, good});
+    EXPECT_EQ(result.exitCode, 1);
+    const std::string refusal = "文件读取错误或bmp文件过大!\nglyphoria-cli: " + broken + ": ";
+    EXPECT_NE(result.err.find(refusal), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("y:"), std::string::npos);  // no progress off a terminal
+    EXPECT_EQ(result.err.find('['), std::string::npos);
+    for (const char* name : {"sample", "wide"}) {
+        const auto columns = AnsColumns(Text(ReadFileBytes(out + "/" + name + ".ans")));
+        ASSERT_FALSE(columns.empty()) << name;
+        EXPECT_EQ(columns[0], 80) << name;
+        EXPECT_GT(ReadFileBytes(out + "/" + name + ".bmp").size(), 54u) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out + "/broken.ans"));
+    const FailureCase refused[] = {
+        {"no-out-dir", {kSample, good}, 2, "several pictures need --out-dir"},
+        {"same-name", {"-d", out, kSample, kSample}, 2, "two pictures would both write sample.ans"},
+        {"out-dir-and-ans", {"-d", out, "-o", "x.ans", kSample}, 2, "leave out --ans"},
+    };
+    for (const auto& c : refused) {
+        const auto r = Cli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+    }
+}
+
+TEST(CliInputs, CharacterSetFilesThatAreNotSmallRegularFiles) {
+    const std::string folder = TempFolder("charset-files");
+    const std::string zero = folder + "/zero";
+    ASSERT_EQ(::mknod(zero.c_str(), S_IFCHR | 0600, makedev(1, 5)), 0);
+    const std::string fifo = folder + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big =
+        WriteTempFile("charset-files/big.txt", std::vector<std::uint8_t>((1 << 20) + 1, '#'));
+    const FailureCase cases[] = {
+        {"directory", {"--charset-file", folder, kSample}, 2, "is not a regular file"},
+        {"zero-device", {"--charset-file", zero, kSample}, 2, "is not a regular file"},
+        {"fifo", {"--charset-file", fifo, kSample}, 2, "is not a regular file"},
+        {"too-big", {"--charset-file", big, kSample}, 2, "is larger than 1048576 bytes"},
+        {"fifo-picture",
+         {"-o", folder + "/a.ans", "--bmp", folder + "/a.bmp", fifo},
+         1,
+         "文件读取错误或bmp文件过大!\nglyphoria-cli: " + fifo + ": not a regular file"},
+        {"folder-picture",
+         {"-o", folder + "/a.ans", "--bmp", folder + "/a.bmp", folder},
+         1,
+         "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        const auto result = Cli(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+    }
+}
+
+TEST(CliTargets, OutputsThatAreThePictureOrEachOtherAreRefused) {
+    const std::string folder = TempFolder("targets");
+    const std::string picture = WriteTempFile("targets/picture.bmp", ReadFileBytes(kSample));
+    const std::string link = folder + "/link.bmp";
+    std::filesystem::create_symlink(picture, link);
+    const std::string other = WriteTempFile("targets/other.ans", {'o', 'l', 'd'});
+    const FailureCase cases[] = {
+        {"same-output", {"--ans", other, "--bmp", other, picture}, 2, "name the same file"},
+        {"same-by-spelling",
+         {"--ans", folder + "/new", "--bmp", folder + "/./new", picture},
+         2,
+         "name the same file"},
+        {"ans-is-picture",
+         {"--ans", picture, "--bmp", folder + "/a.bmp", picture},
+         2,
+         "is the picture itself"},
+        {"bmp-through-link", {"--ans", other, "--bmp", link, picture}, 2, "is the picture itself"},
+    };
+    for (const auto& c : cases) {
+        const auto result = Cli(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+        EXPECT_EQ(ReadFileBytes(picture), ReadFileBytes(kSample)) << c.name;
+        EXPECT_EQ(Text(ReadFileBytes(other)), "old") << c.name;
+        EXPECT_FALSE(std::filesystem::exists(folder + "/new")) << c.name;
+    }
+}
+
+// Runs the converter with standard error on a pseudo-terminal of `columns` x `rows`; what it
+// wrote there.
+std::string StandardErrorOnTerminal(const std::vector<std::string>& args, int columns = 80,
+                                    int rows = 24) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return "no terminal";
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ::ioctl(master, TIOCSWINSZ, &size);
+    const std::string terminal = ::ptsname(master);
+    const std::string out = WriteTempFile("terminal.out", {});
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    std::string written;
+    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        char buffer[4096];
+        for (;;) {  // until the program ends and the terminal is drained
+            pollfd ready{master, POLLIN, 0};
+            if (::poll(&ready, 1, 2000) <= 0) break;
+            const ssize_t got = ::read(master, buffer, sizeof buffer);
+            if (got <= 0) break;
+            written.append(buffer, static_cast<std::size_t>(got));
+        }
+        ::waitpid(pid, nullptr, 0);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(master);
+    return written;
+}
+
+TEST(CliProgress, OneUpdatingLineOnATerminal) {
+    const std::string ans = WriteTempFile("progress.ans", {}),
+                      bmp = WriteTempFile("progress.bmp", {});
+    const std::string single = StandardErrorOnTerminal({kCli, "-o", ans, "--bmp", bmp, kSample});
+    EXPECT_NE(single.find("\ry:1/28\x1b[K\ry:2/28"), std::string::npos) << single;
+    EXPECT_EQ(single.find("\n"), single.size() - 1) << single;  // one line, ended once
+    const std::string out = TempFolder("progress-out");
+    const std::string wide =
+        WriteTempFile("progress-in/wide.bmp", PatternFixture(24, 80, 60).Bytes());
+    const std::string batch = StandardErrorOnTerminal({kCli, "-d", out, kSample, wide});
+    EXPECT_NE(batch.find("\r[1/2] sample.bmp\x1b[K\r[2/2] wide.bmp\x1b[K"), std::string::npos)
+        << batch;
+    EXPECT_EQ(batch.find("y:"), std::string::npos) << batch;
+    EXPECT_TRUE(StandardErrorOnTerminal({kCli, "-q", "-o", ans, "--bmp", bmp, kSample}).empty());
+}
+
+TEST(CliSize, FitTerminal) {
+    const std::string ans = WriteTempFile("fit.ans", {}), bmp = WriteTempFile("fit.bmp", {});
+    const struct {
+        int columns, rows, artColumns, artRows;
+    } cases[] = {{61, 40, 60, 21}, {200, 11, 30, 10}, {300, 100, 114, 40}};
+    for (const auto& c : cases) {
+        StandardErrorOnTerminal({kCli, "-q", "--fit-terminal", "-o", ans, "--bmp", bmp, kSample},
+                                c.columns, c.rows);
+        const auto columns = AnsColumns(Text(ReadFileBytes(ans)));
+        EXPECT_EQ(static_cast<int>(columns.size()), c.artRows) << c.columns << "x" << c.rows;
+        EXPECT_EQ(columns.empty() ? 0 : columns[0], c.artColumns) << c.columns << "x" << c.rows;
+    }
+}
+
+TEST(CliOutput, FullStandardOutputAndWriteFailuresAreReported) {
+    const std::string folder = TempFolder("full");
+    const std::string full = folder + "/full";
+    ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)), 0);
+    const FailureCase cases[] = {
+        {"help", {"--help"}, 1, "glyphoria-cli: standard output: No space left on device"},
+        {"version", {"-V"}, 1, "standard output: No space left on device"},
+        {"print", {"--print", kSample}, 1, "standard output: No space left on device"},
+        {"ans-to-stdout",
+         {"-o", "-", "--no-bmp", kSample},
+         1,
+         "转换过程出现错误！\nglyphoria-cli: standard output: No space left on device"},
+    };
+    for (const auto& c : cases) {
+        const auto result = RunProgram(With({kCli}, c.args), RunOptions{{}, full, {}});
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+    }
+    const auto unwritable = Cli({"--ans", "/nonexistent-dir/a.ans", "--no-bmp", kSample});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_EQ(
+        unwritable.err,
+        "转换过程出现错误！\nglyphoria-cli: /nonexistent-dir/a.ans: No such file or directory\n");
+}
+
+TEST(CliOutput, EchoedValuesShowControlBytesAsEscapes) {
+    const auto result = Cli({"--x-rate", "1\n2\x1b[31m\xff", kSample});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("'1\\n2\\e[31m\\xFF'"), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+    EXPECT_EQ(VisibleText("名字 a\\b\t\x7f"), "名字 a\\\\b\\t\\x7F");
 }
 
 }  // namespace

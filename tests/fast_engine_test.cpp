@@ -345,10 +345,12 @@ void ExpectSameAsReference(CConverter& converter, const std::string& description
     SetFastWorkerCount(0);
 }
 
-TEST(FastBandConversion, RandomPicturesSettingsAndCharacterSets) {
-    Random random(1215);
+// Random pictures, settings and character sets, converted by every engine in one colour match.
+void CompareOnRandomTrials(ColorMatch match, unsigned seed, int trials) {
+    Random random(seed);
     CConverter converter;
-    for (int trial = 0; trial < 40; ++trial) {
+    converter.SetColorMatch(match);
+    for (int trial = 0; trial < trials; ++trial) {
         converter.Initialize(trial % 4 == 3 ? BuiltInFontBlock() : RandomFontBlock());
         const auto kind = static_cast<PictureKind>(trial % 4);
         const bool fullWidth = trial % 10 == 9;
@@ -366,8 +368,16 @@ TEST(FastBandConversion, RandomPicturesSettingsAndCharacterSets) {
             std::to_string(converter.m_srcHeight) + ", " + std::to_string(converter.m_singleCount) +
             " single and " + std::to_string(converter.m_doubleCount) + " double glyphs";
         ExpectSameAsReference(converter, description);
-        if (HasFailure()) return;
+        if (::testing::Test::HasFailure()) return;
     }
+}
+
+TEST(FastBandConversion, RandomPicturesSettingsAndCharacterSets) {
+    CompareOnRandomTrials(ColorMatch::Classic, 1215, 40);
+}
+
+TEST(FastBandConversion, RandomPicturesInThePerceptualMatch) {
+    CompareOnRandomTrials(ColorMatch::Perceptual, 1516, 40);
 }
 
 TEST(FastBandConversion, PresetsOnTheBuiltInFont) {
@@ -380,12 +390,16 @@ TEST(FastBandConversion, PresetsOnTheBuiltInFont) {
     std::array<int, 16> all{};
     all.fill(1);
     converter.SetSettings(1.0, 1.0, 0, 0, all.data());
-    for (int preset = 0; preset < 4; ++preset) {
-        converter.ParseCharset(converter.GetPresetText(preset).c_str());
-        ExpectSameAsReference(converter, "preset " + std::to_string(preset));
+    for (const ColorMatch match : {ColorMatch::Classic, ColorMatch::Perceptual}) {
+        converter.SetColorMatch(match);
+        const std::string mode = match == ColorMatch::Classic ? "classic, " : "perceptual, ";
+        for (int preset = 0; preset < 4; ++preset) {
+            converter.ParseCharset(converter.GetPresetText(preset).c_str());
+            ExpectSameAsReference(converter, mode + "preset " + std::to_string(preset));
+        }
+        converter.ParseCharset((converter.GetPresetText(0) + converter.GetPresetText(3)).c_str());
+        ExpectSameAsReference(converter, mode + "preset 0 and preset 3");
     }
-    converter.ParseCharset((converter.GetPresetText(0) + converter.GetPresetText(3)).c_str());
-    ExpectSameAsReference(converter, "preset 0 and preset 3");
 }
 
 // Settings without a background colour are refused by the form and the command line. Both

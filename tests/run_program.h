@@ -10,4 +10,11 @@ struct ProgramResult {
     std::string err;
 };
 
+struct RunOptions {
+    std::string input;             // standard input
+    std::string outputPath;        // empty: collect standard output; otherwise send it there
+    std::string workingDirectory;  // empty: the caller's
+};
+
 ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& input = {});
+ProgramResult RunProgram(const std::vector<std::string>& args, const RunOptions& options);

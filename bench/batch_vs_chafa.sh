@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# A batch of large photographs to 80-column art in one process each, side by side in one
+# hyperfine run: glyphoria-cli with --out-dir (the next picture decodes while the current one
+# converts) against chafa given the same files at the same 80 x 30 grid, both on every core.
+# The JPEG photographs (4000 x 3000 by default) are made at bench time from the generated test
+# picture, each shifted and tinted so that no two are alike.
+#
+#   bench/batch_vs_chafa.sh [BUILD_DIR] [COUNT]     (defaults: build/ and 50 pictures)
+# Needs glyphoria-cli and glyphoria_bench_bands in BUILD_DIR; hyperfine, chafa and ImageMagick.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+count=${2:-50}
+for tool in "$build/glyphoria-cli" "$build/glyphoria_bench_bands"; do
+  if [ ! -x "$tool" ]; then
+    echo "batch_vs_chafa: $tool is missing; build the project first" >&2
+    exit 1
+  fi
+done
+for tool in hyperfine chafa convert; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "batch_vs_chafa: $tool is not installed; run scripts/setup.sh" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/glyphoria_bench_bands" --write-picture "$work/base.bmp" --write-charset "$work/charset.gbk" >/dev/null
+convert "$work/base.bmp" -resize 4000x3000! -attenuate 0.4 +noise Gaussian "$work/base-large.png"
+pictures=()
+for i in $(seq 1 "$count"); do
+  convert "$work/base-large.png" -roll "+$((i * 73))+$((i * 41))" -modulate 100,$((80 + i % 40)),$((i * 7 % 200)) \
+    -quality 90 "$work/photo-$i.jpg"
+  pictures+=("$work/photo-$i.jpg")
+done
+echo "batch_vs_chafa: $count JPEG photographs of 4000 x 3000"
+
+# The file list goes into one command line each; --shell=none splits it at spaces.
+list="${pictures[*]}"
+hyperfine --shell=none --warmup 1 --min-runs 5 \
+  --command-name glyphoria-cli "$build/glyphoria-cli --quiet --width 80 --no-bmp --out-dir $work/out $list" \
+  --command-name chafa "chafa -f symbols -c 16 --size 80x30 $list"

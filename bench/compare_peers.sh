@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Whole-process speed of glyphoria-cli on one 800 x 600 picture next to the usual terminal-art
+# converters, side by side in one hyperfine run: glyphoria-cli with the heavy settings (16
+# colours, preset 3) and with its defaults, img2txt and jp2a at the same 114 x 42 characters,
+# and chafa with 16 colours. Every command reads the same generated picture (PNG for jp2a, which
+# reads no BMP) and writes its result into a temporary folder.
+#
+#   bench/compare_peers.sh [BUILD_DIR]     (default: build/ at the repository root)
+# Needs glyphoria-cli and glyphoria_bench_bands in BUILD_DIR; hyperfine, img2txt (caca-utils),
+# jp2a, chafa and ImageMagick's convert (scripts/setup.sh installs them).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+for tool in "$build/glyphoria-cli" "$build/glyphoria_bench_bands"; do
+  if [ ! -x "$tool" ]; then
+    echo "compare_peers: $tool is missing; build the project first" >&2
+    exit 1
+  fi
+done
+for tool in hyperfine img2txt jp2a chafa convert; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "compare_peers: $tool is not installed; run scripts/setup.sh" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/glyphoria_bench_bands" --write-picture "$work/picture.bmp" --write-charset "$work/charset.gbk" >/dev/null
+convert "$work/picture.bmp" "$work/picture.png"
+heavy="--colors 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15 --preset 3"
+
+# --shell=none: each command is split at spaces and run directly (the paths here have none).
+hyperfine --shell=none --warmup 5 --min-runs 40 \
+  --command-name "glyphoria-cli heavy" \
+  "$build/glyphoria-cli --quiet $heavy --ans $work/heavy.ans --bmp $work/heavy.bmp $work/picture.bmp" \
+  --command-name "glyphoria-cli defaults" \
+  "$build/glyphoria-cli --quiet --ans $work/plain.ans --bmp $work/plain.bmp $work/picture.bmp" \
+  --command-name "img2txt" "img2txt -W 114 -H 42 $work/picture.bmp" \
+  --command-name "jp2a" "jp2a --size=114x42 --colors $work/picture.png" \
+  --command-name "chafa" "chafa -f symbols -c 16 --size 114x42 $work/picture.bmp"

@@ -1,0 +1,26 @@
+// Art size in characters. The engine sizes art by scale rates; these turn a size in columns and
+// rows into the rates that give it. One rate serves both directions, so the art keeps the
+// picture's aspect with 7 x 14-pixel cells. A column is a half-cell, so columns come in pairs.
+#pragma once
+
+constexpr int kMaxArtColumns = 114;  // 800 pixels hold 57 full-width cells
+constexpr int kMaxArtRows = 42;      // 600 pixels hold 42 bands
+
+struct ArtSizeRequest {
+    int columns = 0;  // 0: not given; otherwise even, 2..kMaxArtColumns
+    int rows = 0;     // 0: not given; otherwise 1..kMaxArtRows
+    bool Given() const { return columns > 0 || rows > 0; }
+};
+
+struct ScaleRates {
+    double x = 1.0;
+    double y = 1.0;
+};
+
+// The rates that make the largest art within `request` for a picture of the given size (offsets
+// included). With only columns the art is exactly that wide, with only rows exactly that high.
+ScaleRates RatesForArtSize(int pictureWidth, int pictureHeight, const ArtSizeRequest& request);
+
+// A terminal of `columns` x `rows` as a request: the widest even column count that fits and one
+// row less than the terminal, for the prompt that follows; both within the art limits.
+ArtSizeRequest RequestForTerminal(int columns, int rows);

@@ -1,0 +1,92 @@
+#include "cli/conversion.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/standard_output.h"
+#include "cli/terminal_art.h"
+#include "cli/visible_text.h"
+#include "engine/atomic_file.h"
+#include "engine/bmp_writer.h"
+#include "res/ui/ui_texts.h"
+
+namespace {
+
+// The program's message, then which file failed and why.
+bool ReportWriteFailure() {
+    std::fprintf(stderr, "%s\n", texts::kConversionFailed);
+    const FileFailure failure = LastWriteFailure();
+    if (failure.error != 0) {
+        std::fprintf(stderr, "glyphoria-cli: %s: %s\n", VisibleText(failure.path).c_str(),
+                     std::strerror(failure.error));
+    }
+    return false;
+}
+
+bool ReportStandardOutputWrite(int error) {
+    if (error == 0) return true;
+    std::fprintf(stderr, "%s\n", texts::kConversionFailed);
+    ReportStandardOutputFailure(error);
+    return false;
+}
+
+AmbiguousWidth AmbiguousWidthOf(const CliOptions& options) {
+    return options.cjkWidth ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow;
+}
+
+// The text in the chosen encoding: the engine's bytes, or the terminal form of them.
+std::string EncodedText(const CConverter& converter, const CliOptions& options) {
+    const std::string text = converter.AnsiText();
+    if (options.encoding == TextEncoding::Gbk) return text;
+    return AnsiForTerminal(text, AmbiguousWidthOf(options));
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+    AtomicFileWriter file(path);
+    if (!file.Open()) return false;
+    file.Write(text.data(), text.size());
+    return file.Commit();
+}
+
+bool WriteText(CConverter& converter, const CliOptions& options, const std::string& path) {
+    if (path == kStandardStream) {
+        return ReportStandardOutputWrite(WriteStandardOutput(EncodedText(converter, options)));
+    }
+    const bool written = options.encoding == TextEncoding::Gbk
+                             ? converter.WriteAnsi(path)
+                             : WriteTextFile(path, EncodedText(converter, options));
+    return written || ReportWriteFailure();
+}
+
+}  // namespace
+
+ScaleRates RatesFor(const CConverter& converter, const CliOptions& options,
+                    const ArtSizeRequest& size) {
+    if (!size.Given()) return {options.xRate, options.yRate};
+    // The rates apply to the picture with its offsets (size + offset), as the scaling does.
+    const auto offsetSize = [](int size, int offset) {
+        return static_cast<int>(std::clamp<long long>(0LL + size + offset, 0, INT_MAX));
+    };
+    return RatesForArtSize(offsetSize(converter.m_srcWidth, options.dx),
+                           offsetSize(converter.m_srcHeight, options.dy), size);
+}
+
+bool ConvertLoadedPicture(CConverter& converter, const CliOptions& options, ScaleRates rates,
+                          const PictureTargets& targets, ProgressLine& progress) {
+    converter.SetSettings(rates.x, rates.y, options.dx, options.dy, options.colorEnabled.data());
+    converter.Scale();
+    converter.ConvertBands();
+    progress.StopBands();
+    if (!targets.bmpPath.empty() && !WriteBmp(targets.bmpPath, converter.m_artWidth,
+                                              converter.m_artHeight, g_artRaster, kRasterWidth)) {
+        return ReportWriteFailure();
+    }
+    if (!targets.ansPath.empty() && !WriteText(converter, options, targets.ansPath)) return false;
+    if (targets.print) {
+        const std::string art = AnsiForTerminal(converter.AnsiText(), AmbiguousWidthOf(options));
+        return ReportStandardOutputWrite(WriteStandardOutput(art));
+    }
+    return true;
+}

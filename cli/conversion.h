@@ -1,0 +1,27 @@
+// One loaded picture through the engine and out to its files, the terminal or a pipe. The text
+// file in the default encoding is written by the engine itself; every other form of the text is
+// made from the same bytes.
+#pragma once
+
+#include <string>
+
+#include "cli/art_size.h"
+#include "cli/cli_options.h"
+#include "cli/progress.h"
+#include "engine/converter.h"
+
+struct PictureTargets {
+    std::string ansPath;  // empty: no text file; kStandardStream: standard output
+    std::string bmpPath;  // empty: no picture file
+    bool print = false;
+};
+
+// The settings for the picture loaded in `converter`: the rates follow from `size` when given.
+ScaleRates RatesFor(const CConverter& converter, const CliOptions& options,
+                    const ArtSizeRequest& size);
+
+// Converts the loaded picture with `rates` and writes the targets. Says on standard error what
+// failed (first the program's own message) and answers false then. The band progress ends
+// before anything is written or printed.
+bool ConvertLoadedPicture(CConverter& converter, const CliOptions& options, ScaleRates rates,
+                          const PictureTargets& targets, ProgressLine& progress);

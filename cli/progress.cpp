@@ -1,0 +1,48 @@
+#include "cli/progress.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "cli/visible_text.h"
+#include "engine/converter.h"
+
+ProgressLine::ProgressLine(bool quiet) : m_enabled(!quiet && ::isatty(STDERR_FILENO) != 0) {}
+
+ProgressLine::~ProgressLine() {
+    Finish();
+    SetStatusSink(nullptr);
+}
+
+void ProgressLine::FollowBands() {
+    if (!m_enabled) return;
+    SetStatusSink([this](const char* text) { Show(text); });
+    m_followingBands = true;
+}
+
+void ProgressLine::StopBands() {
+    if (!m_followingBands) return;
+    SetStatusSink(nullptr);
+    Finish();
+    m_followingBands = false;
+}
+
+void ProgressLine::ShowPicture(int index, int count, const std::string& name) {
+    if (!m_enabled) return;
+    std::string text(1, '[');
+    text += std::to_string(index) + "/" + std::to_string(count) + "] " + VisibleText(name);
+    Show(text);
+}
+
+void ProgressLine::Finish() {
+    if (!m_open) return;
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    m_open = false;
+}
+
+void ProgressLine::Show(const std::string& text) {
+    std::fprintf(stderr, "\r%s\x1b[K", text.c_str());  // \x1b[K clears what a longer text left
+    std::fflush(stderr);
+    m_open = true;
+}

@@ -1,0 +1,21 @@
+// Loading a picture that was decoded elsewhere (any file kind the BMP reader does not take).
+#include "engine/converter.h"
+
+bool CConverter::LoadPixels(const std::uint8_t* rgbTopDown, int width, int height) {
+    if (rgbTopDown == nullptr || width < 1 || width > kRasterWidth || height < 1 ||
+        height > kRasterHeight) {
+        return false;
+    }
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* source = rgbTopDown + static_cast<std::size_t>(row) * width * 3;
+        std::uint8_t* target = g_srcRaster.Row(row);
+        for (int x = 0; x < width; ++x) {
+            target[3 * x] = source[3 * x + 2];
+            target[3 * x + 1] = source[3 * x + 1];
+            target[3 * x + 2] = source[3 * x];
+        }
+    }
+    m_srcWidth = width;
+    m_srcHeight = height;
+    return true;
+}

@@ -1,0 +1,90 @@
+#include "picture/picture_fit.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+std::int64_t RoundedRatio(std::int64_t numerator, std::int64_t denominator) {
+    return (numerator + denominator / 2) / denominator;
+}
+
+// How one source line (row or column) of `sourceLength` pixels spreads over `targetLength`
+// pixels. Lengths are measured in units of 1 / (sourceLength * targetLength): a source pixel
+// spans targetLength units, a target pixel sourceLength units.
+struct Span {
+    int source;
+    int target;
+    std::uint32_t weight;  // overlap in units
+};
+
+std::vector<Span> Spans(int sourceLength, int targetLength) {
+    std::vector<Span> spans;
+    for (int source = 0; source < sourceLength; ++source) {
+        std::int64_t begin = std::int64_t{source} * targetLength;
+        const std::int64_t end = begin + targetLength;
+        while (begin < end) {
+            const auto target = static_cast<int>(begin / sourceLength);
+            const std::int64_t targetEnd = std::int64_t{target + 1} * sourceLength;
+            const std::int64_t stop = std::min(end, targetEnd);
+            spans.push_back({source, target, static_cast<std::uint32_t>(stop - begin)});
+            begin = stop;
+        }
+    }
+    return spans;
+}
+
+}  // namespace
+
+PictureSize FittedSize(PictureSize size) {
+    if (size.width <= kFitWidth && size.height <= kFitHeight) return size;
+    const std::int64_t w = size.width, h = size.height;
+    // Wider than 4:3 fills the width, otherwise the height.
+    if (w * kFitHeight >= h * kFitWidth) {
+        return {kFitWidth,
+                static_cast<int>(std::max<std::int64_t>(1, RoundedRatio(h * kFitWidth, w)))};
+    }
+    return {static_cast<int>(std::max<std::int64_t>(1, RoundedRatio(w * kFitHeight, h))),
+            kFitHeight};
+}
+
+void FitPicture(DecodedPicture& picture) {
+    const PictureSize target = FittedSize({picture.width, picture.height});
+    if (target.width == picture.width && target.height == picture.height) return;
+
+    const std::vector<Span> columns = Spans(picture.width, target.width);
+    const std::vector<Span> rows = Spans(picture.height, target.height);
+    const auto targetRowValues = static_cast<std::size_t>(target.width) * 3;
+    // Sums of a source row spread over the target columns (weights up to picture.width), then of
+    // those rows spread over the target rows (weights up to picture.height).
+    std::vector<std::uint64_t> rowSums(targetRowValues);
+    std::vector<std::uint64_t> sums(targetRowValues * target.height, 0);
+    const auto sourceRowBytes = static_cast<std::size_t>(picture.width) * 3;
+
+    std::size_t rowSpan = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        std::fill(rowSums.begin(), rowSums.end(), 0);
+        const std::uint8_t* source = picture.rgb.data() + y * sourceRowBytes;
+        for (const Span& span : columns) {
+            const std::uint8_t* pixel = source + static_cast<std::size_t>(span.source) * 3;
+            std::uint64_t* sum = &rowSums[static_cast<std::size_t>(span.target) * 3];
+            for (int channel = 0; channel < 3; ++channel)
+                sum[channel] += pixel[channel] * span.weight;
+        }
+        for (; rowSpan < rows.size() && rows[rowSpan].source == y; ++rowSpan) {
+            std::uint64_t* sum =
+                &sums[static_cast<std::size_t>(rows[rowSpan].target) * targetRowValues];
+            for (std::size_t i = 0; i < targetRowValues; ++i)
+                sum[i] += rowSums[i] * rows[rowSpan].weight;
+        }
+    }
+    const std::uint64_t area = std::uint64_t(picture.width) * std::uint64_t(picture.height);
+    std::vector<std::uint8_t> fitted(sums.size());
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        fitted[i] = static_cast<std::uint8_t>((sums[i] + area / 2) / area);
+    }
+    picture.rgb = std::move(fitted);
+    picture.width = target.width;
+    picture.height = target.height;
+}

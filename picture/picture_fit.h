@@ -1,0 +1,19 @@
+// Shrinking a picture that is larger than 800 x 600 to fit inside it, keeping its aspect.
+#pragma once
+
+#include "picture/decoded_picture.h"
+
+struct PictureSize {
+    int width = 0, height = 0;
+};
+
+constexpr int kFitWidth = 800;
+constexpr int kFitHeight = 600;
+
+// The size a picture of `size` gets: unchanged when it fits, else the largest size inside
+// 800 x 600 with the same aspect (rounded, at least 1 x 1).
+PictureSize FittedSize(PictureSize size);
+
+// Shrinks `picture` to FittedSize with an exact area average: every source pixel counts with
+// the share of its area that falls into a target pixel. A picture that fits is left alone.
+void FitPicture(DecodedPicture& picture);

@@ -1,0 +1,152 @@
+#include "picture/picture_loader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "engine/bmp_reader.h"
+#include "engine/converter.h"
+#include "picture/picture_fit.h"
+#include "picture/picture_signature.h"
+#include "picture/qt_decoder_link.h"
+
+namespace {
+
+// Files beyond this are refused before reading: no picture people open is that large.
+constexpr std::int64_t kMaxFileBytes = std::int64_t{1} << 30;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+PictureResult Refused(PictureRefusal refusal) {
+    return {std::nullopt, refusal};
+}
+
+PictureRefusal RefusalForOpenError(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return PictureRefusal::Permission;
+        case ENXIO:
+        case ENODEV:
+        case EWOULDBLOCK:
+            return PictureRefusal::NotRegularFile;
+        default:
+            return PictureRefusal::NotFound;
+    }
+}
+
+// The engine's own reader, exactly as a loaded BMP file.
+std::optional<DecodedPicture> ReadExactBmp(std::FILE* file) {
+    auto raster = std::make_unique<PixelRaster>();
+    int width = 0, height = 0;
+    if (!ReadBmpStream(file, width, height, *raster, kRasterWidth)) return std::nullopt;
+    DecodedPicture picture{width, height, width, height, {}};
+    picture.rgb.resize(static_cast<std::size_t>(width) * height * 3);
+    std::uint8_t* target = picture.rgb.data();
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* pixel = raster->Row(row);
+        for (int x = 0; x < width; ++x, pixel += 3) {
+            *target++ = pixel[2];
+            *target++ = pixel[1];
+            *target++ = pixel[0];
+        }
+    }
+    return picture;
+}
+
+PictureResult DecodeWithQt(const std::uint8_t* bytes, std::size_t size) {
+    const QtDecodeFunction decode = QtDecoder();
+    if (decode == nullptr) {
+        return Refused(LooksLikePicture(bytes, size) ? PictureRefusal::Unsupported
+                                                     : PictureRefusal::NotAPicture);
+    }
+    DecodedPicture picture;
+    auto refusal = static_cast<PictureRefusal>(decode(bytes, size, &picture));
+    if (refusal == PictureRefusal::NotAPicture && LooksLikePicture(bytes, size)) {
+        refusal = PictureRefusal::Unsupported;
+    }
+    if (refusal != PictureRefusal::None) return Refused(refusal);
+    FitPicture(picture);
+    return {std::move(picture), PictureRefusal::None};
+}
+
+PictureResult DecodeOpenFile(std::FILE* file, std::int64_t size) {
+    if (auto picture = ReadExactBmp(file)) return {std::move(picture), PictureRefusal::None};
+    if (size > kMaxFileBytes) return Refused(PictureRefusal::Unsupported);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (std::fseek(file, 0, SEEK_SET) != 0 ||
+        std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+        return Refused(PictureRefusal::Damaged);
+    }
+    return DecodeWithQt(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+PictureResult DecodePictureFile(const std::string& path) {
+    // Opening without blocking: a FIFO or a device must not hang the program.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return Refused(RefusalForOpenError(errno));
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return Refused(PictureRefusal::NotRegularFile);
+    }
+    FileHandle file(fdopen(descriptor, "rb"));
+    if (!file) {
+        close(descriptor);
+        return Refused(PictureRefusal::Damaged);
+    }
+    return DecodeOpenFile(file.get(), status.st_size);
+}
+
+PictureResult DecodePictureBytes(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty()) return Refused(PictureRefusal::NotAPicture);
+    // The BMP reader reads a stream; a read-only memory stream over the bytes serves it.
+    FileHandle stream(fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb"));
+    if (stream) {
+        if (auto picture = ReadExactBmp(stream.get()))
+            return {std::move(picture), PictureRefusal::None};
+    }
+    return DecodeWithQt(bytes.data(), bytes.size());
+}
+
+const char* RefusalReason(PictureRefusal refusal) {
+    switch (refusal) {
+        case PictureRefusal::None:
+            return "loaded";
+        case PictureRefusal::NotFound:
+            return "no such file";
+        case PictureRefusal::Permission:
+            return "permission denied";
+        case PictureRefusal::NotRegularFile:
+            return "not a regular file";
+        case PictureRefusal::NotAPicture:
+            return "not a picture";
+        case PictureRefusal::Damaged:
+            return "damaged picture";
+        case PictureRefusal::Unsupported:
+            return "unsupported picture kind or size";
+    }
+    return "unknown";
+}
+
+bool LoadDecodedPicture(CConverter& converter, const DecodedPicture& picture) {
+    const auto expected = static_cast<std::size_t>(picture.width) * picture.height * 3;
+    if (picture.width < 1 || picture.height < 1 || picture.rgb.size() != expected) return false;
+    return converter.LoadPixels(picture.rgb.data(), picture.width, picture.height);
+}
+
+std::string FitDescription(const DecodedPicture& picture) {
+    if (picture.width == picture.originalWidth && picture.height == picture.originalHeight)
+        return {};
+    return std::to_string(picture.originalWidth) + "×" + std::to_string(picture.originalHeight) +
+           " → " + std::to_string(picture.width) + "×" + std::to_string(picture.height);
+}

@@ -1,0 +1,52 @@
+#include "picture/picture_signature.h"
+
+#include <array>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+struct Signature {
+    std::size_t offset;
+    std::string_view bytes;
+};
+
+using namespace std::string_view_literals;
+
+constexpr std::array kSignatures = {
+    Signature{0, "BM"sv},
+    Signature{0, "\x89PNG\r\n\x1a\n"sv},
+    Signature{0, "\xFF\xD8\xFF"sv},
+    Signature{0, "GIF87a"sv},
+    Signature{0, "GIF89a"sv},
+    Signature{8, "WEBP"sv},
+    Signature{0, "II*\0"sv},
+    Signature{0, "MM\0*"sv},
+    Signature{4, "ftyp"sv},      // HEIF, AVIF
+    Signature{0, "\xFF\x0A"sv},  // JPEG XL code stream
+    Signature{0, "\0\0\0\x0CJXL "sv},
+    Signature{0, "8BPS"sv},
+    Signature{0, "\0\0\1\0"sv},  // ICO
+    Signature{0, "qoif"sv},
+};
+
+bool HasSignature(const std::uint8_t* bytes, std::size_t size, const Signature& signature) {
+    return size >= signature.offset + signature.bytes.size() &&
+           std::memcmp(bytes + signature.offset, signature.bytes.data(), signature.bytes.size()) ==
+               0;
+}
+
+// "P1" to "P7": the portable any-map family.
+bool IsPortableAnyMap(const std::uint8_t* bytes, std::size_t size) {
+    return size >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '7' &&
+           (bytes[2] == '\n' || bytes[2] == ' ' || bytes[2] == '\r' || bytes[2] == '\t');
+}
+
+}  // namespace
+
+bool LooksLikePicture(const std::uint8_t* bytes, std::size_t size) {
+    for (const Signature& signature : kSignatures) {
+        if (HasSignature(bytes, size, signature)) return true;
+    }
+    return IsPortableAnyMap(bytes, size);
+}

@@ -1,0 +1,22 @@
+// Colour science shared by the build-time colour-table generator and the art scorer: sRGB to
+// CIELAB (D65), the CIEDE2000 colour difference, and the other uniform colour spaces that were
+// weighed for the perceptual table (OKLab, DIN99d). Channels are 0..255 bytes; differences are in
+// the units of their space (CIEDE2000: about 1 per just-noticeable step, 100 from black to white).
+#pragma once
+
+struct Lab {
+    double l;
+    double a;
+    double b;
+};
+
+// sRGB byte channels to CIELAB under D65.
+Lab SrgbToLab(double red, double green, double blue);
+// The CIEDE2000 difference of two CIELAB colours (kL = kC = kH = 1).
+double Ciede2000(const Lab& first, const Lab& second);
+
+// OKLab coordinates scaled by 100 (lightness 0..100), compared by Euclidean distance.
+Lab SrgbToOklab(double red, double green, double blue);
+// DIN99d coordinates, compared by Euclidean distance.
+Lab SrgbToDin99d(double red, double green, double blue);
+double Euclidean(const Lab& first, const Lab& second);
