@@ -10,6 +10,10 @@ struct Lab {
     double b;
 };
 
+// An sRGB byte channel (0..255) as linear light 0..1, and back (clamped, not rounded).
+double SrgbToLinear(double channel);
+double LinearToSrgb(double linear);
+
 // sRGB byte channels to CIELAB under D65.
 Lab SrgbToLab(double red, double green, double blue);
 // The CIEDE2000 difference of two CIELAB colours (kL = kC = kH = 1).
