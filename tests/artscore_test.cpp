@@ -189,6 +189,38 @@ TEST(ArtScore, GeometricCharactersCoverTheirShare) {
     }
 }
 
+// Probes of single pixels (row, column) of mosaic characters, white on black.
+TEST(ArtScore, MosaicCharactersInkTheirSide) {
+    struct Probe {
+        const char* text;
+        int row;
+        int column;
+        bool ink;
+    };
+    const Probe probes[] = {
+        {"\U0001FB3D", 13, 3, true},   // lower-left wedge below (0, 2/3)..(1, 1)
+        {"\U0001FB3D", 8, 0, false},   //   above the line
+        {"\U0001FB53", 8, 0, true},    // its complement, the upper-right part
+        {"\U0001FB53", 13, 3, false},  //
+        {"\U0001FB6C", 7, 0, true},    // left triangle between the diagonals
+        {"\U0001FB6C", 7, 6, false},   //
+        {"\U0001FB00", 0, 0, true},    // sextant: upper-left sixth only
+        {"\U0001FB00", 0, 6, false},   //
+        {"\U0001FB00", 13, 0, false},  //
+        {"\u2801", 1, 1, true},        // braille dot 1
+        {"\u2801", 13, 6, false},      //
+        {"\u2593", 0, 0, true},        // dark shade: three pixels in four
+    };
+    for (const auto& p : probes) {
+        const std::string text = std::string("\x1B[97;40m") + p.text;
+        const RenderedArt art =
+            RenderArt(ParseArtText(text, ArtEncoding::Utf8), BuiltInFontBlock());
+        ASSERT_EQ(art.image.width, 7) << p.text;
+        EXPECT_EQ(art.image.rgb[(p.row * 7 + p.column) * 3] == 255, p.ink)
+            << p.text << " at " << p.row << ", " << p.column;
+    }
+}
+
 TEST(ArtScore, AreaAverageAndFigures) {
     // 3 x 1 to 2 x 1: each target pixel takes one and a half source pixels.
     const RgbImage picture{3, 1, {0, 0, 0, 90, 90, 90, 255, 255, 255}};

@@ -5,6 +5,7 @@
 
 #include "common/gbk_codec.h"
 #include "engine/converter.h"
+#include "tools/artscore/geometric_glyphs.h"
 
 namespace {
 
@@ -38,59 +39,6 @@ Shape Squeezed(const Shape& wide) {
     return shape;
 }
 
-// Whether the point (u, v) of the cell, both 0..1 from the top-left, is inked by a geometric
-// character; `known` tells whether the character is one of them.
-bool BlockElementInk(char32_t c, double u, double v, int row, int column) {
-    if (c == 0x2580) return v < 0.5;                                       // upper half
-    if (c >= 0x2581 && c <= 0x2588) return v >= 1.0 - (c - 0x2580) / 8.0;  // lower eighths
-    if (c >= 0x2589 && c <= 0x258F) return u < (0x2590 - c) / 8.0;         // left eighths
-    if (c == 0x2590) return u >= 0.5;                                      // right half
-    if (c >= 0x2591 && c <= 0x2593) {                                      // shades
-        const int level = static_cast<int>(c - 0x2590);                    // 1, 2, 3 quarters
-        const int position = (row % 2) * 2 + (column + row / 2) % 2;
-        constexpr int kOrder[4] = {0, 2, 3, 1};
-        return kOrder[position] < level;
-    }
-    if (c == 0x2594) return v < 1.0 / 8.0;   // upper eighth
-    if (c == 0x2595) return u >= 7.0 / 8.0;  // right eighth
-    // Quadrants 2596..259F: bits upper-left 1, upper-right 2, lower-left 4, lower-right 8.
-    constexpr int kQuadrants[10] = {4,         8,         1, 1 | 4 | 8, 1 | 8,
-                                    1 | 2 | 4, 1 | 2 | 8, 2, 2 | 4,     2 | 4 | 8};
-    const int quadrant = (u < 0.5 ? 0 : 1) + (v < 0.5 ? 0 : 2);
-    return (kQuadrants[c - 0x2596] >> quadrant & 1) != 0;
-}
-
-bool BrailleInk(char32_t c, double u, double v) {
-    // Dots 1..8: bits 0..7 at (column, row) of a 2 x 4 grid.
-    constexpr int kColumn[8] = {0, 0, 0, 1, 1, 1, 0, 1};
-    constexpr int kRow[8] = {0, 1, 2, 0, 1, 2, 3, 3};
-    const int column = u < 0.5 ? 0 : 1;
-    const int row = static_cast<int>(v * 4.0);
-    // Each dot covers the middle of its grid place, not all of it.
-    const double du = u * 2.0 - column - 0.5;
-    const double dv = v * 4.0 - row - 0.5;
-    if (du * du * 4.0 + dv * dv * 4.0 > 1.0) return false;
-    for (int bit = 0; bit < 8; ++bit) {
-        if ((c - 0x2800) >> bit & 1 && kColumn[bit] == column && kRow[bit] == row) return true;
-    }
-    return false;
-}
-
-bool SextantInk(char32_t c, double u, double v) {
-    // U+1FB00..1FB3B: patterns 1..62 of a 2 x 3 grid (bit 2 * row + column) without the two
-    // half blocks (21 and 42), which have older code points.
-    int pattern = static_cast<int>(c - 0x1FB00) + 1;
-    if (pattern >= 21) ++pattern;
-    if (pattern >= 42) ++pattern;
-    const int bit = 2 * std::min(static_cast<int>(v * 3.0), 2) + (u < 0.5 ? 0 : 1);
-    return (pattern >> bit & 1) != 0;
-}
-
-bool IsGeometric(char32_t c) {
-    return (c >= 0x2580 && c <= 0x259F) || (c >= 0x2800 && c <= 0x28FF) ||
-           (c >= 0x1FB00 && c <= 0x1FB3B);
-}
-
 Shape GeometricShape(char32_t c, int columns) {
     Shape shape;
     shape.width = columns * kCellWidth;
@@ -98,9 +46,7 @@ Shape GeometricShape(char32_t c, int columns) {
         for (int k = 0; k < shape.width; ++k) {
             const double u = (k + 0.5) / shape.width;
             const double v = (r + 0.5) / kCellHeight;
-            shape.ink[r][k] = c >= 0x1FB00  ? SextantInk(c, u, v)
-                              : c >= 0x2800 ? BrailleInk(c, u, v)
-                                            : BlockElementInk(c, u, v, r, k);
+            shape.ink[r][k] = GeometricInk(c, u, v, r, k);
         }
     }
     return shape;

@@ -69,7 +69,7 @@ Lab SrgbToLab(double red, double green, double blue) {
     return XyzToLab(SrgbToXyz(red, green, blue));
 }
 
-double Ciede2000(const Lab& first, const Lab& second) {
+double Ciede2000(const Lab& first, const Lab& second, double lightnessWeight) {
     const double c1 = std::hypot(first.a, first.b);
     const double c2 = std::hypot(second.a, second.b);
     const double meanC7 = std::pow((c1 + c2) / 2.0, 7.0);
@@ -113,7 +113,7 @@ double Ciede2000(const Lab& first, const Lab& second) {
     const double deltaTheta = 30.0 * std::exp(-std::pow((meanH - 275.0) / 25.0, 2.0));
     const double rT = -std::sin(Radians(2.0 * deltaTheta)) * rC;
 
-    const double l = deltaL / sL;
+    const double l = deltaL * lightnessWeight / sL;
     const double c = deltaC / sC;
     const double h = deltaBigH / sH;
     return std::sqrt(l * l + c * c + h * h + rT * c * h);
