@@ -4,6 +4,7 @@
 // ratio, and whether both gave the same cells and pixels.
 //
 //   glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2] [--threads N] [--rounds N]
+//                         [--match classic|perceptual]
 //   glyphoria_bench_bands [--write-picture FILE.bmp] [--write-charset FILE]
 // The second form only saves the generated picture and the heavy case's character set (GBK
 // bytes), for whole-process comparisons (compare_chafa.sh).
@@ -37,6 +38,7 @@ struct Options {
     int rounds = 3;
     int threads = 0;
     const char* kernel = nullptr;
+    ColorMatch match = ColorMatch::Classic;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -56,6 +58,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.threads = std::atoi(value);
         } else if (arg == "--kernel") {
             options.kernel = value;
+        } else if (arg == "--match" && (std::strcmp(value, "classic") == 0 ||
+                                        std::strcmp(value, "perceptual") == 0)) {
+            options.match = value[0] == 'p' ? ColorMatch::Perceptual : ColorMatch::Classic;
         } else {
             return false;
         }
@@ -157,7 +162,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2] "
-                     "[--threads N] [--rounds N]\n"
+                     "[--threads N] [--rounds N] [--match classic|perceptual]\n"
                      "       glyphoria_bench_bands [--write-picture FILE.bmp] "
                      "[--write-charset FILE]\n");
         return 2;
@@ -178,6 +183,7 @@ int main(int argc, char** argv) {
     }
     if (options.kernel != nullptr && !ChooseKernel(options.kernel)) return 1;
     SetFastWorkerCount(options.threads);
+    converter.SetColorMatch(options.match);
     std::printf("fast engine: %s kernel, %d threads; best of %d reference and %d fast runs\n",
                 CurrentFastKernel() == FastKernel::Avx2 ? "AVX2" : "portable", FastWorkerCount(),
                 options.rounds, options.rounds * 10);

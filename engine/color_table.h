@@ -3,8 +3,8 @@
 // tools/colortablegen and linked into the program as read-only data:
 // - g_colorDistance, the classic match: Manhattan distance of the 5-bit levels, 0..93;
 // - g_perceptualDistance, the perceptual match: the CIEDE2000 difference of the bin's middle
-//   colour and the palette colour, times 1.25, rounded; 0..167 at most, so that a 196-pixel cell
-//   still sums within 16 bits.
+//   colour and the palette colour, times 1.25, rounded: 0..148 (the generator refuses anything
+//   above 167, so that a 196-pixel cell always sums within 16 bits).
 #pragma once
 
 #include <array>

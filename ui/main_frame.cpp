@@ -71,6 +71,7 @@ void CMainFrame::CreateMenus() {
     m_actions[cmd::kFileOpen]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     m_actions[cmd::kViewStatusBar]->setCheckable(true);
     m_actions[cmd::kViewStatusBar]->setChecked(true);
+    m_actions[cmd::kViewPerceptualMatch]->setCheckable(true);
 }
 
 void CMainFrame::CreateAccelerators() {
@@ -130,6 +131,10 @@ void CMainFrame::RunCommand(int id) {
         case cmd::kViewStatusBar:
             statusBar()->setVisible(!statusBar()->isVisible());
             m_actions[cmd::kViewStatusBar]->setChecked(statusBar()->isVisible());
+            return;
+        case cmd::kViewPerceptualMatch:  // the item checks itself; the next GO uses it
+            m_view->m_converter.SetColorMatch(m_actions[id]->isChecked() ? ColorMatch::Perceptual
+                                                                         : ColorMatch::Classic);
             return;
         default:
             return;  // the tool bar item: there is no tool bar

@@ -11,6 +11,7 @@ inline constexpr int kAppExit = 57665;
 inline constexpr int kAppAbout = 57664;
 inline constexpr int kViewToolBar = 59392;
 inline constexpr int kViewStatusBar = 59393;
+inline constexpr int kViewPerceptualMatch = 32771;  // checkable; the colour match of the next GO
 }  // namespace cmd
 
 struct MenuItemSpec {

@@ -99,7 +99,8 @@ class AppShellTest : public QObject {
                  QStringList({"打开(&O)...\tCtrl+O", "-", "最近文件", "-", "退出(&X)"}));
         QVERIFY(!frame->Action(cmd::kFirstRecentFile)->isEnabled());
         QCOMPARE(menus[1]->text(), QString("查看(&V)"));
-        QCOMPARE(MenuTexts(menus[1]->menu()), QStringList({"工具栏(&T)", "状态栏(&S)"}));
+        QCOMPARE(MenuTexts(menus[1]->menu()),
+                 QStringList({"工具栏(&T)", "状态栏(&S)", "-", "感知配色"}));
         QCOMPARE(menus[2]->text(), QString("帮助(&H)"));
         QCOMPARE(MenuTexts(menus[2]->menu()), QStringList({"关于 Glyphoria(&A)..."}));
     }
@@ -111,6 +112,8 @@ class AppShellTest : public QObject {
         QTest::newRow("exit") << cmd::kAppExit << "退出应用程序；提示保存文档";
         QTest::newRow("tool bar") << cmd::kViewToolBar << "显示或隐藏工具栏";
         QTest::newRow("status bar") << cmd::kViewStatusBar << "显示或隐藏状态栏";
+        QTest::newRow("perceptual match")
+            << cmd::kViewPerceptualMatch << "按人眼对颜色的感知挑选颜色，下次转换时生效";
         QTest::newRow("about") << cmd::kAppAbout << "显示程序信息，版本号和版权";
     }
     void menuPromptsShowInTheStatusLine() {

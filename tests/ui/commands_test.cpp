@@ -14,6 +14,7 @@
 #include "common/escape_collapse.h"
 #include "common/gbk_codec.h"
 #include "engine/atomic_file.h"
+#include "res/ui/menu_table.h"
 #include "tests/bmp_fixture.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/glyphoria_view.h"
@@ -98,6 +99,34 @@ class CommandsTest : public QObject {
         QCOMPARE(recorder.Texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(g_view->m_viewMode, message.isEmpty() ? 2 : 0);
         QCOMPARE(IsEnabled(1034), message.isEmpty());
+    }
+
+    // The 查看 item "感知配色" starts unchecked; checked, the next GO matches colours
+    // perceptually; unchecked again, GO gives the classic text once more.
+    void perceptualMatchItemChangesTheNextGo() {
+        MessageRecorder recorder;
+        StartedApp started;
+        QAction* item = started.Frame()->Action(cmd::kViewPerceptualMatch);
+        QVERIFY(item->isCheckable());
+        QVERIFY(!item->isChecked());
+        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        SetColors({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+        Click(1024);
+        const QByteArray classic = FileBytes(WorkingFile("ascii.ans"));
+
+        item->trigger();
+        QVERIFY(item->isChecked());
+        QCOMPARE(FileBytes(WorkingFile("ascii.ans")), classic);  // nothing converted yet
+        Click(1024);
+        const QByteArray perceptual = FileBytes(WorkingFile("ascii.ans"));
+        QVERIFY(perceptual != classic);
+        QCOMPARE(perceptual.count("\r\n"), classic.count("\r\n"));
+
+        item->trigger();
+        QVERIFY(!item->isChecked());
+        Click(1024);
+        QCOMPARE(FileBytes(WorkingFile("ascii.ans")), classic);
+        QVERIFY(recorder.Texts().isEmpty());
     }
 
     void copyPutsTheTextOnTheClipboard() {

@@ -1,16 +1,12 @@
 #include "tools/colorscience/color_science.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-double Linear(double channel) {
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
 
 struct Xyz {
     double x;
@@ -19,9 +15,9 @@ struct Xyz {
 };
 
 Xyz SrgbToXyz(double red, double green, double blue) {
-    const double r = Linear(red);
-    const double g = Linear(green);
-    const double b = Linear(blue);
+    const double r = SrgbToLinear(red);
+    const double g = SrgbToLinear(green);
+    const double b = SrgbToLinear(blue);
     return {0.4124564 * r + 0.3575761 * g + 0.1804375 * b,
             0.2126729 * r + 0.7151522 * g + 0.0721750 * b,
             0.0193339 * r + 0.1191920 * g + 0.9503041 * b};
@@ -59,11 +55,21 @@ double HueDegrees(double a, double b) {
 
 }  // namespace
 
+double SrgbToLinear(double channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double LinearToSrgb(double linear) {
+    const double c = std::clamp(linear, 0.0, 1.0);
+    return 255.0 * (c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055);
+}
+
 Lab SrgbToLab(double red, double green, double blue) {
     return XyzToLab(SrgbToXyz(red, green, blue));
 }
 
-double Ciede2000(const Lab& first, const Lab& second) {
+double Ciede2000(const Lab& first, const Lab& second, double lightnessWeight) {
     const double c1 = std::hypot(first.a, first.b);
     const double c2 = std::hypot(second.a, second.b);
     const double meanC7 = std::pow((c1 + c2) / 2.0, 7.0);
@@ -107,16 +113,16 @@ double Ciede2000(const Lab& first, const Lab& second) {
     const double deltaTheta = 30.0 * std::exp(-std::pow((meanH - 275.0) / 25.0, 2.0));
     const double rT = -std::sin(Radians(2.0 * deltaTheta)) * rC;
 
-    const double l = deltaL / sL;
+    const double l = deltaL * lightnessWeight / sL;
     const double c = deltaC / sC;
     const double h = deltaBigH / sH;
     return std::sqrt(l * l + c * c + h * h + rT * c * h);
 }
 
 Lab SrgbToOklab(double red, double green, double blue) {
-    const double r = Linear(red);
-    const double g = Linear(green);
-    const double b = Linear(blue);
+    const double r = SrgbToLinear(red);
+    const double g = SrgbToLinear(green);
+    const double b = SrgbToLinear(blue);
     const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
     const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
     const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);

@@ -10,10 +10,15 @@ struct Lab {
     double b;
 };
 
+// An sRGB byte channel (0..255) as linear light 0..1, and back (clamped, not rounded).
+double SrgbToLinear(double channel);
+double LinearToSrgb(double linear);
+
 // sRGB byte channels to CIELAB under D65.
 Lab SrgbToLab(double red, double green, double blue);
-// The CIEDE2000 difference of two CIELAB colours (kL = kC = kH = 1).
-double Ciede2000(const Lab& first, const Lab& second);
+// The CIEDE2000 difference of two CIELAB colours; kC = kH = 1 and kL = 1 / lightnessWeight, so a
+// weight above 1 counts lightness differences more.
+double Ciede2000(const Lab& first, const Lab& second, double lightnessWeight = 1.0);
 
 // OKLab coordinates scaled by 100 (lightness 0..100), compared by Euclidean distance.
 Lab SrgbToOklab(double red, double green, double blue);
