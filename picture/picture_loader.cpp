@@ -1,6 +1,7 @@
 #include "picture/picture_loader.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,16 +43,19 @@ PictureRefusal RefusalForOpenError(int error) {
     }
 }
 
+// Where the engine's reader puts a BMP picture before it is handed on; like the reader's own
+// buffers, one per process.
+PixelRaster g_decodeRaster;
+
 // The engine's own reader, exactly as a loaded BMP file.
 std::optional<DecodedPicture> ReadExactBmp(std::FILE* file) {
-    auto raster = std::make_unique<PixelRaster>();
     int width = 0, height = 0;
-    if (!ReadBmpStream(file, width, height, *raster, kRasterWidth)) return std::nullopt;
+    if (!ReadBmpStream(file, width, height, g_decodeRaster, kRasterWidth)) return std::nullopt;
     DecodedPicture picture{width, height, width, height, {}};
     picture.rgb.resize(static_cast<std::size_t>(width) * height * 3);
     std::uint8_t* target = picture.rgb.data();
     for (int row = 0; row < height; ++row) {
-        const std::uint8_t* pixel = raster->Row(row);
+        const std::uint8_t* pixel = g_decodeRaster.Row(row);
         for (int x = 0; x < width; ++x, pixel += 3) {
             *target++ = pixel[2];
             *target++ = pixel[1];
@@ -77,15 +81,21 @@ PictureResult DecodeWithQt(const std::uint8_t* bytes, std::size_t size) {
     return {std::move(picture), PictureRefusal::None};
 }
 
+// The whole file, mapped into memory for the Qt decoder (no copy of a large photograph).
+PictureResult DecodeMappedFile(int descriptor, std::int64_t size) {
+    if (size == 0) return Refused(PictureRefusal::NotAPicture);
+    if (size > kMaxFileBytes) return Refused(PictureRefusal::Unsupported);
+    const auto length = static_cast<std::size_t>(size);
+    void* mapped = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, descriptor, 0);
+    if (mapped == MAP_FAILED) return Refused(PictureRefusal::Damaged);
+    PictureResult result = DecodeWithQt(static_cast<const std::uint8_t*>(mapped), length);
+    munmap(mapped, length);
+    return result;
+}
+
 PictureResult DecodeOpenFile(std::FILE* file, std::int64_t size) {
     if (auto picture = ReadExactBmp(file)) return {std::move(picture), PictureRefusal::None};
-    if (size > kMaxFileBytes) return Refused(PictureRefusal::Unsupported);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (std::fseek(file, 0, SEEK_SET) != 0 ||
-        std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-        return Refused(PictureRefusal::Damaged);
-    }
-    return DecodeWithQt(bytes.data(), bytes.size());
+    return DecodeMappedFile(fileno(file), size);
 }
 
 }  // namespace

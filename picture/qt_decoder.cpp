@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "picture/picture_fit.h"
+#include "picture/picture_signature.h"
 
 namespace {
 
@@ -93,7 +94,10 @@ extern "C" int GlyphoriaQtDecode(const std::uint8_t* bytes, std::size_t size, De
         QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    // Naming the kind up front spares Qt from loading every format plugin to probe the bytes; a
+    // wrong guess still falls back to probing.
+    const char* kind = PictureKind(bytes, size);
+    QImageReader reader(&buffer, kind != nullptr ? QByteArray(kind) : QByteArray());
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kAllocationLimitMb);
     if (!reader.canRead()) return Refuse(RefusalFor(reader.error()));
