@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Runs the desktop program in a real X server (Xvfb) on a picture, presses GO through the test
 # hook, and compares the "ascii.ans" it writes with the command-line converter's output for the
-# same picture and the form's default settings.
-# Usage: end_to_end_test.sh GLYPHORIA GLYPHORIA_CLI PICTURE.bmp
+# same picture and the form's default settings. With a KIND (say "jpg"), the picture is first
+# written in that kind by ImageMagick and the program opens that file.
+# Usage: end_to_end_test.sh GLYPHORIA GLYPHORIA_CLI PICTURE.bmp [KIND]
 set -euo pipefail
-program=$1 cli=$2 picture=$3
+program=$1 cli=$2 picture=$3 kind=${4:-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if [ -n "$kind" ]; then
+  convert "$picture" "$work/picture.$kind"
+  picture=$work/picture.$kind
+fi
 # The working files go beside the program's own file, so the program runs from a copy in a
 # private folder; its profile goes there too.
 cp "$program" "$work/glyphoria"
