@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -330,6 +331,35 @@ TEST(PictureLoader, RefusalKeepsThePreviousPicture) {
     EXPECT_EQ(converter.m_srcWidth, 33);
     EXPECT_EQ(converter.m_srcHeight, 17);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), g_srcRaster.bytes.begin()));
+}
+
+}  // namespace
+
+namespace {
+
+std::string Outcome(const PictureResult& result) {
+    if (!result.picture) return std::string("refused ") + RefusalReason(result.refusal);
+    return "loads " + std::to_string(result.picture->width) + "x" +
+           std::to_string(result.picture->height);
+}
+
+// The fuzzer's seeds are broken and whole pictures of every kind; each keeps the outcome its
+// manifest line gives ("small.png loads 12x9", "cut-half.png refused damaged picture").
+TEST(PictureCorpus, EverySeedDecodesAsItsManifestSays) {
+    const std::string corpus = std::string(GLYPHORIA_SOURCE_DIR) + "/fuzz/corpus/picture";
+    std::ifstream manifest(corpus + ".manifest");
+    std::string line;
+    int checked = 0;
+    while (std::getline(manifest, line)) {
+        const std::string name = line.substr(0, line.find(' '));
+        const std::string expected = line.substr(name.size() + 1);
+        EXPECT_EQ(Outcome(DecodePictureFile(corpus + "/" + name)), expected) << name;
+        EXPECT_EQ(Outcome(DecodePictureBytes(ReadFileBytes(corpus + "/" + name))), expected)
+            << name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, static_cast<int>(std::distance(std::filesystem::directory_iterator(corpus),
+                                                      std::filesystem::directory_iterator())));
 }
 
 }  // namespace
