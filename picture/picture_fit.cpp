@@ -49,6 +49,21 @@ PictureSize FittedSize(PictureSize size) {
             kFitHeight};
 }
 
+int JpegReduction(PictureSize stored, bool swapsSides) {
+    const PictureSize shown = swapsSides ? PictureSize{stored.height, stored.width} : stored;
+    const PictureSize fitted = FittedSize(shown);
+    const PictureSize need = swapsSides ? PictureSize{fitted.height, fitted.width} : fitted;
+    int best = 1;
+    for (int divisor : {2, 4, 8}) {
+        if ((stored.width + divisor - 1) / divisor < need.width ||
+            (stored.height + divisor - 1) / divisor < need.height) {
+            break;
+        }
+        best = divisor;
+    }
+    return best;
+}
+
 namespace {
 
 // Adds one source row, spread over the target columns, into `rowSums`.

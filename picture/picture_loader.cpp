@@ -11,6 +11,7 @@
 
 #include "engine/bmp_reader.h"
 #include "engine/converter.h"
+#include "picture/jpeg_decoder.h"
 #include "picture/picture_fit.h"
 #include "picture/picture_signature.h"
 #include "picture/qt_decoder_link.h"
@@ -65,7 +66,12 @@ std::optional<DecodedPicture> ReadExactBmp(std::FILE* file) {
     return picture;
 }
 
-PictureResult DecodeWithQt(const std::uint8_t* bytes, std::size_t size) {
+// Everything the BMP reader refused: JPEG photographs directly, the rest through Qt.
+PictureResult DecodeBeyondBmp(const std::uint8_t* bytes, std::size_t size) {
+    if (auto photo = DecodeJpeg(bytes, size)) {
+        FitPicture(*photo);
+        return {std::move(photo), PictureRefusal::None};
+    }
     const QtDecodeFunction decode = QtDecoder();
     if (decode == nullptr) {
         return Refused(LooksLikePicture(bytes, size) ? PictureRefusal::Unsupported
@@ -88,7 +94,7 @@ PictureResult DecodeMappedFile(int descriptor, std::int64_t size) {
     const auto length = static_cast<std::size_t>(size);
     void* mapped = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, descriptor, 0);
     if (mapped == MAP_FAILED) return Refused(PictureRefusal::Damaged);
-    PictureResult result = DecodeWithQt(static_cast<const std::uint8_t*>(mapped), length);
+    PictureResult result = DecodeBeyondBmp(static_cast<const std::uint8_t*>(mapped), length);
     munmap(mapped, length);
     return result;
 }
@@ -125,7 +131,7 @@ PictureResult DecodePictureBytes(const std::vector<std::uint8_t>& bytes) {
         if (auto picture = ReadExactBmp(stream.get()))
             return {std::move(picture), PictureRefusal::None};
     }
-    return DecodeWithQt(bytes.data(), bytes.size());
+    return DecodeBeyondBmp(bytes.data(), bytes.size());
 }
 
 const char* RefusalReason(PictureRefusal refusal) {

@@ -1,7 +1,8 @@
 // Decoding a picture file of any common kind into pixels the converter can load.
 //
 // The engine's own BMP reader is tried first, so every file it accepts loads exactly as it always
-// has; anything else goes to Qt's image readers (see qt_decoder.h), which are loaded only then.
+// has; JPEG photographs go to libjpeg-turbo (jpeg_decoder.h); anything else goes to Qt's image
+// readers (qt_decoder.h), which are loaded only then.
 // Pictures larger than 800 x 600 come back shrunk to fit, keeping their aspect.
 //
 // Threads: DecodePictureFile and DecodePictureBytes touch no converter state and not

@@ -42,22 +42,10 @@ bool SwapsSides(const QImageReader& reader) {
     return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
 }
 
-// The size to decode a large JPEG at: the smallest 1/2, 1/4 or 1/8 reduction (what the JPEG
-// decoder does cheaply while decoding) that is still no smaller than the fitted size, so the
-// exact area-average fit finishes the job.
+// A large JPEG is reduced while decoding, as far as its fitted size allows.
 QSize ReducedJpegSize(const QSize& stored, bool swapsSides) {
-    const QSize shown = swapsSides ? stored.transposed() : stored;
-    const PictureSize fitted = FittedSize({shown.width(), shown.height()});
-    const QSize need =
-        swapsSides ? QSize(fitted.height, fitted.width) : QSize(fitted.width, fitted.height);
-    QSize best = stored;
-    for (int divisor : {2, 4, 8}) {
-        const QSize reduced((stored.width() + divisor - 1) / divisor,
-                            (stored.height() + divisor - 1) / divisor);
-        if (reduced.width() < need.width() || reduced.height() < need.height()) break;
-        best = reduced;
-    }
-    return best;
+    const int divisor = JpegReduction({stored.width(), stored.height()}, swapsSides);
+    return {(stored.width() + divisor - 1) / divisor, (stored.height() + divisor - 1) / divisor};
 }
 
 void CopyOpaque(const QImage& image, DecodedPicture& out) {

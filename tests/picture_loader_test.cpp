@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/converter.h"
+#include "picture/picture_fit.h"
 #include "picture/qt_decoder_link.h"
 #include "tests/bmp_fixture.h"
 #include "tests/conversion_fixture.h"
@@ -188,13 +189,15 @@ TEST(PictureLoader, LargePicturesAreFittedInside800x600) {
     }
 }
 
-// A JPEG whose Exif block says "rotate 90 degrees clockwise to show" (orientation 6).
-std::vector<std::uint8_t> WithOrientation6(std::vector<std::uint8_t> jpeg) {
+// A JPEG with an Exif block holding `orientation` (6: turn a quarter clockwise to show).
+std::vector<std::uint8_t> WithOrientation(std::vector<std::uint8_t> jpeg,
+                                          std::uint8_t orientation) {
     const std::vector<std::uint8_t> app1 = {
         0xFF, 0xE1, 0x00, 0x22, 'E',  'x',  'i',  'f',  0,    0,  // marker, length 34
         'M',  'M',  0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,           // big-endian TIFF header
         0x00, 0x01,                                               // one entry
-        0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x06, 0x00, 0x00,  // orientation 6
+        0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, orientation,
+        0x00, 0x00,               // orientation 6
         0x00, 0x00, 0x00, 0x00};  // no next directory
     jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
     return jpeg;
@@ -206,7 +209,7 @@ TEST(PictureLoader, JpegOrientationIsApplied) {
     Convert({"convert", "-size", "30x30", "xc:red", "-size", "30x30", "xc:blue", "+append",
              "-quality", "100", stored});
     const DecodedPicture picture =
-        Decoded(WriteTempFile("turned.jpg", WithOrientation6(ReadFileBytes(stored))));
+        Decoded(WriteTempFile("turned.jpg", WithOrientation(ReadFileBytes(stored), 6)));
     ASSERT_EQ(picture.width, 30);
     ASSERT_EQ(picture.height, 60);
     const auto pixel = [&](int x, int y) {
@@ -216,6 +219,26 @@ TEST(PictureLoader, JpegOrientationIsApplied) {
     EXPECT_LT(pixel(15, 10)[2], 60);
     EXPECT_GT(pixel(15, 50)[2], 200);  // bottom: blue
     EXPECT_LT(pixel(15, 50)[0], 60);
+}
+
+// JPEG photographs skip Qt; they must come out exactly as Qt's reader gives them, in every
+// orientation and reduced while decoding.
+TEST(PictureLoader, JpegDecodesLikeQtsReader) {
+    const std::string stored = WriteTempFile("qt-same.jpg", {});
+    Convert({"convert", "-seed", "5", "-size", "1664x960", "plasma:", "-quality", "85", stored});
+    const std::vector<std::uint8_t> jpeg = ReadFileBytes(stored);
+    for (std::uint8_t orientation = 1; orientation <= 8; ++orientation) {
+        const std::vector<std::uint8_t> bytes = WithOrientation(jpeg, orientation);
+        const PictureResult direct = DecodePictureBytes(bytes);
+        DecodedPicture viaQt;
+        ASSERT_EQ(GlyphoriaQtDecode(bytes.data(), bytes.size(), &viaQt), 0);
+        FitPicture(viaQt);
+        ASSERT_TRUE(direct.picture);
+        EXPECT_EQ(direct.picture->width, viaQt.width) << int{orientation};
+        EXPECT_EQ(direct.picture->height, viaQt.height) << int{orientation};
+        EXPECT_EQ(direct.picture->originalWidth, viaQt.originalWidth) << int{orientation};
+        EXPECT_TRUE(direct.picture->rgb == viaQt.rgb) << int{orientation};
+    }
 }
 
 TEST(PictureLoader, TransparencyIsLaidOverWhite) {
