@@ -92,6 +92,7 @@ struct KindCase {
     const char* target;  // ImageMagick "FORMAT:file"
     int bmpBitCount;     // for BMP files: what the header must say (0: not a BMP)
     int bmpCompression;
+    std::uint32_t bmpInfoSize = 40;
 };
 
 struct SamePixelsCase {
@@ -115,7 +116,8 @@ TEST(PictureLoader, SamePixelsInEveryKindGiveTheSameArt) {
            "BMP3:t32.bmp",
            32,
            0},
-          {"32-bit BMP bit fields", {"-type", "TrueColorAlpha"}, "BMP:f32.bmp", 32, 3},
+          {"32-bit BMP bit fields", {"-type", "TrueColorAlpha"}, "BMP:f32.bmp", 32, 3, 124},
+          {"OS/2 header BMP", {"-type", "Palette"}, "BMP2:os2.bmp", 8, 0, 12},
           {"PNG", {}, "PNG:p8.png", 0, 0},
           {"TIFF", {}, "TIFF:p8.tif", 0, 0},
           {"WebP lossless", {"-define", "webp:lossless=true"}, "WEBP:p8.webp", 0, 0},
@@ -133,10 +135,16 @@ TEST(PictureLoader, SamePixelsInEveryKindGiveTheSameArt) {
             const std::string path = MakeWithImageMagick(source, kind.options, kind.target);
             if (kind.bmpBitCount != 0) {
                 const auto header = ReadFileBytes(path);
-                ASSERT_EQ(Le(header, 28, 2), static_cast<std::uint32_t>(kind.bmpBitCount))
+                // The old OS/2 header is 12 bytes: the bit count sits at 24, no compression field.
+                const bool os2 = kind.bmpInfoSize == 12;
+                ASSERT_EQ(Le(header, 14, 4), kind.bmpInfoSize) << kind.name;
+                ASSERT_EQ(Le(header, os2 ? 24 : 28, 2),
+                          static_cast<std::uint32_t>(kind.bmpBitCount))
                     << kind.name;
-                ASSERT_EQ(Le(header, 30, 4), static_cast<std::uint32_t>(kind.bmpCompression))
-                    << kind.name;
+                if (!os2) {
+                    ASSERT_EQ(Le(header, 30, 4), static_cast<std::uint32_t>(kind.bmpCompression))
+                        << kind.name;
+                }
             }
             const Art art = ConvertPicture(Decoded(path));
             EXPECT_EQ(art.ans, expected.ans) << group.colors << " colours, " << kind.name;
@@ -238,6 +246,18 @@ TEST(PictureLoader, JpegDecodesLikeQtsReader) {
         EXPECT_EQ(direct.picture->height, viaQt.height) << int{orientation};
         EXPECT_EQ(direct.picture->originalWidth, viaQt.originalWidth) << int{orientation};
         EXPECT_TRUE(direct.picture->rgb == viaQt.rgb) << int{orientation};
+    }
+}
+
+TEST(PictureLoader, AnimatedGifGivesItsFirstFrame) {
+    const std::string path = WriteTempFile("animated.gif", {});
+    Convert({"convert", "-delay", "10", "-size", "4x3", "xc:red", "xc:blue", path});
+    const DecodedPicture picture = Decoded(path);
+    ASSERT_EQ(picture.width, 4);
+    ASSERT_EQ(picture.height, 3);
+    for (std::size_t i = 0; i < picture.rgb.size(); i += 3) {
+        EXPECT_EQ(picture.rgb[i], 255) << i;  // red, not blue
+        EXPECT_EQ(picture.rgb[i + 2], 0) << i;
     }
 }
 
