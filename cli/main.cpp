@@ -48,14 +48,14 @@ void PrintArt(const std::string& ansPath) {
 }
 
 // Loads any picture kind; a refusal gets the program's message and a line naming the reason.
-bool LoadPictureFile(CConverter& converter, const std::string& path, bool quiet) {
-    const PictureResult result = DecodePictureFile(path);
-    if (!result.picture || !LoadDecodedPicture(converter, *result.picture)) {
+bool LoadPictureOrSayWhy(CConverter& converter, const std::string& path, bool quiet) {
+    std::string fit;
+    const PictureRefusal refusal = LoadPictureFile(converter, path, fit);
+    if (refusal != PictureRefusal::None) {
         std::fprintf(stderr, "%s\nglyphoria-cli: %s: %s\n", texts::kLoadFailed, path.c_str(),
-                     RefusalReason(result.refusal));
+                     RefusalReason(refusal));
         return false;
     }
-    const std::string fit = FitDescription(*result.picture);
     if (!quiet && !fit.empty()) std::fprintf(stderr, "%s\n", fit.c_str());
     return true;
 }
@@ -63,7 +63,7 @@ bool LoadPictureFile(CConverter& converter, const std::string& path, bool quiet)
 int Convert(CConverter& converter, const CliOptions& o) {
     converter.SetSettings(o.xRate, o.yRate, o.dx, o.dy, o.colorEnabled.data());
     converter.ParseCharset(o.charsetGbk.c_str());
-    if (!LoadPictureFile(converter, o.picturePath, o.quiet)) return kExitFailure;
+    if (!LoadPictureOrSayWhy(converter, o.picturePath, o.quiet)) return kExitFailure;
     const ColorChoice colors = CheckColorChoice(o.colorEnabled);
     if (colors == ColorChoice::TooFewColors) return Fail(texts::kNeedTwoColors);
     if (colors == ColorChoice::NoBackground) return Fail(texts::kNeedBackground);

@@ -99,28 +99,54 @@ PictureResult DecodeMappedFile(int descriptor, std::int64_t size) {
     return result;
 }
 
-PictureResult DecodeOpenFile(std::FILE* file, std::int64_t size) {
-    if (auto picture = ReadExactBmp(file)) return {std::move(picture), PictureRefusal::None};
-    return DecodeMappedFile(fileno(file), size);
+// A regular file, opened without blocking (a FIFO or a device must not hang the program), or
+// the reason it cannot be.
+struct OpenedFile {
+    FileHandle file;
+    std::int64_t size = 0;
+    PictureRefusal refusal = PictureRefusal::None;
+};
+
+OpenedFile OpenRegularFile(const std::string& path) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return {nullptr, 0, RefusalForOpenError(errno)};
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return {nullptr, 0, PictureRefusal::NotRegularFile};
+    }
+    FileHandle file(fdopen(descriptor, "rb"));
+    if (!file) {
+        close(descriptor);
+        return {nullptr, 0, PictureRefusal::Damaged};
+    }
+    return {std::move(file), status.st_size, PictureRefusal::None};
 }
 
 }  // namespace
 
 PictureResult DecodePictureFile(const std::string& path) {
-    // Opening without blocking: a FIFO or a device must not hang the program.
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return Refused(RefusalForOpenError(errno));
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(descriptor);
-        return Refused(PictureRefusal::NotRegularFile);
+    const OpenedFile opened = OpenRegularFile(path);
+    if (!opened.file) return Refused(opened.refusal);
+    if (auto picture = ReadExactBmp(opened.file.get()))
+        return {std::move(picture), PictureRefusal::None};
+    return DecodeMappedFile(fileno(opened.file.get()), opened.size);
+}
+
+PictureRefusal LoadPictureFile(CConverter& converter, const std::string& path, std::string& fit) {
+    fit.clear();
+    const OpenedFile opened = OpenRegularFile(path);
+    if (!opened.file) return opened.refusal;
+    // A BMP file the engine's reader takes goes straight into the converter's raster.
+    if (ReadBmpStream(opened.file.get(), converter.m_srcWidth, converter.m_srcHeight, g_srcRaster,
+                      kRasterWidth)) {
+        return PictureRefusal::None;
     }
-    FileHandle file(fdopen(descriptor, "rb"));
-    if (!file) {
-        close(descriptor);
-        return Refused(PictureRefusal::Damaged);
-    }
-    return DecodeOpenFile(file.get(), status.st_size);
+    const PictureResult result = DecodeMappedFile(fileno(opened.file.get()), opened.size);
+    if (!result.picture) return result.refusal;
+    if (!LoadDecodedPicture(converter, *result.picture)) return PictureRefusal::Damaged;
+    fit = FitDescription(*result.picture);
+    return PictureRefusal::None;
 }
 
 PictureResult DecodePictureBytes(const std::vector<std::uint8_t>& bytes) {

@@ -37,5 +37,11 @@ const char* RefusalReason(PictureRefusal refusal);
 // Loads the decoded pixels into the converter (g_srcRaster and the source size).
 bool LoadDecodedPicture(CConverter& converter, const DecodedPicture& picture);
 
+// Decodes and loads in one go, on the converter's thread: DecodePictureFile followed by
+// LoadDecodedPicture, except that a BMP file the engine's reader takes is read straight into
+// g_srcRaster, as fast as a plain BMP load. `fit` gets FitDescription of a shrunk picture (else
+// empty). A refusal leaves the converter's picture as it was.
+PictureRefusal LoadPictureFile(CConverter& converter, const std::string& path, std::string& fit);
+
 // "4000×3000 → 800×600" when the picture was shrunk to fit, else empty (UTF-8).
 std::string FitDescription(const DecodedPicture& picture);

@@ -360,6 +360,39 @@ TEST(PictureLoader, UnreadableFileIsRefusedForPermission) {
     EXPECT_EQ(DecodePictureFile(path).refusal, PictureRefusal::Permission);
 }
 
+// Loading in one go: the same picture and sizes as decoding and loading, a BMP straight from
+// the engine's reader; a refusal keeps the previous picture.
+TEST(PictureLoader, LoadPictureFileLoadsLikeDecodeThenLoad) {
+    const std::string source = SourcePicture(16, 29, 13);
+    const std::string bmp = MakeWithImageMagick(source, {"-type", "TrueColor"}, "BMP3:one-go.bmp");
+    const std::string png = WriteTempFile("one-go.png", {});
+    Convert({"convert", "-size", "1200x300", "gradient:olive-pink", png});
+    CConverter converter;
+    for (const std::string& path : {bmp, png}) {
+        const DecodedPicture decoded = Decoded(path);
+        ASSERT_TRUE(LoadDecodedPicture(converter, decoded));
+        const std::vector<std::uint8_t> expected(g_srcRaster.bytes.begin(),
+                                                 g_srcRaster.bytes.end());
+        std::fill(g_srcRaster.bytes.begin(), g_srcRaster.bytes.end(), 0);
+        converter.m_srcWidth = converter.m_srcHeight = 0;
+        std::string fit = "stale";
+        ASSERT_EQ(LoadPictureFile(converter, path, fit), PictureRefusal::None) << path;
+        EXPECT_EQ(converter.m_srcWidth, decoded.width) << path;
+        EXPECT_EQ(converter.m_srcHeight, decoded.height) << path;
+        EXPECT_EQ(fit, FitDescription(decoded)) << path;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), g_srcRaster.bytes.begin()))
+            << path;
+    }
+    const std::vector<std::uint8_t> before(g_srcRaster.bytes.begin(), g_srcRaster.bytes.end());
+    std::string fit;
+    EXPECT_EQ(LoadPictureFile(converter, WriteTempFile("one-go.txt", {'n', 'o'}), fit),
+              PictureRefusal::NotAPicture);
+    EXPECT_EQ(LoadPictureFile(converter, source + ".missing", fit), PictureRefusal::NotFound);
+    EXPECT_EQ(converter.m_srcWidth, 800);
+    EXPECT_EQ(converter.m_srcHeight, 200);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), g_srcRaster.bytes.begin()));
+}
+
 TEST(PictureLoader, RefusalKeepsThePreviousPicture) {
     CConverter converter;
     const DecodedPicture good =

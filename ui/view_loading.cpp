@@ -14,10 +14,10 @@
 namespace {
 
 // Any picture kind; the desktop program has Qt loaded anyway and uses the decoder it links.
-PictureResult DecodePicture(const std::string& path) {
+PictureRefusal LoadAnyPicture(CConverter& converter, const std::string& path, std::string& fit) {
     static const bool linkedDecoder = (SetQtDecoder(&GlyphoriaQtDecode), true);
     (void)linkedDecoder;
-    return DecodePictureFile(path);
+    return LoadPictureFile(converter, path, fit);
 }
 
 }  // namespace
@@ -31,8 +31,8 @@ bool CGlyphoriaView::OpenPicture(const std::string& path) {
     UpdateData(true);
     ApplySettingsToConverter();
     m_viewMode = display::kLoaded;
-    const PictureResult decoded = DecodePicture(path);
-    if (!decoded.picture || !LoadDecodedPicture(m_converter, *decoded.picture)) {
+    std::string fit;
+    if (LoadAnyPicture(m_converter, path, fit) != PictureRefusal::None) {
         AfxMessageBox(QString::fromUtf8(texts::kLoadFailed));
         return false;
     }
@@ -46,8 +46,7 @@ bool CGlyphoriaView::OpenPicture(const std::string& path) {
     }
     update();
     // A picture shrunk to fit says so in the status line ("4000×3000 → 800×600").
-    if (const std::string fit = FitDescription(*decoded.picture); !fit.empty())
-        ShowStatus(fit.c_str());
+    if (!fit.empty()) ShowStatus(fit.c_str());
     return true;
 }
 
