@@ -92,7 +92,7 @@ PictureResult DecodeMappedFile(int descriptor, std::int64_t size) {
     if (size == 0) return Refused(PictureRefusal::NotAPicture);
     if (size > kMaxFileBytes) return Refused(PictureRefusal::Unsupported);
     const auto length = static_cast<std::size_t>(size);
-    void* mapped = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, descriptor, 0);
+    void* mapped = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
     if (mapped == MAP_FAILED) return Refused(PictureRefusal::Damaged);
     PictureResult result = DecodeBeyondBmp(static_cast<const std::uint8_t*>(mapped), length);
     munmap(mapped, length);
