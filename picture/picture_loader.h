@@ -6,8 +6,9 @@
 // Pictures larger than 800 x 600 come back shrunk to fit, keeping their aspect.
 //
 // Threads: DecodePictureFile and DecodePictureBytes touch no converter state and not
-// g_srcRaster, so one decode may run on another thread while the converter converts. Two decodes
-// must not run at the same time: the BMP reader works in process-wide buffers.
+// g_srcRaster, so one decode may run on another thread while the converter converts. No two of
+// DecodePictureFile, DecodePictureBytes, LoadPictureFile and CConverter::LoadPicture may run at
+// the same time: the BMP reader works in process-wide buffers.
 #pragma once
 
 #include <cstdint>
