@@ -79,21 +79,23 @@ void SpreadRow(const std::uint8_t* source, const std::vector<Span>& columns,
 
 }  // namespace
 
-void FitPicture(DecodedPicture& picture) {
-    const PictureSize target = FittedSize({picture.width, picture.height});
-    if (target.width == picture.width && target.height == picture.height) return;
+namespace {
 
+// The area average with sums of type Sum, which must hold 255 x the source area.
+template <typename Sum>
+std::vector<std::uint8_t> AreaAverage(const DecodedPicture& picture, PictureSize target) {
     const std::vector<Span> columns = Spans(picture.width, target.width);
     const std::vector<Span> rows = Spans(picture.height, target.height);
     const auto sourceRowBytes = static_cast<std::size_t>(picture.width) * 3;
     const auto targetRowBytes = static_cast<std::size_t>(target.width) * 3;
-    const std::uint64_t area = std::uint64_t(picture.width) * std::uint64_t(picture.height);
+    const auto area =
+        static_cast<Sum>(std::uint64_t(picture.width) * std::uint64_t(picture.height));
 
     // A source row spread over the target columns sums to at most 255 x picture.width; the rows
     // spread over one target row sum to at most 255 x the whole area. Target rows complete in
     // order, so one accumulator row suffices.
     std::vector<std::uint32_t> rowSums(targetRowBytes);
-    std::vector<std::uint64_t> sums(targetRowBytes, 0);
+    std::vector<Sum> sums(targetRowBytes, 0);
     std::vector<std::uint8_t> fitted(targetRowBytes * target.height);
     int spreadRow = -1;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -102,8 +104,8 @@ void FitPicture(DecodedPicture& picture) {
             SpreadRow(picture.rgb.data() + span.source * sourceRowBytes, columns, rowSums);
             spreadRow = span.source;
         }
-        for (std::size_t v = 0; v < targetRowBytes; ++v)
-            sums[v] += std::uint64_t{rowSums[v]} * span.weight;
+        const Sum weight = span.weight;
+        for (std::size_t v = 0; v < targetRowBytes; ++v) sums[v] += Sum{rowSums[v]} * weight;
         const bool rowComplete = i + 1 == rows.size() || rows[i + 1].target != span.target;
         if (!rowComplete) continue;
         std::uint8_t* out = fitted.data() + span.target * targetRowBytes;
@@ -112,7 +114,18 @@ void FitPicture(DecodedPicture& picture) {
             sums[v] = 0;
         }
     }
-    picture.rgb = std::move(fitted);
+    return fitted;
+}
+
+}  // namespace
+
+void FitPicture(DecodedPicture& picture) {
+    const PictureSize target = FittedSize({picture.width, picture.height});
+    if (target.width == picture.width && target.height == picture.height) return;
+    // 32-bit sums (much faster) whenever they cannot overflow: up to about 16 megapixels.
+    const std::uint64_t area = std::uint64_t(picture.width) * std::uint64_t(picture.height);
+    picture.rgb = area <= UINT32_MAX / 256 ? AreaAverage<std::uint32_t>(picture, target)
+                                           : AreaAverage<std::uint64_t>(picture, target);
     picture.width = target.width;
     picture.height = target.height;
 }

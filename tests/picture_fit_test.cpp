@@ -67,6 +67,13 @@ TEST(PictureFit, FlatColourStaysFlatAndFittingPicturesStayAlone) {
     EXPECT_TRUE(
         std::all_of(flat.rgb.begin(), flat.rgb.end(), [](std::uint8_t v) { return v == 201; }));
 
+    // Beyond 16 megapixels the sums take 64 bits.
+    DecodedPicture huge = Picture(4100, 4100, std::vector<std::uint8_t>(4100u * 4100u * 3u, 255));
+    FitPicture(huge);
+    EXPECT_EQ(huge.width, 600);
+    EXPECT_TRUE(
+        std::all_of(huge.rgb.begin(), huge.rgb.end(), [](std::uint8_t v) { return v == 255; }));
+
     DecodedPicture small = Picture(2, 1, {1, 2, 3, 4, 5, 6});
     FitPicture(small);
     EXPECT_EQ(small.rgb, (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
