@@ -49,42 +49,83 @@ PictureSize FittedSize(PictureSize size) {
             kFitHeight};
 }
 
+int JpegReduction(PictureSize stored, bool swapsSides) {
+    const PictureSize shown = swapsSides ? PictureSize{stored.height, stored.width} : stored;
+    const PictureSize fitted = FittedSize(shown);
+    const PictureSize need = swapsSides ? PictureSize{fitted.height, fitted.width} : fitted;
+    int best = 1;
+    for (int divisor : {2, 4, 8}) {
+        if ((stored.width + divisor - 1) / divisor < need.width ||
+            (stored.height + divisor - 1) / divisor < need.height) {
+            break;
+        }
+        best = divisor;
+    }
+    return best;
+}
+
+namespace {
+
+// Adds one source row, spread over the target columns, into `rowSums`.
+void SpreadRow(const std::uint8_t* source, const std::vector<Span>& columns,
+               std::vector<std::uint32_t>& rowSums) {
+    std::fill(rowSums.begin(), rowSums.end(), 0);
+    for (const Span& span : columns) {
+        const std::uint8_t* pixel = source + static_cast<std::size_t>(span.source) * 3;
+        std::uint32_t* sum = &rowSums[static_cast<std::size_t>(span.target) * 3];
+        for (int channel = 0; channel < 3; ++channel) sum[channel] += pixel[channel] * span.weight;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The area average with sums of type Sum, which must hold 255 x the source area.
+template <typename Sum>
+std::vector<std::uint8_t> AreaAverage(const DecodedPicture& picture, PictureSize target) {
+    const std::vector<Span> columns = Spans(picture.width, target.width);
+    const std::vector<Span> rows = Spans(picture.height, target.height);
+    const auto sourceRowBytes = static_cast<std::size_t>(picture.width) * 3;
+    const auto targetRowBytes = static_cast<std::size_t>(target.width) * 3;
+    const auto area =
+        static_cast<Sum>(std::uint64_t(picture.width) * std::uint64_t(picture.height));
+
+    // A source row spread over the target columns sums to at most 255 x picture.width; the rows
+    // spread over one target row sum to at most 255 x the whole area. Target rows complete in
+    // order, so one accumulator row suffices.
+    std::vector<std::uint32_t> rowSums(targetRowBytes);
+    std::vector<Sum> sums(targetRowBytes, 0);
+    std::vector<std::uint8_t> fitted(targetRowBytes * target.height);
+    int spreadRow = -1;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Span& span = rows[i];
+        if (span.source != spreadRow) {
+            SpreadRow(picture.rgb.data() + span.source * sourceRowBytes, columns, rowSums);
+            spreadRow = span.source;
+        }
+        const Sum weight = span.weight;
+        for (std::size_t v = 0; v < targetRowBytes; ++v) sums[v] += Sum{rowSums[v]} * weight;
+        const bool rowComplete = i + 1 == rows.size() || rows[i + 1].target != span.target;
+        if (!rowComplete) continue;
+        std::uint8_t* out = fitted.data() + span.target * targetRowBytes;
+        for (std::size_t v = 0; v < targetRowBytes; ++v) {
+            out[v] = static_cast<std::uint8_t>((sums[v] + area / 2) / area);
+            sums[v] = 0;
+        }
+    }
+    return fitted;
+}
+
+}  // namespace
+
 void FitPicture(DecodedPicture& picture) {
     const PictureSize target = FittedSize({picture.width, picture.height});
     if (target.width == picture.width && target.height == picture.height) return;
-
-    const std::vector<Span> columns = Spans(picture.width, target.width);
-    const std::vector<Span> rows = Spans(picture.height, target.height);
-    const auto targetRowValues = static_cast<std::size_t>(target.width) * 3;
-    // Sums of a source row spread over the target columns (weights up to picture.width), then of
-    // those rows spread over the target rows (weights up to picture.height).
-    std::vector<std::uint64_t> rowSums(targetRowValues);
-    std::vector<std::uint64_t> sums(targetRowValues * target.height, 0);
-    const auto sourceRowBytes = static_cast<std::size_t>(picture.width) * 3;
-
-    std::size_t rowSpan = 0;
-    for (int y = 0; y < picture.height; ++y) {
-        std::fill(rowSums.begin(), rowSums.end(), 0);
-        const std::uint8_t* source = picture.rgb.data() + y * sourceRowBytes;
-        for (const Span& span : columns) {
-            const std::uint8_t* pixel = source + static_cast<std::size_t>(span.source) * 3;
-            std::uint64_t* sum = &rowSums[static_cast<std::size_t>(span.target) * 3];
-            for (int channel = 0; channel < 3; ++channel)
-                sum[channel] += pixel[channel] * span.weight;
-        }
-        for (; rowSpan < rows.size() && rows[rowSpan].source == y; ++rowSpan) {
-            std::uint64_t* sum =
-                &sums[static_cast<std::size_t>(rows[rowSpan].target) * targetRowValues];
-            for (std::size_t i = 0; i < targetRowValues; ++i)
-                sum[i] += rowSums[i] * rows[rowSpan].weight;
-        }
-    }
+    // 32-bit sums (much faster) whenever they cannot overflow: up to about 16 megapixels.
     const std::uint64_t area = std::uint64_t(picture.width) * std::uint64_t(picture.height);
-    std::vector<std::uint8_t> fitted(sums.size());
-    for (std::size_t i = 0; i < sums.size(); ++i) {
-        fitted[i] = static_cast<std::uint8_t>((sums[i] + area / 2) / area);
-    }
-    picture.rgb = std::move(fitted);
+    picture.rgb = area <= UINT32_MAX / 256 ? AreaAverage<std::uint32_t>(picture, target)
+                                           : AreaAverage<std::uint64_t>(picture, target);
     picture.width = target.width;
     picture.height = target.height;
 }

@@ -14,6 +14,11 @@ constexpr int kFitHeight = 600;
 // 800 x 600 with the same aspect (rounded, at least 1 x 1).
 PictureSize FittedSize(PictureSize size);
 
+// The largest of 1, 2, 4 and 8 that a JPEG decoder may divide a `stored` picture by while
+// decoding (each side rounded up) and still not fall below its fitted size. `swapsSides`: the
+// picture is shown turned by a quarter, so its shown size is `stored` transposed.
+int JpegReduction(PictureSize stored, bool swapsSides);
+
 // Shrinks `picture` to FittedSize with an exact area average: every source pixel counts with
 // the share of its area that falls into a target pixel. A picture that fits is left alone.
 void FitPicture(DecodedPicture& picture);

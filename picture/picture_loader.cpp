@@ -1,6 +1,7 @@
 #include "picture/picture_loader.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "engine/bmp_reader.h"
 #include "engine/converter.h"
+#include "picture/jpeg_decoder.h"
 #include "picture/picture_fit.h"
 #include "picture/picture_signature.h"
 #include "picture/qt_decoder_link.h"
@@ -42,16 +44,19 @@ PictureRefusal RefusalForOpenError(int error) {
     }
 }
 
+// Where the engine's reader puts a BMP picture before it is handed on; like the reader's own
+// buffers, one per process.
+PixelRaster g_decodeRaster;
+
 // The engine's own reader, exactly as a loaded BMP file.
 std::optional<DecodedPicture> ReadExactBmp(std::FILE* file) {
-    auto raster = std::make_unique<PixelRaster>();
     int width = 0, height = 0;
-    if (!ReadBmpStream(file, width, height, *raster, kRasterWidth)) return std::nullopt;
+    if (!ReadBmpStream(file, width, height, g_decodeRaster, kRasterWidth)) return std::nullopt;
     DecodedPicture picture{width, height, width, height, {}};
     picture.rgb.resize(static_cast<std::size_t>(width) * height * 3);
     std::uint8_t* target = picture.rgb.data();
     for (int row = 0; row < height; ++row) {
-        const std::uint8_t* pixel = raster->Row(row);
+        const std::uint8_t* pixel = g_decodeRaster.Row(row);
         for (int x = 0; x < width; ++x, pixel += 3) {
             *target++ = pixel[2];
             *target++ = pixel[1];
@@ -61,7 +66,12 @@ std::optional<DecodedPicture> ReadExactBmp(std::FILE* file) {
     return picture;
 }
 
-PictureResult DecodeWithQt(const std::uint8_t* bytes, std::size_t size) {
+// Everything the BMP reader refused: JPEG photographs directly, the rest through Qt.
+PictureResult DecodeBeyondBmp(const std::uint8_t* bytes, std::size_t size) {
+    if (auto photo = DecodeJpeg(bytes, size)) {
+        FitPicture(*photo);
+        return {std::move(photo), PictureRefusal::None};
+    }
     const QtDecodeFunction decode = QtDecoder();
     if (decode == nullptr) {
         return Refused(LooksLikePicture(bytes, size) ? PictureRefusal::Unsupported
@@ -77,34 +87,66 @@ PictureResult DecodeWithQt(const std::uint8_t* bytes, std::size_t size) {
     return {std::move(picture), PictureRefusal::None};
 }
 
-PictureResult DecodeOpenFile(std::FILE* file, std::int64_t size) {
-    if (auto picture = ReadExactBmp(file)) return {std::move(picture), PictureRefusal::None};
+// The whole file, mapped into memory for the Qt decoder (no copy of a large photograph).
+PictureResult DecodeMappedFile(int descriptor, std::int64_t size) {
+    if (size == 0) return Refused(PictureRefusal::NotAPicture);
     if (size > kMaxFileBytes) return Refused(PictureRefusal::Unsupported);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (std::fseek(file, 0, SEEK_SET) != 0 ||
-        std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-        return Refused(PictureRefusal::Damaged);
+    const auto length = static_cast<std::size_t>(size);
+    void* mapped = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+    if (mapped == MAP_FAILED) return Refused(PictureRefusal::Damaged);
+    PictureResult result = DecodeBeyondBmp(static_cast<const std::uint8_t*>(mapped), length);
+    munmap(mapped, length);
+    return result;
+}
+
+// A regular file, opened without blocking (a FIFO or a device must not hang the program), or
+// the reason it cannot be.
+struct OpenedFile {
+    FileHandle file;
+    std::int64_t size = 0;
+    PictureRefusal refusal = PictureRefusal::None;
+};
+
+OpenedFile OpenRegularFile(const std::string& path) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return {nullptr, 0, RefusalForOpenError(errno)};
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return {nullptr, 0, PictureRefusal::NotRegularFile};
     }
-    return DecodeWithQt(bytes.data(), bytes.size());
+    FileHandle file(fdopen(descriptor, "rb"));
+    if (!file) {
+        close(descriptor);
+        return {nullptr, 0, PictureRefusal::Damaged};
+    }
+    return {std::move(file), status.st_size, PictureRefusal::None};
 }
 
 }  // namespace
 
 PictureResult DecodePictureFile(const std::string& path) {
-    // Opening without blocking: a FIFO or a device must not hang the program.
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return Refused(RefusalForOpenError(errno));
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(descriptor);
-        return Refused(PictureRefusal::NotRegularFile);
+    const OpenedFile opened = OpenRegularFile(path);
+    if (!opened.file) return Refused(opened.refusal);
+    if (auto picture = ReadExactBmp(opened.file.get()))
+        return {std::move(picture), PictureRefusal::None};
+    return DecodeMappedFile(fileno(opened.file.get()), opened.size);
+}
+
+PictureRefusal LoadPictureFile(CConverter& converter, const std::string& path, std::string& fit) {
+    fit.clear();
+    const OpenedFile opened = OpenRegularFile(path);
+    if (!opened.file) return opened.refusal;
+    // A BMP file the engine's reader takes goes straight into the converter's raster.
+    if (ReadBmpStream(opened.file.get(), converter.m_srcWidth, converter.m_srcHeight, g_srcRaster,
+                      kRasterWidth)) {
+        return PictureRefusal::None;
     }
-    FileHandle file(fdopen(descriptor, "rb"));
-    if (!file) {
-        close(descriptor);
-        return Refused(PictureRefusal::Damaged);
-    }
-    return DecodeOpenFile(file.get(), status.st_size);
+    const PictureResult result = DecodeMappedFile(fileno(opened.file.get()), opened.size);
+    if (!result.picture) return result.refusal;
+    if (!LoadDecodedPicture(converter, *result.picture)) return PictureRefusal::Damaged;
+    fit = FitDescription(*result.picture);
+    return PictureRefusal::None;
 }
 
 PictureResult DecodePictureBytes(const std::vector<std::uint8_t>& bytes) {
@@ -115,7 +157,7 @@ PictureResult DecodePictureBytes(const std::vector<std::uint8_t>& bytes) {
         if (auto picture = ReadExactBmp(stream.get()))
             return {std::move(picture), PictureRefusal::None};
     }
-    return DecodeWithQt(bytes.data(), bytes.size());
+    return DecodeBeyondBmp(bytes.data(), bytes.size());
 }
 
 const char* RefusalReason(PictureRefusal refusal) {

@@ -1,12 +1,14 @@
 // Decoding a picture file of any common kind into pixels the converter can load.
 //
 // The engine's own BMP reader is tried first, so every file it accepts loads exactly as it always
-// has; anything else goes to Qt's image readers (see qt_decoder.h), which are loaded only then.
+// has; JPEG photographs go to libjpeg-turbo (jpeg_decoder.h); anything else goes to Qt's image
+// readers (qt_decoder.h), which are loaded only then.
 // Pictures larger than 800 x 600 come back shrunk to fit, keeping their aspect.
 //
 // Threads: DecodePictureFile and DecodePictureBytes touch no converter state and not
-// g_srcRaster, so one decode may run on another thread while the converter converts. Two decodes
-// must not run at the same time: the BMP reader works in process-wide buffers.
+// g_srcRaster, so one decode may run on another thread while the converter converts. No two of
+// DecodePictureFile, DecodePictureBytes, LoadPictureFile and CConverter::LoadPicture may run at
+// the same time: the BMP reader works in process-wide buffers.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,12 @@ const char* RefusalReason(PictureRefusal refusal);
 
 // Loads the decoded pixels into the converter (g_srcRaster and the source size).
 bool LoadDecodedPicture(CConverter& converter, const DecodedPicture& picture);
+
+// Decodes and loads in one go, on the converter's thread: DecodePictureFile followed by
+// LoadDecodedPicture, except that a BMP file the engine's reader takes is read straight into
+// g_srcRaster, as fast as a plain BMP load. `fit` gets FitDescription of a shrunk picture (else
+// empty). A refusal leaves the converter's picture as it was.
+PictureRefusal LoadPictureFile(CConverter& converter, const std::string& path, std::string& fit);
 
 // "4000×3000 → 800×600" when the picture was shrunk to fit, else empty (UTF-8).
 std::string FitDescription(const DecodedPicture& picture);

@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// True when the bytes start like a picture file of a widely used kind (BMP, PNG, JPEG, GIF,
-// WebP, TIFF, PNM, HEIF/AVIF, JPEG XL, Photoshop, ICO, QOI).
+// The kind of picture the bytes start like, named as Qt's image readers name their formats
+// ("jpeg", "png", "webp", ...), or null when they start like no widely used picture kind.
+// Kinds Qt has no reader for here are named too ("heif", "jxl", "psd", "qoi").
+const char* PictureKind(const std::uint8_t* bytes, std::size_t size);
+
+// True when the bytes start like a picture file of a widely used kind.
 bool LooksLikePicture(const std::uint8_t* bytes, std::size_t size);

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "picture/picture_fit.h"
+#include "picture/picture_signature.h"
 
 namespace {
 
@@ -41,22 +42,10 @@ bool SwapsSides(const QImageReader& reader) {
     return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
 }
 
-// The size to decode a large JPEG at: the smallest 1/2, 1/4 or 1/8 reduction (what the JPEG
-// decoder does cheaply while decoding) that is still no smaller than the fitted size, so the
-// exact area-average fit finishes the job.
+// A large JPEG is reduced while decoding, as far as its fitted size allows.
 QSize ReducedJpegSize(const QSize& stored, bool swapsSides) {
-    const QSize shown = swapsSides ? stored.transposed() : stored;
-    const PictureSize fitted = FittedSize({shown.width(), shown.height()});
-    const QSize need =
-        swapsSides ? QSize(fitted.height, fitted.width) : QSize(fitted.width, fitted.height);
-    QSize best = stored;
-    for (int divisor : {2, 4, 8}) {
-        const QSize reduced((stored.width() + divisor - 1) / divisor,
-                            (stored.height() + divisor - 1) / divisor);
-        if (reduced.width() < need.width() || reduced.height() < need.height()) break;
-        best = reduced;
-    }
-    return best;
+    const int divisor = JpegReduction({stored.width(), stored.height()}, swapsSides);
+    return {(stored.width() + divisor - 1) / divisor, (stored.height() + divisor - 1) / divisor};
 }
 
 void CopyOpaque(const QImage& image, DecodedPicture& out) {
@@ -93,7 +82,10 @@ extern "C" int GlyphoriaQtDecode(const std::uint8_t* bytes, std::size_t size, De
         QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    // Naming the kind up front spares Qt from loading every format plugin to probe the bytes; a
+    // wrong guess still falls back to probing.
+    const char* kind = PictureKind(bytes, size);
+    QImageReader reader(&buffer, kind != nullptr ? QByteArray(kind) : QByteArray());
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kAllocationLimitMb);
     if (!reader.canRead()) return Refuse(RefusalFor(reader.error()));

@@ -25,7 +25,7 @@ std::vector<std::filesystem::path> LibraryCandidates() {
 
 // The library stays loaded for the rest of the process: Qt does not support being unloaded.
 QtDecodeFunction OpenLibrary(const std::filesystem::path& path) {
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (library == nullptr) return nullptr;
     void* symbol = dlsym(library, kQtDecodeSymbol);
     if (symbol == nullptr) {

@@ -107,7 +107,7 @@ bool CGlyphoriaApp::OpenDocumentFile(const QString& path) {
 
 void CGlyphoriaApp::OnFileOpen() {
     const auto chosen =
-        RunFileDialog(m_frame.get(), {false, QString::fromUtf8(texts::kBmpFilter), "bmp"});
+        RunFileDialog(m_frame.get(), {false, QString::fromUtf8(texts::kPictureOpenFilter), "bmp"});
     if (chosen) OpenDocumentFile(*chosen);
 }
 

@@ -1,6 +1,8 @@
 // Loading a picture into the view, and the watch that offers to reload it when another program
 // changes the file.
 #include "common/gbk_codec.h"
+#include "picture/picture_loader.h"
+#include "picture/qt_decoder_link.h"
 #include "res/ui/ui_texts.h"
 #include "ui/charset_text.h"
 #include "ui/glyphoria_app.h"
@@ -8,6 +10,17 @@
 #include "ui/picture_display.h"
 #include "ui/platform/file_ops.h"
 #include "ui/platform/message_box.h"
+
+namespace {
+
+// Any picture kind; the desktop program has Qt loaded anyway and uses the decoder it links.
+PictureRefusal LoadAnyPicture(CConverter& converter, const std::string& path, std::string& fit) {
+    static const bool linkedDecoder = (SetQtDecoder(&GlyphoriaQtDecode), true);
+    (void)linkedDecoder;
+    return LoadPictureFile(converter, path, fit);
+}
+
+}  // namespace
 
 void CGlyphoriaView::ApplySettingsToConverter() {
     m_converter.SetSettings(m_xRate, m_yRate, m_dx, m_dy, m_colorEnabled.data());
@@ -18,7 +31,8 @@ bool CGlyphoriaView::OpenPicture(const std::string& path) {
     UpdateData(true);
     ApplySettingsToConverter();
     m_viewMode = display::kLoaded;
-    if (!m_converter.LoadPicture(path)) {
+    std::string fit;
+    if (LoadAnyPicture(m_converter, path, fit) != PictureRefusal::None) {
         AfxMessageBox(QString::fromUtf8(texts::kLoadFailed));
         return false;
     }
@@ -32,6 +46,8 @@ bool CGlyphoriaView::OpenPicture(const std::string& path) {
     }
     ShowArtSize(false);
     update();
+    // A picture shrunk to fit says so in the status line ("4000×3000 → 800×600").
+    if (!fit.empty()) ShowStatus(fit.c_str());
     return true;
 }
 

@@ -11,6 +11,11 @@ inline constexpr char kCapsLock[] = "大写";
 inline constexpr char kNumLock[] = "数字";
 inline constexpr char kScrollLock[] = "滚动";
 inline constexpr char kBmpFilter[] = "Bmp 文件 (*.bmp)|*.bmp|所有文件 (*.*)|*.*||";
+// The open dialog: every picture kind first, then the BMP filter above.
+inline constexpr char kPictureOpenFilter[] =
+    "图片文件 (*.bmp *.png *.jpg *.jpeg *.webp *.gif *.tif *.tiff)|"
+    "*.bmp;*.png;*.jpg;*.jpeg;*.webp;*.gif;*.tif;*.tiff|"
+    "Bmp 文件 (*.bmp)|*.bmp|所有文件 (*.*)|*.*||";
 inline constexpr char kAnsFilter[] = "Ansi 文件 (*.ans)|*.ans|所有文件 (*.*)|*.*||";
 inline constexpr char kOpenDialogTitle[] = "打开";
 inline constexpr char kSaveDialogTitle[] = "另存为";

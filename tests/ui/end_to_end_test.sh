@@ -3,13 +3,18 @@
 # through the test hook, and compares the "ascii.ans" it writes with the command-line converter's
 # output for the same picture and the form's default settings. Then runs it as an installed
 # program (in a folder its user cannot write) and checks that the working files go to the user's
-# data folder, which it creates.
-# Usage: end_to_end_test.sh GLYPHORIA_DRIVEN GLYPHORIA_CLI PICTURE.bmp
+# data folder, which it creates. With a KIND (say "jpg"), the picture is first written in that
+# kind by ImageMagick and the program opens that file; the installed run is then left out.
+# Usage: end_to_end_test.sh GLYPHORIA_DRIVEN GLYPHORIA_CLI PICTURE.bmp [KIND]
 set -euo pipefail
-program=$1 cli=$2 picture=$3
+program=$1 cli=$2 picture=$3 kind=${4:-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if [ -n "$kind" ]; then
+  convert "$picture" "$work/picture.$kind"
+  picture=$work/picture.$kind
+fi
 # The working files go beside the program's own file when that folder is writable, so the
 # program runs from a copy in a private folder; its profile goes there too.
 cp "$program" "$work/glyphoria"
@@ -21,6 +26,7 @@ test -s "$work/ascii.ans" || { echo "the desktop program wrote no ascii.ans"; ex
 cmp "$work/ascii.ans" "$work/cli.ans"
 cmp "$work/ascii.bmp" "$work/cli.bmp"
 echo "desktop and command-line results are identical"
+[ -z "$kind" ] || exit 0
 
 # Installed: the program in a folder its user cannot write. As root (who may write anywhere)
 # the program runs as the user "nobody"; otherwise the folder is made read-only.

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "common/gbk_codec.h"
+#include "tests/bmp_fixture.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
@@ -300,7 +301,8 @@ class FormTest : public QObject {
 
     void controlStatesOverTheProgramsLife() {
         const QString good = QString::fromStdString(MakePlainBmp("states.bmp", 28, 28, Qt::blue));
-        const QString bad = QString::fromStdString(MakePlainBmp("too-wide.bmp", 801, 1, Qt::blue));
+        // A picture too wide for the raster is shrunk now; a file that is no picture is refused.
+        const QString bad = QString::fromStdString(WriteTempFile("no-picture.bmp", {'B', 'M', 0}));
         MessageRecorder recorder;
         StartedApp started;
         QCOMPARE(ControlStates(), QString("--------- none mode -1"));

@@ -1,0 +1,61 @@
+// glyphoria-cli with pictures beyond plain BMP files: the decoder library is found beside the
+// program, large pictures are fitted and said so, refusals name the file and the reason.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/bmp_fixture.h"
+#include "tests/run_program.h"
+
+namespace {
+
+const std::string kCli = std::string(GLYPHORIA_BUILD_DIR) + "/glyphoria-cli";
+const std::string kSample = std::string(GLYPHORIA_SOURCE_DIR) + "/samples/sample.bmp";
+
+TEST(CliPictures, ConvertsAPngLikeTheSameBmp) {
+    const std::string png = WriteTempFile("cli-sample.png", {});
+    ASSERT_EQ(RunProgram({"convert", kSample, png}).exitCode, 0);
+    const std::string fromBmp = WriteTempFile("from-bmp.ans", {}),
+                      fromPng = WriteTempFile("from-png.ans", {});
+    const std::string art = WriteTempFile("cli-art.bmp", {});
+    ASSERT_EQ(RunProgram({kCli, "--quiet", "--ans", fromBmp, "--bmp", art, kSample}).exitCode, 0);
+    const auto result = RunProgram({kCli, "--quiet", "--ans", fromPng, "--bmp", art, png});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(ReadFileBytes(fromPng), ReadFileBytes(fromBmp));
+}
+
+TEST(CliPictures, SaysTheFitUnlessQuiet) {
+    const std::string jpeg = WriteTempFile("cli-large.jpg", {});
+    ASSERT_EQ(RunProgram({"convert", "-size", "1600x1000", "gradient:navy-gold", jpeg}).exitCode,
+              0);
+    const std::string ans = WriteTempFile("cli-large.ans", {}),
+                      bmp = WriteTempFile("cli-large.bmp", {});
+    const auto told = RunProgram({kCli, "--ans", ans, "--bmp", bmp, jpeg});
+    ASSERT_EQ(told.exitCode, 0) << told.err;
+    EXPECT_EQ(told.err.rfind("1600×1000 → 800×500\n", 0), 0u) << told.err;
+    EXPECT_EQ(ReadFileBytes(bmp).size(), 54u + 2396u * 490u);  // 798 x 490: 114 x 35 characters
+    const auto quiet = RunProgram({kCli, "--quiet", "--ans", ans, "--bmp", bmp, jpeg});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.err, "");
+}
+
+TEST(CliPictures, RefusalNamesTheFileAndTheReason) {
+    const std::string ans = WriteTempFile("cli-kept.ans", {'o', 'l', 'd'});
+    const std::string text = WriteTempFile("cli-notes.txt", {'h', 'i', '\n'});
+    const std::string missing = text + ".missing";
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {{text, "not a picture"}, {missing, "no such file"}};
+    for (const auto& c : cases) {
+        const auto result = RunProgram({kCli, "--ans", ans, c.path});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err,
+                  "文件读取错误或bmp文件过大!\nglyphoria-cli: " + c.path + ": " + c.reason + "\n");
+        EXPECT_EQ(ReadFileBytes(ans), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    }
+}
+
+}  // namespace

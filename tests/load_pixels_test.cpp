@@ -1,0 +1,49 @@
+// Loading decoded pixels: the same raster and sizes as a BMP file of those pixels.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/converter.h"
+#include "tests/bmp_fixture.h"
+
+namespace {
+
+TEST(LoadPixels, LoadsLikeTheSameBmpFile) {
+    const BmpFixture fixture = PatternFixture(24, 37, 11);
+    CConverter fromFile;
+    ASSERT_TRUE(fromFile.LoadPicture(WriteTempFile("pixels.bmp", fixture.Bytes())));
+    const std::vector<std::uint8_t> expected(g_srcRaster.bytes.begin(), g_srcRaster.bytes.end());
+
+    std::vector<std::uint8_t> rgb;
+    for (int row = 0; row < 11; ++row) {
+        for (int column = 0; column < 37; ++column) {
+            const auto bgr = ExpectedBgr(fixture, row, column);
+            rgb.insert(rgb.end(), {bgr[2], bgr[1], bgr[0]});
+        }
+    }
+    std::memset(g_srcRaster.bytes.data(), 0, 11 * kRasterRowBytes);  // rows of this picture only
+    CConverter fromPixels;
+    ASSERT_TRUE(fromPixels.LoadPixels(rgb.data(), 37, 11));
+    EXPECT_EQ(fromPixels.m_srcWidth, fromFile.m_srcWidth);
+    EXPECT_EQ(fromPixels.m_srcHeight, fromFile.m_srcHeight);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), g_srcRaster.bytes.begin()));
+}
+
+TEST(LoadPixels, RefusesSizesOutsideTheRasterAndChangesNothing) {
+    CConverter converter;
+    const std::vector<std::uint8_t> rgb(801 * 601 * 3, 77);
+    ASSERT_TRUE(converter.LoadPixels(rgb.data(), 2, 3));
+    const std::vector<std::uint8_t> before(g_srcRaster.bytes.begin(), g_srcRaster.bytes.end());
+    const int sizes[][2] = {{0, 1}, {1, 0}, {-1, 5}, {801, 600}, {800, 601}};
+    for (const auto& size : sizes) {
+        EXPECT_FALSE(converter.LoadPixels(rgb.data(), size[0], size[1]))
+            << size[0] << "x" << size[1];
+    }
+    EXPECT_FALSE(converter.LoadPixels(nullptr, 2, 2));
+    EXPECT_EQ(converter.m_srcWidth, 2);
+    EXPECT_EQ(converter.m_srcHeight, 3);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), g_srcRaster.bytes.begin()));
+    EXPECT_TRUE(converter.LoadPixels(rgb.data(), 800, 600));
+}
+
+}  // namespace

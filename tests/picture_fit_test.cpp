@@ -1,0 +1,82 @@
+// Shrinking pictures larger than 800 x 600: the fitted size and the exact area average.
+#include "picture/picture_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace {
+
+struct SizeCase {
+    PictureSize size, fitted;
+};
+
+TEST(PictureFit, FittedSizeKeepsTheAspect) {
+    const SizeCase cases[] = {
+        {{800, 600}, {800, 600}},   {{1, 1}, {1, 1}},         {{4000, 3000}, {800, 600}},
+        {{3000, 4000}, {450, 600}}, {{801, 600}, {800, 599}}, {{800, 601}, {799, 600}},
+        {{1000, 500}, {800, 400}},  {{100000, 1}, {800, 1}},  {{1, 100000}, {1, 600}},
+    };
+    for (const auto& c : cases) {
+        const PictureSize fitted = FittedSize(c.size);
+        EXPECT_EQ(fitted.width, c.fitted.width) << c.size.width << "x" << c.size.height;
+        EXPECT_EQ(fitted.height, c.fitted.height) << c.size.width << "x" << c.size.height;
+    }
+}
+
+DecodedPicture Picture(int width, int height, const std::vector<std::uint8_t>& rgb) {
+    return {width, height, width, height, rgb};
+}
+
+TEST(PictureFit, HalvingAveragesEachBlockOfFour) {
+    // 1600 x 2 -> 800 x 1: each target pixel is the rounded mean of a 2 x 2 block.
+    std::vector<std::uint8_t> rgb(1600 * 2 * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * 37 % 251);
+    DecodedPicture picture = Picture(1600, 2, rgb);
+    FitPicture(picture);
+    ASSERT_EQ(picture.width, 800);
+    ASSERT_EQ(picture.height, 1);
+    for (int x = 0; x < 800; ++x) {
+        for (int channel = 0; channel < 3; ++channel) {
+            const auto at = [&](int row, int column) {
+                return rgb[(row * 1600 + column) * 3 + channel];
+            };
+            const int sum = at(0, 2 * x) + at(0, 2 * x + 1) + at(1, 2 * x) + at(1, 2 * x + 1);
+            EXPECT_EQ(picture.rgb[x * 3 + channel], (sum + 2) / 4) << x;
+        }
+    }
+}
+
+TEST(PictureFit, UnevenRatioWeighsSharedPixelsByTheirArea) {
+    // 1200 x 1 -> 800 x 1: every target pixel takes one whole source pixel and half of the next.
+    std::vector<std::uint8_t> rgb(1200 * 3);
+    for (int x = 0; x < 1200; ++x) rgb[x * 3] = x % 3 == 0 ? 0 : x % 3 == 1 ? 90 : 210;
+    DecodedPicture picture = Picture(1200, 1, rgb);
+    FitPicture(picture);
+    ASSERT_EQ(picture.width, 800);
+    EXPECT_EQ(picture.rgb[0], 30);   // (0 + 90 / 2) / 1.5
+    EXPECT_EQ(picture.rgb[3], 170);  // (90 / 2 + 210) / 1.5
+    EXPECT_EQ(picture.rgb[6], 30);
+}
+
+TEST(PictureFit, FlatColourStaysFlatAndFittingPicturesStayAlone) {
+    DecodedPicture flat = Picture(1023, 777, std::vector<std::uint8_t>(1023 * 777 * 3, 201));
+    FitPicture(flat);
+    EXPECT_EQ(flat.width, 790);
+    EXPECT_EQ(flat.height, 600);
+    EXPECT_TRUE(
+        std::all_of(flat.rgb.begin(), flat.rgb.end(), [](std::uint8_t v) { return v == 201; }));
+
+    // Beyond 16 megapixels the sums take 64 bits.
+    DecodedPicture huge = Picture(4100, 4100, std::vector<std::uint8_t>(4100u * 4100u * 3u, 255));
+    FitPicture(huge);
+    EXPECT_EQ(huge.width, 600);
+    EXPECT_TRUE(
+        std::all_of(huge.rgb.begin(), huge.rgb.end(), [](std::uint8_t v) { return v == 255; }));
+
+    DecodedPicture small = Picture(2, 1, {1, 2, 3, 4, 5, 6});
+    FitPicture(small);
+    EXPECT_EQ(small.rgb, (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
+}
+
+}  // namespace
