@@ -58,8 +58,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.threads = std::atoi(value);
         } else if (arg == "--kernel") {
             options.kernel = value;
-        } else if (arg == "--match" && (std::strcmp(value, "classic") == 0 ||
-                                        std::strcmp(value, "perceptual") == 0)) {
+        } else if (arg == "--match" &&
+                   (std::strcmp(value, "classic") == 0 || std::strcmp(value, "perceptual") == 0)) {
             options.match = value[0] == 'p' ? ColorMatch::Perceptual : ColorMatch::Classic;
         } else {
             return false;

@@ -8,7 +8,7 @@ namespace {
 
 // Owns one iconv conversion descriptor.
 class IconvHandle {
-public:
+  public:
     IconvHandle(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
     ~IconvHandle() {
         if (Valid()) iconv_close(m_cd);
@@ -18,7 +18,7 @@ public:
     bool Valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
     iconv_t Get() const { return m_cd; }
 
-private:
+  private:
     iconv_t m_cd;
 };
 

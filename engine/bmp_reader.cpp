@@ -1,11 +1,11 @@
 #include "engine/bmp_reader.h"
 
-#include "engine/converter.h"
-#include "engine/regular_file.h"
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
+
+#include "engine/converter.h"
+#include "engine/regular_file.h"
 
 std::array<std::array<std::uint8_t, 3>, 256> g_bmpPalette{};
 
@@ -23,7 +23,9 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-std::uint32_t Le16(const std::uint8_t* at) { return at[0] | (at[1] << 8); }
+std::uint32_t Le16(const std::uint8_t* at) {
+    return at[0] | (at[1] << 8);
+}
 std::uint32_t Le32(const std::uint8_t* at) {
     return Le16(at) | (static_cast<std::uint32_t>(Le16(at + 2)) << 16);
 }
@@ -73,8 +75,8 @@ bool ReadPalette(std::FILE* file, std::int64_t offset, int count) {
 // by the depth and by the room between the info header and the pixel rows.
 int PaletteCount(const RawHeaders& headers, std::int64_t paletteStart) {
     const std::int64_t full = std::int64_t{1} << headers.BitCount();
-    std::int64_t count = headers.ColorsUsed() == 0 ? full : std::min<std::int64_t>(
-                                                                 headers.ColorsUsed(), full);
+    std::int64_t count =
+        headers.ColorsUsed() == 0 ? full : std::min<std::int64_t>(headers.ColorsUsed(), full);
     const std::int64_t room = (std::int64_t{headers.OffBits()} - paletteStart) / 4;
     return static_cast<int>(std::min(count, room));
 }
@@ -147,8 +149,7 @@ void DecodeBmpRow(const std::uint8_t* storedRow, std::uint8_t* targetRow, int de
     }
 }
 
-bool ReadBmp(const std::string& path, int& width, int& height, PixelRaster& target,
-             int rowPixels) {
+bool ReadBmp(const std::string& path, int& width, int& height, PixelRaster& target, int rowPixels) {
     FileHandle file(OpenRegularFile(path));
     if (!file) return false;
     return ReadBmpStream(file.get(), width, height, target, rowPixels);

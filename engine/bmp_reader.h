@@ -18,12 +18,12 @@
 
 // Where a file's pixel rows are and how to decode them; filled by ReadBmpHeaders.
 struct BmpLayout {
-    int depth = 0;        // 1, 4, 8 or 24
-    int width = 0;        // at least 1
-    int height = 0;       // number of rows, at least 1
-    bool topDown = false;  // first stored row is the top row
-    std::int64_t rowLength = 0;    // stored row length in bytes, padding included
-    std::int64_t pixelBytes = 0;   // bytes from the first row to the last pixel of the last row
+    int depth = 0;                // 1, 4, 8 or 24
+    int width = 0;                // at least 1
+    int height = 0;               // number of rows, at least 1
+    bool topDown = false;         // first stored row is the top row
+    std::int64_t rowLength = 0;   // stored row length in bytes, padding included
+    std::int64_t pixelBytes = 0;  // bytes from the first row to the last pixel of the last row
 };
 
 // The palette of the file being read, red, green, blue; entries the file lacks are black.
@@ -34,8 +34,7 @@ bool ProbeBmpSize(const std::string& path, int& width, int& height);
 
 // Reads the picture into rows of `rowPixels` pixels of `target`. On success width and height
 // hold the picture's size (height positive, whatever the row order in the file).
-bool ReadBmp(const std::string& path, int& width, int& height, PixelRaster& target,
-             int rowPixels);
+bool ReadBmp(const std::string& path, int& width, int& height, PixelRaster& target, int rowPixels);
 // The same for a file that is already open (also a memory stream), read from its start.
 bool ReadBmpStream(std::FILE* file, int& width, int& height, PixelRaster& target, int rowPixels);
 

@@ -13,7 +13,9 @@
 constexpr int kBmpHeadersSize = 54;
 
 // Row length of a 24-bit BMP file: 3 bytes per pixel, rounded up to a multiple of 4.
-inline int BmpRowLength24(int width) { return (3 * width + 3) / 4 * 4; }
+inline int BmpRowLength24(int width) {
+    return (3 * width + 3) / 4 * 4;
+}
 
 bool WriteBmp(const std::string& path, int width, int height, const PixelRaster& raster,
               int rowPixels);

@@ -27,8 +27,8 @@ bool CharCell::SameAttributes(const CharCell& previous, const CharCell& current)
 
 const char* CharCell::EscapeText(const CharCell& cell) {
     std::snprintf(g_escapeText, sizeof g_escapeText, "%c%c[0;%s%s%s4%d;3%dm", 27, 27,
-                  cell.m_bright ? "1;" : "", cell.m_underline ? "4;" : "",
-                  cell.m_blink ? "5;" : "", cell.m_bg, cell.m_fg);
+                  cell.m_bright ? "1;" : "", cell.m_underline ? "4;" : "", cell.m_blink ? "5;" : "",
+                  cell.m_bg, cell.m_fg);
     return g_escapeText;
 }
 

@@ -65,7 +65,7 @@ enum class BandEngine { Reference, Fast };
 enum class ColorMatch { Classic, Perceptual };
 
 class CConverter {
-public:
+  public:
     CConverter();
     virtual ~CConverter();
     CConverter(const CConverter&) = delete;
@@ -140,7 +140,7 @@ public:
     int m_dy = 0;
     std::array<int, 16> m_colorEnabled{};
 
-private:
+  private:
     BandEngine m_bandEngine = BandEngine::Fast;
     ColorMatch m_colorMatch = ColorMatch::Classic;
 };

@@ -18,12 +18,16 @@ constexpr std::size_t kRasterBytes = static_cast<std::size_t>(kRasterRowBytes) *
 struct PixelRaster {
     std::array<std::uint8_t, kRasterBytes> bytes{};
 
-    std::uint8_t* Row(int r) { return bytes.data() + static_cast<std::size_t>(r) * kRasterRowBytes; }
+    std::uint8_t* Row(int r) {
+        return bytes.data() + static_cast<std::size_t>(r) * kRasterRowBytes;
+    }
     const std::uint8_t* Row(int r) const {
         return bytes.data() + static_cast<std::size_t>(r) * kRasterRowBytes;
     }
     std::uint8_t* Pixel(int r, int c) { return Row(r) + static_cast<std::size_t>(c) * 3; }
-    const std::uint8_t* Pixel(int r, int c) const { return Row(r) + static_cast<std::size_t>(c) * 3; }
+    const std::uint8_t* Pixel(int r, int c) const {
+        return Row(r) + static_cast<std::size_t>(c) * 3;
+    }
 };
 
 extern PixelRaster g_srcRaster;     // the loaded picture

@@ -9,7 +9,9 @@ StatusSink& Sink() {
 }
 }  // namespace
 
-void SetStatusSink(StatusSink sink) { Sink() = std::move(sink); }
+void SetStatusSink(StatusSink sink) {
+    Sink() = std::move(sink);
+}
 
 void ShowStatus(const char* text) {
     if (Sink()) Sink()(text);

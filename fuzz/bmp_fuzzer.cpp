@@ -59,13 +59,15 @@ void CheckLoad(CConverter& converter, const std::string& path) {
 }
 
 void ScaleAndConvert(CConverter& converter) {
-    const double xRate = std::min(1.0, double{kMaxConvertedWidth} / std::max(converter.m_srcWidth, 1));
+    const double xRate =
+        std::min(1.0, double{kMaxConvertedWidth} / std::max(converter.m_srcWidth, 1));
     const double yRate =
         std::min(1.0, double{kMaxConvertedHeight} / std::max(converter.m_srcHeight, 1));
     converter.m_xRate = xRate;
     converter.m_yRate = yRate;
     converter.Scale();
-    if (converter.m_scaledWidth > kMaxConvertedWidth || converter.m_scaledHeight > kMaxConvertedHeight) {
+    if (converter.m_scaledWidth > kMaxConvertedWidth ||
+        converter.m_scaledHeight > kMaxConvertedHeight) {
         FuzzFailure("the scaled picture is larger than its rates allow");
     }
     ConvertAndCheck(converter);

@@ -1,11 +1,12 @@
 // Any bytes as the character-set text: ParseCharset must build the two sets by their rules, a
 // conversion with them must give cells of those sets, and WriteAnsi must write every line.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 #include "fuzz/fuzz_support.h"
 
@@ -14,7 +15,9 @@ namespace {
 constexpr int kPictureWidth = 28;  // one band of four half-cells
 constexpr int kPictureHeight = 14;
 
-bool IsSeparator(std::uint8_t b) { return b == '\t' || b == '\n' || b == '\r' || b == ' '; }
+bool IsSeparator(std::uint8_t b) {
+    return b == '\t' || b == '\n' || b == '\r' || b == ' ';
+}
 
 CConverter& SetUp() {
     CConverter& converter = FuzzConverter();

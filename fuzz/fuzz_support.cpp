@@ -1,14 +1,14 @@
 #include "fuzz/fuzz_support.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include "engine/fast_band_scheduler.h"
 #include "engine/fast_cell_kernels.h"
@@ -67,8 +67,9 @@ void CheckCells(const CConverter& converter) {
     const int n = converter.m_artWidth / kHalfCellWidth;
     for (int band = 0; band < bands; ++band) {
         const CellRow& cells = g_cellGrid[band];
-        for (int p = 0; p < n; p += cells[p].m_char > 0 ? 1 : 2) {
-            if (!IsInSets(converter, cells, p, n)) FuzzFailure("a cell holds a character not in the set");
+        for (int p = 0; p<n; p += cells[p].m_char> 0 ? 1 : 2) {
+            if (!IsInSets(converter, cells, p, n))
+                FuzzFailure("a cell holds a character not in the set");
             if (!HasValidColours(cells[p])) FuzzFailure("a cell has colours out of range");
         }
     }
@@ -83,7 +84,8 @@ struct ConversionResult {
 
 ConversionResult Capture(const CConverter& converter) {
     ConversionResult result{converter.m_artWidth, converter.m_artHeight, {}, {}};
-    result.rows.assign(g_cellGrid.begin(), g_cellGrid.begin() + converter.m_artHeight / kCellHeight);
+    result.rows.assign(g_cellGrid.begin(),
+                       g_cellGrid.begin() + converter.m_artHeight / kCellHeight);
     for (int r = 0; r < converter.m_artHeight; ++r) {
         const std::uint8_t* row = g_artRaster.Row(r);
         result.art.insert(result.art.end(), row, row + converter.m_artWidth * 3);
@@ -115,7 +117,9 @@ MemoryFile::MemoryFile() {
     m_path = "/proc/self/fd/" + std::to_string(m_fd);
 }
 
-MemoryFile::~MemoryFile() { close(m_fd); }
+MemoryFile::~MemoryFile() {
+    close(m_fd);
+}
 
 void MemoryFile::Replace(const std::uint8_t* data, std::size_t size) {
     if (ftruncate(m_fd, 0) != 0) FuzzFailure("ftruncate failed");

@@ -19,7 +19,7 @@ CConverter& FuzzConverter();
 // A file that lives in memory (memfd) and is opened by path like any other file, so the engine's
 // own fopen/fread path runs on every input without touching the disk.
 class MemoryFile {
-public:
+  public:
     MemoryFile();
     ~MemoryFile();
     MemoryFile(const MemoryFile&) = delete;
@@ -28,7 +28,7 @@ public:
     void Replace(const std::uint8_t* data, std::size_t size);
     const std::string& Path() const { return m_path; }
 
-private:
+  private:
     int m_fd = -1;
     std::string m_path;
 };

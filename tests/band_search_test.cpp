@@ -1,8 +1,9 @@
+#include "engine/band_search.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/band_search.h"
 #include "engine/converter.h"
 
 namespace {

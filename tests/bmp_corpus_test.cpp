@@ -1,5 +1,7 @@
 // Runs every file of the broken-and-unusual BMP corpus through the reader and checks its outcome:
 // the expected picture, or a refusal that leaves the previous picture exactly as it was.
+#include "tools/bmp_corpus/bmp_corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include "engine/bmp_reader.h"
 #include "engine/converter.h"
 #include "tests/bmp_fixture.h"
-#include "tools/bmp_corpus/bmp_corpus.h"
 
 namespace {
 

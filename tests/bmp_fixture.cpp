@@ -1,13 +1,13 @@
 #include "tests/bmp_fixture.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include <unistd.h>
 
 namespace {
 
@@ -18,12 +18,14 @@ void Put(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
     }
 }
 
-int AbsHeight(int height) { return height < 0 ? -height : height; }
+int AbsHeight(int height) {
+    return height < 0 ? -height : height;
+}
 
 }  // namespace
 
 std::vector<std::uint8_t> BmpFixture::Bytes() const {
-    const int entries = depth > 8 ? 0
+    const int entries = depth > 8             ? 0
                         : paletteEntries >= 0 ? paletteEntries
                         : colorsUsed != 0     ? static_cast<int>(colorsUsed)
                                               : 1 << depth;
@@ -49,8 +51,8 @@ std::vector<std::uint8_t> BmpFixture::Bytes() const {
     Put(out, 0, 4);
     out.resize(paletteStart, 0);
     for (int i = 0; i < entries; ++i) {
-        const auto rgb = i < static_cast<int>(palette.size()) ? palette[i]
-                                                              : std::array<std::uint8_t, 3>{};
+        const auto rgb =
+            i < static_cast<int>(palette.size()) ? palette[i] : std::array<std::uint8_t, 3>{};
         out.insert(out.end(), {rgb[2], rgb[1], rgb[0], 0});
     }
     out.resize(pixelStart, 0xEE);
@@ -84,13 +86,15 @@ BmpFixture PatternFixture(int depth, int width, int height) {
     f.pixels.assign(rows, std::vector<std::uint32_t>(width));
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < width; ++c) {
-            f.pixels[r][c] = depth == 24 ? (r * 37 + c * 11) * 0x010305u % 0x1000000
-                                         : static_cast<std::uint32_t>(r * 3 + c * 5) % (1u << depth);
+            f.pixels[r][c] = depth == 24
+                                 ? (r * 37 + c * 11) * 0x010305u % 0x1000000
+                                 : static_cast<std::uint32_t>(r * 3 + c * 5) % (1u << depth);
         }
     }
     if (depth <= 8) {
         for (int i = 0; i < (1 << depth); ++i) {
-            f.palette.push_back({static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(255 - i),
+            f.palette.push_back({static_cast<std::uint8_t>(i * 7),
+                                 static_cast<std::uint8_t>(255 - i),
                                  static_cast<std::uint8_t>(i * 13)});
         }
     }
@@ -115,7 +119,7 @@ namespace {
 
 // This process's folder for test files, removed when the test program ends.
 class TestFileFolder {
-public:
+  public:
     TestFileFolder()
         : m_path(std::filesystem::temp_directory_path() /
                  ("glyphoria-tests-" + std::to_string(::getpid()))) {}
@@ -125,7 +129,7 @@ public:
     }
     const std::filesystem::path& Path() const { return m_path; }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
@@ -137,7 +141,8 @@ std::string WriteTempFile(const std::string& name, const std::vector<std::uint8_
     std::filesystem::create_directories(dir / std::filesystem::path(name).parent_path());
     const std::string path = (dir / name).string();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 

@@ -13,9 +13,9 @@ struct BmpFixture {
     int height = 1;  // negative: rows stored top-down
     std::uint32_t infoSize = 40;
     std::uint32_t compression = 0;
-    std::uint32_t colorsUsed = 0;      // written to biClrUsed
-    int paletteEntries = -1;           // entries written; -1: colorsUsed, or the full count
-    std::int64_t offBits = -1;         // -1: right after the palette
+    std::uint32_t colorsUsed = 0;  // written to biClrUsed
+    int paletteEntries = -1;       // entries written; -1: colorsUsed, or the full count
+    std::int64_t offBits = -1;     // -1: right after the palette
     bool padLastRow = true;
     // Pixel (row, column) as a palette index (depths 1..8) or 0xRRGGBB (depth 24); row 0 = top.
     std::vector<std::vector<std::uint32_t>> pixels;

@@ -51,15 +51,20 @@ struct InteropCase {
 
 TEST(BmpInterop, LoadsImageMagickFilesPixelForPixel) {
     const InteropCase cases[] = {
-        {"BMP3", 2, 1, 40},   {"BMP3", 16, 4, 40}, {"BMP3", 200, 8, 40}, {"BMP3", 5000, 24, 40},
-        {"BMP", 2, 1, 124},   {"BMP", 16, 4, 124}, {"BMP", 200, 8, 124}, {"BMP", 5000, 24, 124},
+        {"BMP3", 2, 1, 40}, {"BMP3", 16, 4, 40}, {"BMP3", 200, 8, 40}, {"BMP3", 5000, 24, 40},
+        {"BMP", 2, 1, 124}, {"BMP", 16, 4, 124}, {"BMP", 200, 8, 124}, {"BMP", 5000, 24, 124},
     };
     const int width = 37, height = 23;
     for (const auto& c : cases) {
         const std::string name = std::string(c.format) + "-" + std::to_string(c.colors);
-        const std::string ppm = WriteTempFile(name + ".ppm", PpmWithColors(width, height, c.colors));
+        const std::string ppm =
+            WriteTempFile(name + ".ppm", PpmWithColors(width, height, c.colors));
         const std::string bmp = WriteTempFile(name + ".bmp", {});
-        const std::vector<std::string> args = {"convert", ppm, "-compress", "none", "-type",
+        const std::vector<std::string> args = {"convert",
+                                               ppm,
+                                               "-compress",
+                                               "none",
+                                               "-type",
                                                c.expectedDepth == 24 ? "truecolor" : "palette",
                                                std::string(c.format) + ":" + bmp};
         auto written = RunProgram(args);
@@ -76,7 +81,8 @@ TEST(BmpInterop, LoadsImageMagickFilesPixelForPixel) {
         for (int r = 0; r < height; ++r) {
             for (int x = 0; x < width; ++x) {
                 const std::uint8_t* bgr = g_srcRaster.Pixel(r, x);
-                const auto* expected = reinterpret_cast<const std::uint8_t*>(&rgb[(r * width + x) * 3]);
+                const auto* expected =
+                    reinterpret_cast<const std::uint8_t*>(&rgb[(r * width + x) * 3]);
                 ASSERT_EQ(bgr[2], expected[0]) << name << " " << r << "," << x;
                 ASSERT_EQ(bgr[1], expected[1]) << name << " " << r << "," << x;
                 ASSERT_EQ(bgr[0], expected[2]) << name << " " << r << "," << x;

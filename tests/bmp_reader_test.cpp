@@ -1,8 +1,9 @@
+#include "engine/bmp_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "engine/bmp_reader.h"
 #include "engine/converter.h"
 #include "tests/bmp_fixture.h"
 
@@ -31,12 +32,13 @@ struct LoadCase {
 
 TEST(BmpReader, LoadsEveryDepthWithItsRowPadding) {
     const LoadCase cases[] = {
-        {"1bit-33wide", 1, 33, 3},  {"1bit-8wide", 1, 8, 2},    {"4bit-9wide", 4, 9, 3},
-        {"4bit-1wide", 4, 1, 1},    {"8bit-5wide", 8, 5, 4},    {"24bit-1wide", 24, 1, 2},
+        {"1bit-33wide", 1, 33, 3},     {"1bit-8wide", 1, 8, 2},         {"4bit-9wide", 4, 9, 3},
+        {"4bit-1wide", 4, 1, 1},       {"8bit-5wide", 8, 5, 4},         {"24bit-1wide", 24, 1, 2},
         {"24bit-799wide", 24, 799, 2}, {"24bit-800x600", 24, 800, 600}, {"8bit-topdown", 8, 7, -5},
-        {"24bit-topdown", 24, 3, -4}, {"1bit-topdown", 1, 9, -3},
+        {"24bit-topdown", 24, 3, -4},  {"1bit-topdown", 1, 9, -3},
     };
-    for (const auto& c : cases) ExpectLoadsAsPicture(PatternFixture(c.depth, c.width, c.height), c.name);
+    for (const auto& c : cases)
+        ExpectLoadsAsPicture(PatternFixture(c.depth, c.width, c.height), c.name);
 }
 
 TEST(BmpReader, BottomRowIsFirstInFile) {
@@ -131,8 +133,8 @@ TEST(BmpReader, RefusesBrokenFilesAndKeepsThePreviousPicture) {
 
 TEST(BmpReader, ProbeGivesTheHeaderSizeAsStated) {
     int width = 0, height = 0;
-    ASSERT_TRUE(ProbeBmpSize(WriteTempFile("probe.bmp", PatternFixture(24, 7, -3).Bytes()), width,
-                             height));
+    ASSERT_TRUE(
+        ProbeBmpSize(WriteTempFile("probe.bmp", PatternFixture(24, 7, -3).Bytes()), width, height));
     EXPECT_EQ(width, 7);
     EXPECT_EQ(height, -3);
 }

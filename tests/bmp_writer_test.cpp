@@ -1,10 +1,11 @@
+#include "engine/bmp_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <fstream>
 #include <set>
 
-#include "engine/bmp_writer.h"
 #include "tests/bmp_fixture.h"
 #include "tests/file_size_limit.h"
 #include "tests/test_folder.h"
@@ -57,8 +58,8 @@ TEST(BmpWriter, TopLeftPixelIsFirstPixelOfLastRow) {
     const std::string path = WriteTempFile("corner.bmp", {});
     ASSERT_TRUE(WriteBmp(path, 2, 3, raster, kRasterWidth));
     const auto bytes = ReadFileBytes(path);
-    EXPECT_EQ(bytes[54], 9);               // first row in the file: the bottom row
-    EXPECT_EQ(bytes[54 + 2 * 8 + 0], 1);   // last row: the top row
+    EXPECT_EQ(bytes[54], 9);              // first row in the file: the bottom row
+    EXPECT_EQ(bytes[54 + 2 * 8 + 0], 1);  // last row: the top row
     EXPECT_EQ(bytes[54 + 2 * 8 + 1], 2);
     EXPECT_EQ(bytes[54 + 2 * 8 + 2], 3);
 }
@@ -71,9 +72,9 @@ TEST(BmpWriter, EmptySizesKeepTheOtherSizeInTheHeaders) {
         int width, height;
         std::uint32_t biWidth, biHeight;
     };
-    const EmptyCase cases[] = {{0, 0, 0, 0},     {0, 14, 0, 14},    {7, 0, 7, 0},
-                               {798, 0, 798, 0}, {0, 588, 0, 588},  {-7, 14, 0, 14},
-                               {14, -28, 14, 0}, {-14, -14, 0, 0},  {INT_MIN, 600, 0, 600}};
+    const EmptyCase cases[] = {{0, 0, 0, 0},     {0, 14, 0, 14},   {7, 0, 7, 0},
+                               {798, 0, 798, 0}, {0, 588, 0, 588}, {-7, 14, 0, 14},
+                               {14, -28, 14, 0}, {-14, -14, 0, 0}, {INT_MIN, 600, 0, 600}};
     for (const auto& c : cases) {
         const std::string path = WriteTempFile("empty.bmp", {});
         ASSERT_TRUE(WriteBmp(path, c.width, c.height, raster, kRasterWidth));
@@ -107,7 +108,8 @@ TEST(BmpWriter, AFailedWriteKeepsThePreviousFileAndLeavesNoTemporaryFile) {
         wrote = WriteBmp(path, 800, 600, raster, kRasterWidth);
     }
     EXPECT_FALSE(wrote);
-    EXPECT_EQ(ReadFileBytes(path), (std::vector<std::uint8_t>{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
+    EXPECT_EQ(ReadFileBytes(path),
+              (std::vector<std::uint8_t>{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
     EXPECT_EQ(dir.Names(), std::set<std::string>{"ascii.bmp"}) << "temporary file left behind";
 }
 

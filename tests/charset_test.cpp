@@ -33,7 +33,11 @@ TEST(Charset, ParseRules) {
         {"duplicates", "AAB A", " AB", {}},
         {"first-occurrence-order", "BA\r\nAB", " BA", {}},
         {"double-repeated", "\xA8\x80X\xA1\xF8\xA8\x80", " X", {"\xA8\x80", "\xA1\xF8"}},
-        {"lead-takes-any-trail", "\x81\x41" "A", " A", {"\x81\x41"}},
+        {"lead-takes-any-trail",
+         "\x81\x41"
+         "A",
+         " A",
+         {"\x81\x41"}},
         {"lead-takes-separator", "\x81 \x81\t", " ", {"\x81 ", "\x81\t"}},
         {"control-byte-is-a-character", "\x1B\x01", " \x1B\x01", {}},
         {"lone-lead-at-end-dropped", "AB\xA8", " AB", {}},

@@ -160,7 +160,8 @@ TEST(FastBandScheduler, FailedThreadStartsFallBackToTheRunningThreads) {
         for (int b = 0; b < bands; ++b) expected[b] = b;
         EXPECT_EQ(reported, expected) << failure.name;
         EXPECT_FALSE(reportedElsewhere) << failure.name;
-        for (int b = 0; b < bands; ++b) EXPECT_EQ(conversions[b], 1) << failure.name << ", band " << b;
+        for (int b = 0; b < bands; ++b)
+            EXPECT_EQ(conversions[b], 1) << failure.name << ", band " << b;
     }
 }
 

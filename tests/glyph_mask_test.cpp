@@ -9,10 +9,8 @@
 namespace {
 
 class GlyphMasks : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_converter.Initialize(BuiltInFontBlock());
-    }
+  protected:
+    void SetUp() override { m_converter.Initialize(BuiltInFontBlock()); }
     const GlyphMask& DoubleMask(const char* gbk) {
         m_converter.ParseCharset(gbk);
         return m_converter.m_doubleMasks.at(0);

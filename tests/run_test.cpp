@@ -36,7 +36,8 @@ std::vector<std::string> g_progress;
 TEST(Run, FlatColourBecomesSpacesOnThatBackground) {
     CConverter converter;
     Prepare(converter, {0, 4}, "\xA8\x80\xA8\x84");
-    ASSERT_TRUE(converter.LoadPicture(WriteTempFile("flat.bmp", SplitPicture(28, 14, 28, 4, 4).Bytes())));
+    ASSERT_TRUE(
+        converter.LoadPicture(WriteTempFile("flat.bmp", SplitPicture(28, 14, 28, 4, 4).Bytes())));
     g_progress.clear();
     SetStatusSink([](const char* text) { g_progress.emplace_back(text); });
     const Outputs out = Paths("flat");
@@ -53,7 +54,8 @@ TEST(Run, FlatColourBecomesSpacesOnThatBackground) {
 TEST(Run, TwoColourSplitPicksTheHalfBlock) {
     CConverter converter;
     Prepare(converter, {0, 4, 9}, "\xA8\x80\xA8\x84");
-    ASSERT_TRUE(converter.LoadPicture(WriteTempFile("split.bmp", SplitPicture(14, 14, 7, 9, 4).Bytes())));
+    ASSERT_TRUE(
+        converter.LoadPicture(WriteTempFile("split.bmp", SplitPicture(14, 14, 7, 9, 4).Bytes())));
     const Outputs out = Paths("split");
     ASSERT_TRUE(converter.Run(out.ans, out.bmp));
     EXPECT_EQ(g_cellGrid[0][0].m_char, static_cast<std::int8_t>(0xA8));
@@ -70,7 +72,8 @@ TEST(Run, TwoColourSplitPicksTheHalfBlock) {
 TEST(Run, ScaledPictureUnderOneBandWritesEmptyResults) {
     CConverter converter;
     Prepare(converter, {0, 15}, "");
-    ASSERT_TRUE(converter.LoadPicture(WriteTempFile("short.bmp", SplitPicture(40, 13, 20, 0, 15).Bytes())));
+    ASSERT_TRUE(
+        converter.LoadPicture(WriteTempFile("short.bmp", SplitPicture(40, 13, 20, 0, 15).Bytes())));
     g_progress.clear();
     SetStatusSink([](const char* text) { g_progress.emplace_back(text); });
     const Outputs out = Paths("short");
@@ -85,7 +88,8 @@ TEST(Run, ScaledPictureUnderOneBandWritesEmptyResults) {
 TEST(Run, ArtWidthHoldsExactlyTheDrawnCharacters) {
     CConverter converter;
     Prepare(converter, {0, 15}, "");
-    ASSERT_TRUE(converter.LoadPicture(WriteTempFile("w21.bmp", SplitPicture(21, 14, 10, 0, 15).Bytes())));
+    ASSERT_TRUE(
+        converter.LoadPicture(WriteTempFile("w21.bmp", SplitPicture(21, 14, 10, 0, 15).Bytes())));
     const Outputs out = Paths("w21");
     ASSERT_TRUE(converter.Run(out.ans, out.bmp));
     EXPECT_EQ(converter.m_artWidth, 14);
@@ -95,7 +99,8 @@ TEST(Run, ArtWidthHoldsExactlyTheDrawnCharacters) {
 TEST(Run, FailedWritesKeepThePreviousFiles) {
     CConverter converter;
     Prepare(converter, {0, 15}, "");
-    ASSERT_TRUE(converter.LoadPicture(WriteTempFile("big.bmp", SplitPicture(700, 500, 300, 0, 15).Bytes())));
+    ASSERT_TRUE(converter.LoadPicture(
+        WriteTempFile("big.bmp", SplitPicture(700, 500, 300, 0, 15).Bytes())));
     const Outputs out = Paths("kept");
     WriteTempFile("kept.ans", {'o', 'l', 'd'});
     EXPECT_FALSE(converter.Run(out.ans, "/nonexistent-dir/ascii.bmp"));

@@ -19,7 +19,9 @@ void PaintCoordinates(int width, int height) {
     }
 }
 
-int SourceRowOf(int i, int j) { return g_scaledRaster.Pixel(i, j)[0]; }
+int SourceRowOf(int i, int j) {
+    return g_scaledRaster.Pixel(i, j)[0];
+}
 int SourceColumnOf(int i, int j) {
     return g_scaledRaster.Pixel(i, j)[1] | g_scaledRaster.Pixel(i, j)[2] << 8;
 }
@@ -64,10 +66,12 @@ TEST(Scaler, RatesOffsetsAndClamps) {
         EXPECT_EQ(converter.m_scaledWidth, c.expectedWidth) << c.name;
         EXPECT_EQ(converter.m_scaledHeight, c.expectedHeight) << c.name;
         for (std::size_t i = 0; i < c.firstRows.size(); ++i) {
-            EXPECT_EQ(SourceRowOf(static_cast<int>(i), 0), c.firstRows[i]) << c.name << " row " << i;
+            EXPECT_EQ(SourceRowOf(static_cast<int>(i), 0), c.firstRows[i])
+                << c.name << " row " << i;
         }
         for (std::size_t j = 0; j < c.firstColumns.size(); ++j) {
-            EXPECT_EQ(SourceColumnOf(0, static_cast<int>(j)), c.firstColumns[j]) << c.name << " col " << j;
+            EXPECT_EQ(SourceColumnOf(0, static_cast<int>(j)), c.firstColumns[j])
+                << c.name << " col " << j;
         }
     }
 }

@@ -16,8 +16,8 @@ constexpr std::array<MenuItemSpec, 4> kViewMenu{{
     {cmd::kViewToolBar, "工具栏(&T)", "显示或隐藏工具栏\n显隐工具栏", false},
     {cmd::kViewStatusBar, "状态栏(&S)", "显示或隐藏状态栏\n显隐状态栏", false},
     {0, "", "", false},
-    {cmd::kViewPerceptualMatch, "感知配色",
-     "按人眼对颜色的感知挑选颜色，下次转换时生效\n感知配色", false},
+    {cmd::kViewPerceptualMatch, "感知配色", "按人眼对颜色的感知挑选颜色，下次转换时生效\n感知配色",
+     false},
 }};
 
 constexpr std::array<MenuItemSpec, 1> kHelpMenu{{

@@ -62,10 +62,14 @@ BmpFixture With(BmpFixture fixture, void (*change)(BmpFixture&)) {
 // Small pictures whose rows all carry padding, one per depth.
 BmpFixture Base(int depth) {
     switch (depth) {
-        case 1: return PatternFixture(1, 9, 3);
-        case 4: return PatternFixture(4, 5, 3);
-        case 8: return PatternFixture(8, 3, 2);
-        default: return PatternFixture(24, 3, 2);
+        case 1:
+            return PatternFixture(1, 9, 3);
+        case 4:
+            return PatternFixture(4, 5, 3);
+        case 8:
+            return PatternFixture(8, 3, 2);
+        default:
+            return PatternFixture(24, 3, 2);
     }
 }
 
@@ -110,8 +114,8 @@ void AddTruncations(std::vector<BmpCorpusCase>& corpus) {
         const std::size_t rowLength = (f.width * depth + 31) / 32 * 4;
         const std::size_t lastPixelEnd =
             pixelStart + rowLength * (f.height - 1) + (f.width * depth + 7) / 8;
-        for (std::size_t cut : {pixelStart, pixelStart + 1, pixelStart + rowLength,
-                                lastPixelEnd - 1}) {
+        for (std::size_t cut :
+             {pixelStart, pixelStart + 1, pixelStart + rowLength, lastPixelEnd - 1}) {
             corpus.push_back(
                 Refused(prefix + "-rows-at-" + std::to_string(cut), Truncated(bytes, cut)));
         }
@@ -131,7 +135,8 @@ void AddHeaderFields(std::vector<BmpCorpusCase>& corpus) {
         corpus.push_back(Refused("header" + std::to_string(infoSize), f.Bytes()));
     }
     for (std::uint32_t bits : {0u, 2u, 16u, 32u, 64u}) {
-        corpus.push_back(Refused("bits" + std::to_string(bits), Patched(bytes, kBitCountAt, bits, 2)));
+        corpus.push_back(
+            Refused("bits" + std::to_string(bits), Patched(bytes, kBitCountAt, bits, 2)));
     }
     const auto indexed = Base(8).Bytes();
     for (std::uint32_t compression : {1u, 2u, 3u, 4u, 5u}) {
@@ -139,8 +144,8 @@ void AddHeaderFields(std::vector<BmpCorpusCase>& corpus) {
                                  Patched(indexed, kCompressionAt, compression, 4)));
     }
     for (std::uint32_t planes : {0u, 2u}) {
-        corpus.push_back(LoadsAs("planes" + std::to_string(planes),
-                                 Patched(bytes, kPlanesAt, planes, 2), base));
+        corpus.push_back(
+            LoadsAs("planes" + std::to_string(planes), Patched(bytes, kPlanesAt, planes, 2), base));
     }
     corpus.push_back(Refused("type-BA", Patched(bytes, 0, 'B' | 'A' << 8, 2)));
     corpus.push_back(Refused("type-MB", Patched(bytes, 0, 'M' | 'B' << 8, 2)));
@@ -151,16 +156,19 @@ void AddHeaderFields(std::vector<BmpCorpusCase>& corpus) {
 
 void AddSizes(std::vector<BmpCorpusCase>& corpus) {
     const auto bytes = Base(24).Bytes();
-    const std::pair<const char*, std::uint32_t> hostile[] = {
-        {"0", 0}, {"minus1", 0xFFFFFFFF}, {"2pow31minus1", 0x7FFFFFFF}, {"minus2pow31", 0x80000000}};
+    const std::pair<const char*, std::uint32_t> hostile[] = {{"0", 0},
+                                                             {"minus1", 0xFFFFFFFF},
+                                                             {"2pow31minus1", 0x7FFFFFFF},
+                                                             {"minus2pow31", 0x80000000}};
     for (const auto& [name, value] : hostile) {
         corpus.push_back(Refused(std::string("width-") + name, Patched(bytes, kWidthAt, value, 4)));
         if (value == 0xFFFFFFFF) continue;  // a height of -1 is a valid top-down row
-        corpus.push_back(Refused(std::string("height-") + name, Patched(bytes, kHeightAt, value, 4)));
+        corpus.push_back(
+            Refused(std::string("height-") + name, Patched(bytes, kHeightAt, value, 4)));
     }
-    corpus.push_back(Refused("width-and-height-2pow31minus1",
-                             Patched(Patched(bytes, kWidthAt, 0x7FFFFFFF, 4), kHeightAt,
-                                     0x7FFFFFFF, 4)));
+    corpus.push_back(
+        Refused("width-and-height-2pow31minus1",
+                Patched(Patched(bytes, kWidthAt, 0x7FFFFFFF, 4), kHeightAt, 0x7FFFFFFF, 4)));
     corpus.push_back(Loads("width-800", PatternFixture(1, 800, 1)));
     corpus.push_back(Refused("width-801", PatternFixture(1, 801, 1).Bytes()));
     corpus.push_back(Loads("height-600", PatternFixture(1, 1, 600)));
@@ -172,8 +180,9 @@ void AddSizes(std::vector<BmpCorpusCase>& corpus) {
 void AddPaletteCounts(std::vector<BmpCorpusCase>& corpus) {
     // One entry: every index but 0 lies beyond the palette and reads as black.
     corpus.push_back(Loads("colors1-d4", With(Base(4), [](BmpFixture& f) { f.colorsUsed = 1; })));
-    corpus.push_back(Loads("colors4-d8-indices-beyond",
-                           With(PatternFixture(8, 12, 3), [](BmpFixture& f) { f.colorsUsed = 4; })));
+    corpus.push_back(
+        Loads("colors4-d8-indices-beyond",
+              With(PatternFixture(8, 12, 3), [](BmpFixture& f) { f.colorsUsed = 4; })));
     // More entries than the depth allows: capped at the depth's count.
     corpus.push_back(Loads("colors300-d8", With(Base(8), [](BmpFixture& f) {
                                f.colorsUsed = 300;
@@ -189,8 +198,8 @@ void AddPaletteCounts(std::vector<BmpCorpusCase>& corpus) {
                                f.colorsUsed = 300;
                                f.paletteEntries = 16;
                            })));
-    corpus.push_back(LoadsAs("colors-max-d8",
-                             Patched(Base(8).Bytes(), kColorsUsedAt, 0xFFFFFFFF, 4), Base(8)));
+    corpus.push_back(
+        LoadsAs("colors-max-d8", Patched(Base(8).Bytes(), kColorsUsedAt, 0xFFFFFFFF, 4), Base(8)));
 }
 
 void AddPixelOffsets(std::vector<BmpCorpusCase>& corpus) {
@@ -201,15 +210,16 @@ void AddPixelOffsets(std::vector<BmpCorpusCase>& corpus) {
     }
     BmpFixture longHeader = Base(24);
     longHeader.infoSize = 124;
-    corpus.push_back(Refused("offbits-100-in-header124",
-                             Patched(longHeader.Bytes(), kOffBitsAt, 100, 4)));
+    corpus.push_back(
+        Refused("offbits-100-in-header124", Patched(longHeader.Bytes(), kOffBitsAt, 100, 4)));
     // Rows right after 4 entries of a nominally full 256-entry palette.
-    corpus.push_back(Loads("offbits-into-palette-d8", With(Base(8), [](BmpFixture& f) {
-                               f.paletteEntries = 4;
-                           })));
-    corpus.push_back(Loads("offbits-gap-d4", With(Base(4), [](BmpFixture& f) { f.offBits = 300; })));
-    corpus.push_back(Refused("offbits-past-end",
-                             Patched(bytes, kOffBitsAt, static_cast<std::uint32_t>(bytes.size()), 4)));
+    corpus.push_back(Loads("offbits-into-palette-d8",
+                           With(Base(8), [](BmpFixture& f) { f.paletteEntries = 4; })));
+    corpus.push_back(
+        Loads("offbits-gap-d4", With(Base(4), [](BmpFixture& f) { f.offBits = 300; })));
+    corpus.push_back(
+        Refused("offbits-past-end",
+                Patched(bytes, kOffBitsAt, static_cast<std::uint32_t>(bytes.size()), 4)));
     corpus.push_back(Refused("offbits-max", Patched(bytes, kOffBitsAt, 0xFFFFFFFF, 4)));
 }
 

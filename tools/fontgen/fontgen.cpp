@@ -222,7 +222,8 @@ class GbkDecoder {
     iconv_t m_cd;
 };
 
-// The fixed fill patterns of the block characters: does the 14 x 14 cell of `code` have ink at (r, c)?
+// The fixed fill patterns of the block characters: does the 14 x 14 cell of `code` have ink at (r,
+// c)?
 struct FillPattern {
     std::uint16_t code;
     bool (*ink)(int r, int c);

@@ -49,7 +49,8 @@ Rgb Face(int x, int y, Rgb under) {
                    : Rgb{255, 255, 255};
     }
     if (InEllipse(x, y, cx, cy + 5, 14, 20)) return {230, 90, 40};  // nose
-    const bool inSmile = InEllipse(x, y, cx, cy + 30, 70, 55) && !InEllipse(x, y, cx, cy + 10, 75, 55);
+    const bool inSmile =
+        InEllipse(x, y, cx, cy + 30, 70, 55) && !InEllipse(x, y, cx, cy + 10, 75, 55);
     if (inSmile && y > cy + 30) return {200, 20, 40};
     if (InEllipse(x, y, cx - 75, cy + 20, 20, 12) || InEllipse(x, y, cx + 75, cy + 20, 20, 12)) {
         return {255, 120, 160};  // cheeks
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
     }
     static PixelRaster raster;
     for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) Put(raster, x, y, ColourBars(x, Face(x, y, Background(x, y)), y));
+        for (int x = 0; x < kWidth; ++x)
+            Put(raster, x, y, ColourBars(x, Face(x, y, Background(x, y)), y));
     }
     if (!WriteBmp(argv[1], kWidth, kHeight, raster, kRasterWidth)) {
         std::fprintf(stderr, "samplegen: cannot write %s\n", argv[1]);
