@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, builds everything into build/ with warnings as errors, and runs every
-# test; then the sanitizer build of the tests and a bounded run of each fuzzer.
+# Installs what is missing, checks the formatting, builds everything into build/ with warnings as
+# errors, and runs every test; then the sanitizer build of the tests and a bounded run of each fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
