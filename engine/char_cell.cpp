@@ -1,6 +1,6 @@
-#include <cstdio>
+#include "engine/char_cell.h"
 
-#include "engine/converter.h"
+#include <cstdio>
 
 std::array<CellRow, kRasterHeight> g_cellGrid;
 

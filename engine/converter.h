@@ -2,50 +2,36 @@
 //
 // CConverter holds the user's settings, the character set in use with its glyph masks, a
 // borrowed pointer to the glyph font block and the sizes of the three pictures. Its results live
-// in process-wide buffers: the rasters of raster.h and g_cellGrid below. Operations answer true
-// or false and show nothing; progress texts go to the status sink. Not re-entrant: there is one
-// converter per process and every operation runs on the caller's thread.
+// in process-wide buffers: the rasters of raster.h and g_cellGrid of char_cell.h. Operations
+// answer true or false and show nothing; progress texts go to the status sink. Not re-entrant:
+// there is one converter per process and every operation runs on the caller's thread.
+//
+// The operations are spread over a few files, in the order a conversion runs them:
+//   glyph_font.cpp        Initialize, BuildMasks, FreeMasks: glyph shapes from the font block
+//   charset.cpp           ParseCharset, FreeCharset, GetPresetText and the preset tables
+//   converter.cpp         SetSettings, ConvertBands, Run, CheckColorChoice
+//   bmp_reader.cpp        LoadPicture;  load_pixels.cpp  LoadPixels
+//   scaler.cpp            Scale
+//   cell_scoring.cpp      ScoreGlyph, BestGlyph
+//   band_converter.cpp    ConvertBandsReference;  band_converter_fast.cpp  ConvertBandsFast
+//   ansi_writer.cpp       WriteAnsi, AnsiText
+// The cell grid lives in char_cell.h, the status sink in status_sink.h.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/char_cell.h"
 #include "engine/raster.h"
+#include "engine/status_sink.h"
 
 constexpr int kScoreSentinel = -1000000000;  // "no candidate yet", and the score of an empty set
 constexpr int kCellHeight = 14;              // pixel rows per band
 constexpr int kHalfCellWidth = 7;            // pixel columns of a single-byte character
 constexpr int kMaxBands = kRasterHeight / kCellHeight;
 constexpr int kMaxHalfCells = kRasterWidth / 7;  // 114: a band's half-cells at the width limit
-
-// One converted character position. A double-byte character takes two cells, lead then trail.
-struct CharCell {
-    int m_char = 0;  // the byte as a signed 8-bit value: 0x80..0xFF are negative
-    int m_fg = 0;    // foreground modulo 8
-    int m_bg = 0;    // background 0..7
-    int m_bright = 0;
-    int m_underline = 0;
-    int m_blink = 0;
-
-    void Set(int ch, int fg, int bg, int bright, int underline, int blink);
-    // Whether `current` may follow `previous` in the text without an escape sequence of its own.
-    static bool SameAttributes(const CharCell& previous, const CharCell& current);
-    // The cell's escape sequence, in a process-wide buffer that the next call overwrites.
-    static const char* EscapeText(const CharCell& cell);
-};
-
-bool operator==(const CharCell& a, const CharCell& b);
-
-using CellRow = std::array<CharCell, kRasterWidth>;
-extern std::array<CellRow, kRasterHeight> g_cellGrid;  // row r = band r; cell i = half-cell i
-
-// Progress texts ("r:%d/%d", "y:%d/%d") go to the sink; with none installed they are dropped.
-using StatusSink = std::function<void(const char* text)>;
-void SetStatusSink(StatusSink sink);
-void ShowStatus(const char* text);
 
 // The unpacked shape of one glyph: 14 rows, 1 = ink, 0 = background. Single-byte glyphs use
 // columns 0..6, double-byte glyphs columns 0..13.
@@ -79,9 +65,14 @@ class CConverter {
     void SetSettings(double xRate, double yRate, int dx, int dy, const int colorEnabled[16]);
 
     // Character set: replaces both lists and their masks from a zero-terminated GBK text.
+    // The single-byte list always starts with the space; repeated characters are taken once.
+    // The masks are dropped too: call BuildMasks before converting.
     void ParseCharset(const char* text);
+    // Empties both character lists.
     void FreeCharset();
+    // Unpacks the glyph of every listed character from the font block (all blank without one).
     void BuildMasks();
+    // Drops the glyph masks.
     void FreeMasks();
     // The text of preset 0..3 ("单字节", "三角形", "色块", "更多色块") as GBK bytes.
     std::string GetPresetText(int preset) const;
@@ -98,11 +89,13 @@ class CConverter {
     bool Scale();
 
     // Scores one glyph over the cell at (x, y); the set is the double-byte one when isDouble.
+    // fg receives the foreground 0..15, bg the background 0..7 that score best with it.
     int ScoreGlyph(int x, int y, bool isDouble, int glyph, int& fg, int& bg) const;
     // The best glyph of a set for the cell at (x, y); kScoreSentinel for an empty set.
     int BestGlyph(int x, int y, bool isDouble, int& fg, int& bg, int& glyph) const;
 
     // Converts the scaled picture band by band into g_cellGrid and g_artRaster. Always true.
+    // ConvertBands runs the engine chosen by SetBandEngine; the two below run one directly.
     bool ConvertBands();
     bool ConvertBandsReference();
     bool ConvertBandsFast();
@@ -116,6 +109,7 @@ class CConverter {
     // Scale, convert, write the picture file, write the text file.
     bool Run(const std::string& ansPath, const std::string& bmpPath);
 
+    // Used from the next conversion on; Fast until set.
     void SetBandEngine(BandEngine engine) { m_bandEngine = engine; }
     // Used from the next conversion on; Classic until set.
     void SetColorMatch(ColorMatch match) { m_colorMatch = match; }

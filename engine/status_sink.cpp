@@ -1,6 +1,6 @@
-#include <utility>
+#include "engine/status_sink.h"
 
-#include "engine/converter.h"
+#include <utility>
 
 namespace {
 StatusSink& Sink() {
