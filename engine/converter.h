@@ -26,6 +26,7 @@
 #include "engine/char_cell.h"
 #include "engine/raster.h"
 #include "engine/status_sink.h"
+#include "res/font_block.h"  // the font block's layout (kFontBlockSize, FontCellOffset)
 
 constexpr int kScoreSentinel = -1000000000;  // "no candidate yet", and the score of an empty set
 constexpr int kCellHeight = 14;              // pixel rows per band
@@ -150,5 +151,3 @@ extern const std::array<std::uint8_t, 94> g_presetSingleChars;
 extern const std::array<std::array<std::uint8_t, 2>, 26> g_presetDoubleChars;
 extern const std::array<int, 4> g_presetSingleCount;
 extern const std::array<int, 4> g_presetDoubleCount;
-
-constexpr std::size_t kFontBlockSize = 1835008;  // 65,536 cells of 14 rows x 2 bytes

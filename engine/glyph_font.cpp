@@ -5,10 +5,8 @@
 
 namespace {
 
-constexpr int kBytesPerCell = 28;
-
 const std::uint8_t* CellOf(const std::uint8_t* font, unsigned first, unsigned second) {
-    return font + (first * 256 + second) * kBytesPerCell;
+    return font + FontCellOffset(first, second);
 }
 
 GlyphMask UnpackCell(const std::uint8_t* cell, int columns) {

@@ -18,7 +18,7 @@ constexpr std::size_t kSize = 1835008;
 constexpr int kRows = 14;
 
 const std::uint8_t* Cell(unsigned a, unsigned b) {
-    return BuiltInFontBlock() + (static_cast<std::size_t>(a) * 256 + b) * 28;
+    return BuiltInFontBlock() + FontCellOffset(a, b);
 }
 
 bool Ink(unsigned a, unsigned b, int r, int c) {
@@ -27,7 +27,7 @@ bool Ink(unsigned a, unsigned b, int r, int c) {
 
 bool CellZero(unsigned a, unsigned b) {
     const std::uint8_t* cell = Cell(a, b);
-    for (int i = 0; i < 28; ++i) {
+    for (std::size_t i = 0; i < kFontCellBytes; ++i) {
         if (cell[i] != 0) return false;
     }
     return true;

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int kCellWidth = kHalfCellWidth;
-constexpr int kFontCellBytes = 28;
 
 // One cell's ink, up to 14 x 14 pixels.
 struct Shape {
@@ -21,7 +20,7 @@ struct Shape {
 Shape FontShape(const std::uint8_t* font, unsigned first, unsigned second, int width) {
     Shape shape;
     shape.width = width;
-    const std::uint8_t* cell = font + (first * 256 + second) * kFontCellBytes;
+    const std::uint8_t* cell = font + FontCellOffset(first, second);
     for (int r = 0; r < kCellHeight; ++r) {
         for (int k = 0; k < width; ++k)
             shape.ink[r][k] = (cell[2 * r + k / 8] & (0x80 >> (k % 8))) != 0;

@@ -40,12 +40,11 @@
 #include <string>
 #include <vector>
 
+#include "res/font_block.h"
+
 namespace {
 
 constexpr int kRows = 14;
-constexpr int kCellBytes = 28;
-constexpr std::size_t kBlockSize = 65536u * kCellBytes;  // 1,835,008
-static_assert(kBlockSize == 1835008);
 constexpr int kHalfWidth = 7;
 constexpr int kFullWidth = 14;
 constexpr int kPixelSize = 14;
@@ -266,7 +265,7 @@ void PutGlyph(std::uint8_t* cell, const Glyph& g, int width, int col0) {
 }
 
 std::uint8_t* Cell(std::vector<std::uint8_t>& block, unsigned a, unsigned b) {
-    return block.data() + (static_cast<std::size_t>(a) * 256 + b) * kCellBytes;
+    return block.data() + FontCellOffset(a, b);
 }
 
 [[noreturn]] void Usage() {
@@ -306,7 +305,7 @@ bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& data) {
 // Fills `block` from the fonts by the cell rules. Returns false when a font is unusable.
 bool BuildBlock(const Face& half, const Face& full, const Face* fallback, const GbkDecoder& gbk,
                 std::vector<std::uint8_t>& block, Stats& stats) {
-    block.assign(kBlockSize, 0);
+    block.assign(kFontBlockSize, 0);
 
     // Half-width glyphs: blank for 0x00..0x20 and 0x7F.
     std::array<Glyph, 128> halfGlyphs{};
@@ -378,7 +377,7 @@ bool BuildBlock(const Face& half, const Face& full, const Face* fallback, const 
     // The fill patterns replace whatever the font drew.
     for (const FillPattern& fp : kFillPatterns) {
         std::uint8_t* cell = Cell(block, fp.code >> 8, fp.code & 0xFF);
-        std::memset(cell, 0, kCellBytes);
+        std::memset(cell, 0, kFontCellBytes);
         Glyph g;
         for (int r = 0; r < kRows; ++r) {
             for (int c = 0; c < kFullWidth; ++c) g.px[r][c] = fp.ink(r, c) ? 1 : 0;

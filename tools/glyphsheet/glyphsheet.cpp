@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kCellBytes = 28;
 constexpr int kRows = 14;
 constexpr int kLineColumns = 64;  // half-width columns per sample line
 constexpr int kMargin = 7;        // pixels (before scaling) around the sheet
@@ -125,8 +124,7 @@ class Sheet {
             int x0 = kMargin;
             int index = 0;
             for (const Glyph& g : l.glyphs) {
-                const std::uint8_t* cell =
-                    block + (static_cast<std::size_t>(g.lead) * 256 + g.trail) * kCellBytes;
+                const std::uint8_t* cell = block + FontCellOffset(g.lead, g.trail);
                 const Rgb back = l.heading ? kPaper : (index++ % 2 ? kCellB : kCellA);
                 for (int r = 0; r < kRows; ++r) {
                     for (int k = 0; k < g.width; ++k) {
