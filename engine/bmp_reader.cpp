@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/byte_order.h"
 #include "engine/converter.h"
 #include "engine/regular_file.h"
 
@@ -23,25 +24,18 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-std::uint32_t Le16(const std::uint8_t* at) {
-    return at[0] | (at[1] << 8);
-}
-std::uint32_t Le32(const std::uint8_t* at) {
-    return Le16(at) | (static_cast<std::uint32_t>(Le16(at + 2)) << 16);
-}
-
 // The 14-byte file header and the first 40 bytes of the info header.
 struct RawHeaders {
     std::array<std::uint8_t, kFileHeaderSize + kMinInfoHeaderSize> bytes{};
 
-    std::uint32_t Type() const { return Le16(&bytes[0]); }
-    std::uint32_t OffBits() const { return Le32(&bytes[10]); }
-    std::uint32_t InfoSize() const { return Le32(&bytes[14]); }
-    std::int32_t Width() const { return static_cast<std::int32_t>(Le32(&bytes[18])); }
-    std::int32_t Height() const { return static_cast<std::int32_t>(Le32(&bytes[22])); }
-    std::uint32_t BitCount() const { return Le16(&bytes[28]); }
-    std::uint32_t Compression() const { return Le32(&bytes[30]); }
-    std::uint32_t ColorsUsed() const { return Le32(&bytes[46]); }
+    std::uint32_t Type() const { return ReadLe16(&bytes[0]); }
+    std::uint32_t OffBits() const { return ReadLe32(&bytes[10]); }
+    std::uint32_t InfoSize() const { return ReadLe32(&bytes[14]); }
+    std::int32_t Width() const { return static_cast<std::int32_t>(ReadLe32(&bytes[18])); }
+    std::int32_t Height() const { return static_cast<std::int32_t>(ReadLe32(&bytes[22])); }
+    std::uint32_t BitCount() const { return ReadLe16(&bytes[28]); }
+    std::uint32_t Compression() const { return ReadLe32(&bytes[30]); }
+    std::uint32_t ColorsUsed() const { return ReadLe32(&bytes[46]); }
 };
 
 bool ReadRawHeaders(std::FILE* file, RawHeaders& headers) {

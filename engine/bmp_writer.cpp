@@ -4,33 +4,21 @@
 #include <array>
 #include <vector>
 
-namespace {
-
-void PutLe16(std::uint8_t* at, std::uint32_t value) {
-    at[0] = static_cast<std::uint8_t>(value);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void PutLe32(std::uint8_t* at, std::uint32_t value) {
-    PutLe16(at, value);
-    PutLe16(at + 2, value >> 16);
-}
-
-}  // namespace
+#include "engine/byte_order.h"
 
 void WriteBmpHeaders(AtomicFileWriter& file, int width, int height) {
     const std::uint32_t pixelBytes =
         static_cast<std::uint32_t>(BmpRowLength24(width)) * static_cast<std::uint32_t>(height);
     std::array<std::uint8_t, 14> fileHeader{};
-    PutLe16(&fileHeader[0], 19778);  // "BM"
-    PutLe32(&fileHeader[2], kBmpHeadersSize + pixelBytes);
-    PutLe32(&fileHeader[10], kBmpHeadersSize);
+    WriteLe16(&fileHeader[0], 19778);  // "BM"
+    WriteLe32(&fileHeader[2], kBmpHeadersSize + pixelBytes);
+    WriteLe32(&fileHeader[10], kBmpHeadersSize);
     std::array<std::uint8_t, 40> infoHeader{};
-    PutLe32(&infoHeader[0], 40);
-    PutLe32(&infoHeader[4], static_cast<std::uint32_t>(width));
-    PutLe32(&infoHeader[8], static_cast<std::uint32_t>(height));
-    PutLe16(&infoHeader[12], 1);   // planes
-    PutLe16(&infoHeader[14], 24);  // bits per pixel
+    WriteLe32(&infoHeader[0], 40);
+    WriteLe32(&infoHeader[4], static_cast<std::uint32_t>(width));
+    WriteLe32(&infoHeader[8], static_cast<std::uint32_t>(height));
+    WriteLe16(&infoHeader[12], 1);   // planes
+    WriteLe16(&infoHeader[14], 24);  // bits per pixel
     file.Write(fileHeader.data(), fileHeader.size());
     file.Write(infoHeader.data(), infoHeader.size());
 }

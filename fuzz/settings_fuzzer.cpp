@@ -14,6 +14,7 @@
 
 #include "engine/band_converter.h"
 #include "engine/bmp_writer.h"
+#include "engine/byte_order.h"
 #include "engine/fast_cell_kernels.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/settings_input.h"
@@ -67,9 +68,7 @@ Files RunWith(CConverter& converter, BandEngine engine, const Paths& paths) {
 }
 
 std::uint32_t Le32(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
-    return value;
+    return ReadLe32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at);
 }
 
 std::size_t CountLineEnds(const std::string& text) {

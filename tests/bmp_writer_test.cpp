@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "engine/byte_order.h"
 #include "tests/bmp_fixture.h"
 #include "tests/file_size_limit.h"
 #include "tests/test_folder.h"
@@ -13,7 +14,7 @@
 namespace {
 
 std::uint32_t Le32At(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+    return ReadLe32(b.data() + at);
 }
 
 struct SizeCase {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/bmp_writer.h"
+#include "engine/byte_order.h"
 #include "engine/converter.h"
 #include "tests/bmp_fixture.h"
 #include "tests/conversion_fixture.h"
@@ -21,7 +22,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 std::uint32_t Le32At(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+    return ReadLe32(b.data() + at);
 }
 
 void PaintSource(int width, int height) {
