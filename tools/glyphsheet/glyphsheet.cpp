@@ -9,16 +9,17 @@
 // that each cell's edges are visible and ink cut off at an edge would show; headings are drawn
 // in blue from the block as well.
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/gbk_codec.h"
+#include "engine/atomic_file.h"
+#include "engine/bmp_writer.h"
 #include "res/font_block.h"
 
 namespace {
@@ -48,25 +49,14 @@ struct Line {
     bool heading;
 };
 
-// UTF-8 text of this source -> GBK bytes, through glibc iconv.
+// UTF-8 text of this source -> GBK bytes, through the shared codec.
 std::string ToGbk(const std::string& utf8) {
-    iconv_t cd = iconv_open("GBK", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        std::perror("glyphsheet: iconv_open");
-        std::exit(1);
-    }
-    std::string in = utf8;
-    std::string out(in.size() * 2 + 4, '\0');
-    char* ip = in.data();
-    char* op = out.data();
-    std::size_t il = in.size(), ol = out.size();
-    if (iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1)) {
+    std::optional<std::string> gbk = Utf8ToGbk(utf8);
+    if (!gbk) {
         std::fprintf(stderr, "glyphsheet: cannot convert \"%s\" to GBK\n", utf8.c_str());
         std::exit(1);
     }
-    iconv_close(cd);
-    out.resize(out.size() - ol);
-    return out;
+    return *gbk;
 }
 
 // Splits GBK bytes into glyphs the way the character-set parser does: a byte of 0x80
@@ -141,48 +131,31 @@ class Sheet {
     }
 
   private:
+    // Writes the sheet, each pixel as a square of scale x scale, through the engine's BMP headers
+    // and file writer.
     static bool WriteBmp(const char* path, const std::vector<Rgb>& px, int w, int h, int scale) {
         const int sw = w * scale, sh = h * scale;
-        const int rowBytes = (sw * 3 + 3) / 4 * 4;
-        const std::uint32_t imageSize = static_cast<std::uint32_t>(rowBytes) * sh;
-        std::vector<std::uint8_t> file(54 + imageSize, 0);
-        auto put16 = [&](std::size_t at, std::uint32_t v) {
-            file[at] = v & 0xFF;
-            file[at + 1] = (v >> 8) & 0xFF;
-        };
-        auto put32 = [&](std::size_t at, std::uint32_t v) {
-            put16(at, v & 0xFFFF);
-            put16(at + 2, v >> 16);
-        };
-        file[0] = 'B';
-        file[1] = 'M';
-        put32(2, static_cast<std::uint32_t>(file.size()));
-        put32(10, 54);
-        put32(14, 40);
-        put32(18, static_cast<std::uint32_t>(sw));
-        put32(22, static_cast<std::uint32_t>(sh));
-        put16(26, 1);
-        put16(28, 24);
-        put32(34, imageSize);
-        put32(38, 2835);
-        put32(42, 2835);
-        for (int y = 0; y < sh; ++y) {
-            // BMP rows are stored bottom-up.
-            std::uint8_t* row = file.data() + 54 + static_cast<std::size_t>(sh - 1 - y) * rowBytes;
+        AtomicFileWriter file(path);
+        if (!file.Open()) {
+            std::fprintf(stderr, "glyphsheet: cannot create %s: %s\n", path,
+                         std::strerror(LastWriteFailure().error));
+            return false;
+        }
+        WriteBmpHeaders(file, sw, sh);
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(BmpRowLength24(sw)), 0);
+        for (int y = sh - 1; y >= 0; --y) {  // BMP rows are stored bottom-up
             for (int x = 0; x < sw; ++x) {
                 const Rgb& c = px[static_cast<std::size_t>(y / scale) * w + x / scale];
                 row[3 * x] = c.b;
                 row[3 * x + 1] = c.g;
                 row[3 * x + 2] = c.r;
             }
+            file.Write(row.data(), row.size());
         }
-        std::FILE* f = std::fopen(path, "wb");
-        if (!f) {
-            std::fprintf(stderr, "glyphsheet: cannot create %s: %s\n", path, std::strerror(errno));
-            return false;
-        }
-        const bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-        return std::fclose(f) == 0 && ok;
+        if (file.Commit()) return true;
+        std::fprintf(stderr, "glyphsheet: cannot write %s: %s\n", path,
+                     std::strerror(LastWriteFailure().error));
+        return false;
     }
 
     std::vector<Line> m_lines;
