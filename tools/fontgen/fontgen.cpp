@@ -28,18 +28,18 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <iconv.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/gbk_codec.h"
+#include "engine/atomic_file.h"
 #include "res/font_block.h"
 
 namespace {
@@ -191,35 +191,26 @@ class Face {
     FT_Face m_face = nullptr;
 };
 
-// GBK -> Unicode through glibc iconv. Returns 0 when the code has no mapping.
-class GbkDecoder {
-  public:
-    GbkDecoder() : m_cd(iconv_open("UTF-32LE", "GBK")) {}
-    ~GbkDecoder() {
-        if (Ok()) iconv_close(m_cd);
-    }
-    GbkDecoder(const GbkDecoder&) = delete;
-    GbkDecoder& operator=(const GbkDecoder&) = delete;
+// The one character a UTF-8 text holds; 0 when it holds none or more than one.
+std::uint32_t SingleCodePoint(const std::string& utf8) {
+    if (utf8.empty()) return 0;
+    const auto lead = static_cast<std::uint8_t>(utf8[0]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (utf8.size() != length) return 0;
+    std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        code = code << 6 | (static_cast<std::uint8_t>(utf8[i]) & 0x3Fu);
+    return code;
+}
 
-    bool Ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-
-    std::uint32_t Decode(unsigned lead, unsigned trail) const {
-        char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        unsigned char out[8] = {};
-        char* inp = in;
-        char* outp = reinterpret_cast<char*>(out);
-        std::size_t inLeft = sizeof in;
-        std::size_t outLeft = sizeof out;
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);  // reset the shift state
-        if (iconv(m_cd, &inp, &inLeft, &outp, &outLeft) == static_cast<std::size_t>(-1)) return 0;
-        if (inLeft != 0 || outLeft != sizeof out - 4) return 0;  // must be exactly one character
-        return static_cast<std::uint32_t>(out[0]) | static_cast<std::uint32_t>(out[1]) << 8 |
-               static_cast<std::uint32_t>(out[2]) << 16 | static_cast<std::uint32_t>(out[3]) << 24;
-    }
-
-  private:
-    iconv_t m_cd;
-};
+// GBK -> Unicode through the shared codec. Returns 0 when the code has no mapping: the codec then
+// writes U+FFFD for the refused bytes and passes the rest, so the result is never one character
+// other than U+FFFD.
+std::uint32_t DecodeGbk(unsigned lead, unsigned trail) {
+    const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    const std::uint32_t code = SingleCodePoint(GbkToUtf8(std::string_view(pair, sizeof pair)));
+    return code == 0xFFFD ? 0 : code;
+}
 
 // The fixed fill patterns of the block characters: does the 14 x 14 cell of `code` have ink at (r,
 // c)?
@@ -280,30 +271,21 @@ std::uint8_t* Cell(std::vector<std::uint8_t>& block, unsigned a, unsigned b) {
     std::exit(2);
 }
 
+// Writes the block so that a failed run never leaves a partial file behind.
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& data) {
-    const std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "fontgen: cannot create %s: %s\n", tmp.c_str(), std::strerror(errno));
-        return false;
+    AtomicFileWriter file(path);
+    if (file.Open()) {
+        file.Write(data.data(), data.size());
+        if (file.Commit()) return true;
     }
-    const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    if (std::fclose(f) != 0 || !ok) {
-        std::fprintf(stderr, "fontgen: cannot write %s\n", tmp.c_str());
-        std::remove(tmp.c_str());
-        return false;
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::fprintf(stderr, "fontgen: cannot rename %s to %s: %s\n", tmp.c_str(), path.c_str(),
-                     std::strerror(errno));
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    const FileFailure failure = LastWriteFailure();
+    std::fprintf(stderr, "fontgen: cannot write %s: %s\n", failure.path.c_str(),
+                 std::strerror(failure.error));
+    return false;
 }
 
 // Fills `block` from the fonts by the cell rules. Returns false when a font is unusable.
-bool BuildBlock(const Face& half, const Face& full, const Face* fallback, const GbkDecoder& gbk,
+bool BuildBlock(const Face& half, const Face& full, const Face* fallback,
                 std::vector<std::uint8_t>& block, Stats& stats) {
     block.assign(kFontBlockSize, 0);
 
@@ -337,7 +319,7 @@ bool BuildBlock(const Face& half, const Face& full, const Face* fallback, const 
     for (unsigned a = 0x81; a <= 0xFE; ++a) {
         for (unsigned b = 0x40; b <= 0xFE; ++b) {
             if (b == 0x7F) continue;
-            const std::uint32_t u = gbk.Decode(a, b);
+            const std::uint32_t u = DecodeGbk(a, b);
             if (u == 0) {
                 ++stats.fullUnmapped;
                 continue;
@@ -398,7 +380,6 @@ int Run(const std::string& halfPath, const std::string& fullPath,
     }
     bool ok = false;
     {
-        const GbkDecoder gbk;
         const Face half(lib, halfPath, 0);
         const Face full(lib, fullPath, 0);
         std::optional<Face> fallback;
@@ -406,10 +387,10 @@ int Run(const std::string& halfPath, const std::string& fullPath,
         Stats stats;
         stats.verbose = verbose;
         std::vector<std::uint8_t> block;
-        if (!gbk.Ok()) {
+        if (DecodeGbk(0xB0, 0xA1) == 0) {  // U+554A: no GBK conversion at all
             std::fprintf(stderr, "fontgen: iconv has no GBK converter\n");
         } else if (half.Ok() && full.Ok() && (!fallback || fallback->Ok()) &&
-                   BuildBlock(half, full, fallback ? &*fallback : nullptr, gbk, block, stats)) {
+                   BuildBlock(half, full, fallback ? &*fallback : nullptr, block, stats)) {
             std::printf(
                 "fontgen: %d half-width glyphs; full-width: %d from %s, %d from the fallback, "
                 "%d missing, %d codes without Unicode mapping; %d outline-only glyphs rejected; "
