@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/converter.h"
+#include "res/ui/form_template.h"
 #include "ui/platform/form_view.h"
 
 class QAbstractButton;
@@ -77,5 +78,6 @@ extern CGlyphoriaView* g_view;  // the one view, set by its constructor
 extern bool g_firstInit;        // cleared by the view's first initialisation
 
 // Controls whose state follows the program's stage, in the order they are set.
-inline constexpr std::array<int, 9> kStagedControls{1035, 1036, 1024, 1034, 1029,
-                                                    1030, 1003, 1004, 1005};
+inline constexpr std::array<int, 9> kStagedControls{
+    ctl::kSaveBmp, ctl::kSaveAscii,  ctl::kGo,       ctl::kCopy,     ctl::kFtermCopy,
+    ctl::kAnsi,    ctl::kShowLoaded, ctl::kShowGrid, ctl::kShowAscii};

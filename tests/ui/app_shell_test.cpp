@@ -347,8 +347,8 @@ class AppShellTest : public QObject {
         QVERIFY2(recorder.messages.empty(), qPrintable(recorder.Texts().join("; ")));
         QCOMPARE(started.Frame()->windowTitle(), QString("cmdline.bmp - Glyphoria"));
         QCOMPARE(ShownPixel(19, 29), QColor(29 * 8, 19 * 12, 100));
-        QVERIFY(IsEnabled(1024));
-        QVERIFY(IsChecked(1003));
+        QVERIFY(IsEnabled(ctl::kGo));
+        QVERIFY(IsChecked(ctl::kShowLoaded));
     }
 
     void badCommandLineFileShowsTheMessageAndTheProgramRunsOn() {
@@ -358,7 +358,7 @@ class AppShellTest : public QObject {
         QCOMPARE(recorder.Texts(), QStringList({"文件读取错误或bmp文件过大!"}));
         QVERIFY(started.Frame()->isVisible());
         QCOMPARE(started.Frame()->windowTitle(), QString("无标题 - Glyphoria"));
-        QVERIFY(!IsEnabled(1024));
+        QVERIFY(!IsEnabled(ctl::kGo));
     }
 
     void missingFileGivesAMessageNamingIt() {

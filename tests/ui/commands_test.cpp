@@ -30,7 +30,7 @@ QColor Stripes(int row, int column) {
 
 void SetColors(const QList<int>& entries) {
     for (int k = 0; k < 16; ++k)
-        if (IsChecked(1007 + k) != entries.contains(k)) Click(1007 + k);
+        if (IsChecked(ctl::kFirstColor + k) != entries.contains(k)) Click(ctl::kFirstColor + k);
 }
 
 std::string WorkingFile(const char* name) {
@@ -95,10 +95,10 @@ class CommandsTest : public QObject {
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
         SetColors(colors);
-        Click(1024);
+        Click(ctl::kGo);
         QCOMPARE(recorder.Texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(g_view->m_viewMode, message.isEmpty() ? 2 : 0);
-        QCOMPARE(IsEnabled(1034), message.isEmpty());
+        QCOMPARE(IsEnabled(ctl::kCopy), message.isEmpty());
     }
 
     // The 查看 item "感知配色" starts unchecked; checked, the next GO matches colours
@@ -111,20 +111,20 @@ class CommandsTest : public QObject {
         QVERIFY(!item->isChecked());
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
         SetColors({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
-        Click(1024);
+        Click(ctl::kGo);
         const QByteArray classic = FileBytes(WorkingFile("ascii.ans"));
 
         item->trigger();
         QVERIFY(item->isChecked());
         QCOMPARE(FileBytes(WorkingFile("ascii.ans")), classic);  // nothing converted yet
-        Click(1024);
+        Click(ctl::kGo);
         const QByteArray perceptual = FileBytes(WorkingFile("ascii.ans"));
         QVERIFY(perceptual != classic);
         QCOMPARE(perceptual.count("\r\n"), classic.count("\r\n"));
 
         item->trigger();
         QVERIFY(!item->isChecked());
-        Click(1024);
+        Click(ctl::kGo);
         QCOMPARE(FileBytes(WorkingFile("ascii.ans")), classic);
         QVERIFY(recorder.Texts().isEmpty());
     }
@@ -133,17 +133,17 @@ class CommandsTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
-        Click(1024);
+        Click(ctl::kGo);
         QVERIFY(started.Frame()->MessageText().startsWith("y:"));  // the band progress
         const QByteArray ans = FileBytes(WorkingFile("ascii.ans"));
         QVERIFY(ans.contains("\x1b\x1b["));
 
-        Click(1034);
+        Click(ctl::kCopy);
         const QMimeData* copied = QApplication::clipboard()->mimeData();
         QCOMPARE(copied->data("text/plain;charset=GBK"), ans);
         QCOMPARE(copied->text(), QString::fromStdString(GbkToUtf8(ans.toStdString())));
 
-        Click(1029);
+        Click(ctl::kFtermCopy);
         const QByteArray fterm =
             QApplication::clipboard()->mimeData()->data("text/plain;charset=GBK");
         QVERIFY(!fterm.contains("\x1b\x1b"));
@@ -169,10 +169,10 @@ class CommandsTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
-        Click(1024);
+        Click(ctl::kGo);
         const std::string target = WriteTempFile("saved.bmp", {'o', 'l', 'd'});
         AnswerFileDialogs(QString::fromStdString(target));
-        Click(1035);
+        Click(ctl::kSaveBmp);
         QVERIFY(recorder.messages.empty());
         QCOMPARE(FileBytes(target), FileBytes(WorkingFile("ascii.bmp")));
         QVERIFY(LastFileDialogRequest().save);
@@ -181,7 +181,7 @@ class CommandsTest : public QObject {
                  QStringList({"Bmp 文件 (*.bmp)", "所有文件 (*.*)"}));
 
         AnswerFileDialogs(QString());  // cancelled: nothing happens
-        Click(1036);
+        Click(ctl::kSaveAscii);
         QVERIFY(recorder.messages.empty());
         QCOMPARE(DialogFilters(LastFileDialogRequest().filter),
                  QStringList({"Ansi 文件 (*.ans)", "所有文件 (*.*)"}));
@@ -191,12 +191,12 @@ class CommandsTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
-        Click(1024);
+        Click(ctl::kGo);
         // A folder that cannot exist, since its parent is a regular file: fails also for root.
         const std::string blocker = WriteTempFile("blocker", {'x'});
         const QString target = QString::fromStdString(blocker + "/out.ans");
         AnswerFileDialogs(target);
-        Click(1036);
+        Click(ctl::kSaveAscii);
         QCOMPARE(recorder.Texts(), QStringList{"文件“" + target + "”未能保存：无法写入该位置。"});
 
         const std::string previous = WriteTempFile("previous.ans", {'k', 'e', 'e', 'p'});
@@ -256,15 +256,15 @@ class CommandsTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
-        Click(1024);
+        Click(ctl::kGo);
         const std::string ans = WorkingFile("ascii.ans");
         const std::string aside = ans + ".aside";
         std::filesystem::rename(ans, aside);
         std::filesystem::create_directory(ans);
-        Click(1034);
-        Click(1029);
+        Click(ctl::kCopy);
+        Click(ctl::kFtermCopy);
         std::filesystem::remove(ans);
-        Click(1034);  // a missing file stays silent
+        Click(ctl::kCopy);  // a missing file stays silent
         std::filesystem::rename(aside, ans);
         const QString message = "无法打开文件“" + QString::fromStdString(ans) + "”。";
         QCOMPARE(recorder.Texts(), QStringList({message, message}));
@@ -279,11 +279,11 @@ class CommandsTest : public QObject {
             busyAtMessage.push_back(QGuiApplication::overrideCursor() != nullptr);
             return mb::kIdOk;
         });
-        TypeInto(1001, "abc");  // refused by the exchange, GO goes on
-        Click(1024);
-        TypeInto(1001, "1");
+        TypeInto(ctl::kXRate, "abc");  // refused by the exchange, GO goes on
+        Click(ctl::kGo);
+        TypeInto(ctl::kXRate, "1");
         SetColors({3});  // refused by GO's colour check
-        Click(1024);
+        Click(ctl::kGo);
         SetMessageBoxHook(nullptr);
         QCOMPARE(busyAtMessage, std::vector<bool>({false, false}));
         QVERIFY(!QGuiApplication::overrideCursor());
@@ -293,7 +293,7 @@ class CommandsTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
-        Click(1024);
+        Click(ctl::kGo);
         // A stand-in opener first on the search path records where and on what it was started.
         QTemporaryDir bin;
         const QString record = bin.filePath("record");
@@ -303,7 +303,7 @@ class CommandsTest : public QObject {
         chmod(bin.filePath("xdg-open").toLocal8Bit().constData(), 0755);
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", bin.path().toLocal8Bit() + ":" + path);
-        Click(1030);
+        Click(ctl::kAnsi);
         qputenv("PATH", path);
         QTRY_VERIFY(QFile::exists(record));
         QFile file(record);
@@ -321,18 +321,18 @@ class CommandsTest : public QObject {
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
         started.Frame()->activateWindow();
-        Control(1001)->setFocus();
+        Control(ctl::kXRate)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
         QMenu* fileMenu = started.Frame()->menuBar()->actions()[0]->menu();
         QTRY_COMPARE(QApplication::activePopupWidget(), fileMenu);
         fileMenu->close();
 
-        Click(1024);
+        Click(ctl::kGo);
         QApplication::clipboard()->clear();
-        Control(1001)->setFocus();
+        Control(ctl::kXRate)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
         QVERIFY(!QApplication::activePopupWidget());
-        QCOMPARE(QApplication::focusWidget(), Control(1029));
+        QCOMPARE(QApplication::focusWidget(), Control(ctl::kFtermCopy));
         const QByteArray fterm =
             QApplication::clipboard()->mimeData()->data("text/plain;charset=GBK");
         QCOMPARE(fterm, QByteArray::fromStdString(CollapseDoubledEscapes(
@@ -344,13 +344,13 @@ class CommandsTest : public QObject {
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));  // 42 x 28
         QCOMPARE(started.Frame()->ArtSizeText(), QString());
-        Click(1024);
+        Click(ctl::kGo);
         QCOMPARE(started.Frame()->ArtSizeText(), QString("6×2"));
-        TypeInto(1001, "2.5");  // the grid view takes the rates as typed
-        Click(1004);
+        TypeInto(ctl::kXRate, "2.5");  // the grid view takes the rates as typed
+        Click(ctl::kShowGrid);
         QCOMPARE(started.Frame()->ArtSizeText(), QString("15×2"));
-        TypeInto(1006, "-100000");  // an offset past the picture: no characters
-        Click(1004);
+        TypeInto(ctl::kDx, "-100000");  // an offset past the picture: no characters
+        Click(ctl::kShowGrid);
         QCOMPARE(started.Frame()->ArtSizeText(), QString("0×2"));
         QVERIFY(started.app.OpenDocumentFile(
             QString::fromStdString(MakePlainBmp("other.bmp", 14, 14, Qt::red))));
@@ -362,14 +362,14 @@ class CommandsTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(path)));
-        Click(1024);
+        Click(ctl::kGo);
         MakePlainBmp("watched.bmp", 14, 14, Qt::green);
         Touch(path, 5);
         recorder.answer = mb::kIdYes;
         SwitchBackTo(started.Frame());
         QCOMPARE(recorder.Texts(), QStringList{"Bmp图被别的程序改动过了，要更新吗？"});
         QCOMPARE(g_view->m_viewMode, 0);
-        QVERIFY(!IsEnabled(1034));
+        QVERIFY(!IsEnabled(ctl::kCopy));
         QCOMPARE(ShownPixel(0, 0), QColor(Qt::green));
         SwitchBackTo(started.Frame());
         QCOMPARE(recorder.messages.size(), size_t(1));

@@ -50,7 +50,7 @@ class DisplayTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         Open(started, MakeBmp("grid.bmp", 15, 29, Stripes));
-        Click(1004);
+        Click(ctl::kShowGrid);
         QCOMPARE(g_view->m_viewMode, 1);
         for (int r = 0; r < 29; ++r)
             for (int c = 0; c < 15; ++c) {
@@ -65,11 +65,11 @@ class DisplayTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         Open(started, MakeBmp("rate.bmp", 40, 30, Stripes));
-        TypeInto(1001, "0");
-        Click(1004);
+        TypeInto(ctl::kXRate, "0");
+        Click(ctl::kShowGrid);
         QCOMPARE(ShownPixel(0, 0), WindowColor());  // scaled width 0: no line, no pixel
-        TypeInto(1001, "2");
-        Click(1004);
+        TypeInto(ctl::kXRate, "2");
+        Click(ctl::kShowGrid);
         QCOMPARE(ShownPixel(0, 79), QColor(255, 0, 0));  // column 0 of the band
         QCOMPARE(ShownPixel(0, 80), WindowColor());      // the picture is 80 wide now
     }
@@ -78,7 +78,7 @@ class DisplayTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         Open(started, MakeBmp("ascii.bmp", 28, 28, Stripes));
-        Click(1024);
+        Click(ctl::kGo);
         QVERIFY(recorder.messages.empty());
         QCOMPARE(g_view->m_viewMode, 2);
         for (int r : {0, 13, 27})
@@ -86,7 +86,7 @@ class DisplayTest : public QObject {
                 const std::uint8_t* bgr = g_artRaster.Pixel(r, c);
                 QCOMPARE(ShownPixel(r, c), QColor(bgr[2], bgr[1], bgr[0]));
             }
-        Click(1003);
+        Click(ctl::kShowLoaded);
         QCOMPARE(ShownPixel(5, 5), Stripes(5, 5));
     }
 

@@ -21,11 +21,11 @@ namespace {
 
 double MemberOf(int id) {
     switch (id) {
-        case 1001:
+        case ctl::kXRate:
             return g_view->m_xRate;
-        case 1002:
+        case ctl::kYRate:
             return g_view->m_yRate;
-        case 1006:
+        case ctl::kDx:
             return g_view->m_dx;
         default:
             return g_view->m_dy;
@@ -37,13 +37,13 @@ QString ControlStates() {
     QString states;
     for (int id : kStagedControls) states += IsEnabled(id) ? 'E' : '-';
     QString radio = "none";
-    for (int id : {1003, 1004, 1005})
+    for (int id : {ctl::kShowLoaded, ctl::kShowGrid, ctl::kShowAscii})
         if (IsChecked(id)) radio = QString::number(id);
     return states + ' ' + radio + " mode " + QString::number(g_view->m_viewMode);
 }
 
 QColor SwatchColor(int paletteEntry) {
-    QWidget* box = Control(1007 + paletteEntry);
+    QWidget* box = Control(ctl::kFirstColor + paletteEntry);
     const QImage shot = box->grab().toImage();
     return shot.pixelColor(shot.width() - 2, shot.height() / 2);
 }
@@ -71,14 +71,14 @@ class FormTest : public QObject {
 
     void startShowsTheDefaults() {
         StartedApp started;
-        QCOMPARE(TextOf(1001), QString("1"));
-        QCOMPARE(TextOf(1002), QString("1"));
-        QCOMPARE(TextOf(1006), QString("0"));
-        QCOMPARE(TextOf(1023), QString("0"));
-        for (int k = 0; k < 16; ++k) QCOMPARE(IsChecked(1007 + k), k == 0 || k == 15);
-        QCOMPARE(TextOf(1031),
+        QCOMPARE(TextOf(ctl::kXRate), QString("1"));
+        QCOMPARE(TextOf(ctl::kYRate), QString("1"));
+        QCOMPARE(TextOf(ctl::kDx), QString("0"));
+        QCOMPARE(TextOf(ctl::kDy), QString("0"));
+        for (int k = 0; k < 16; ++k) QCOMPARE(IsChecked(ctl::kFirstColor + k), k == 0 || k == 15);
+        QCOMPARE(TextOf(ctl::kCharset),
                  QString::fromStdString(GbkToUtf8(started.View()->m_converter.GetPresetText(2))));
-        QCOMPARE(TextOf(1031).size(), 20);
+        QCOMPARE(TextOf(ctl::kCharset).size(), 20);
     }
 
     void readingTypedValues_data() {
@@ -86,21 +86,21 @@ class FormTest : public QObject {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");  // empty: accepted
         QTest::addColumn<double>("member");
-        QTest::newRow("letters") << 1001 << "abc" << kNumber << 1.0;
-        QTest::newRow("above range") << 1001 << "150" << kRange << 150.0;
-        QTest::newRow("zero") << 1001 << "0"
+        QTest::newRow("letters") << ctl::kXRate << "abc" << kNumber << 1.0;
+        QTest::newRow("above range") << ctl::kXRate << "150" << kRange << 150.0;
+        QTest::newRow("zero") << ctl::kXRate << "0"
                               << "" << 0.0;
-        QTest::newRow("not a number") << 1001 << "nan" << kRange << qQNaN();
-        QTest::newRow("minus zero") << 1001 << "-0" << kNumber << 1.0;
-        QTest::newRow("blanks around") << 1002 << " 2.5 "
+        QTest::newRow("not a number") << ctl::kXRate << "nan" << kRange << qQNaN();
+        QTest::newRow("minus zero") << ctl::kXRate << "-0" << kNumber << 1.0;
+        QTest::newRow("blanks around") << ctl::kYRate << " 2.5 "
                                        << "" << 2.5;
-        QTest::newRow("exponent") << 1002 << "1e1"
+        QTest::newRow("exponent") << ctl::kYRate << "1e1"
                                   << "" << 10.0;
-        QTest::newRow("empty rate") << 1002 << "" << kNumber << 1.0;
-        QTest::newRow("negative offset") << 1006 << "-5"
+        QTest::newRow("empty rate") << ctl::kYRate << "" << kNumber << 1.0;
+        QTest::newRow("negative offset") << ctl::kDx << "-5"
                                          << "" << -5.0;
-        QTest::newRow("fraction as offset") << 1006 << "5.5" << kInteger << 0.0;
-        QTest::newRow("empty offset") << 1023 << "" << kInteger << 0.0;
+        QTest::newRow("fraction as offset") << ctl::kDx << "5.5" << kInteger << 0.0;
+        QTest::newRow("empty offset") << ctl::kDy << "" << kInteger << 0.0;
     }
     void readingTypedValues() {
         QFETCH(int, box);
@@ -110,7 +110,8 @@ class FormTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         TypeInto(box, typed);
-        TypeInto(1031, "AB");  // the last step: read only when nothing before it is refused
+        TypeInto(ctl::kCharset,
+                 "AB");  // the last step: read only when nothing before it is refused
         const bool accepted = started.View()->UpdateData(true);
 
         QCOMPARE(accepted, message.isEmpty());
@@ -130,10 +131,10 @@ class FormTest : public QObject {
     void refusedRateStopsBeforeTheLaterBoxes() {
         MessageRecorder recorder;
         StartedApp started;
-        TypeInto(1001, "150");
-        TypeInto(1002, "7");
-        TypeInto(1006, "3");
-        Control(1008)->setProperty("checked", true);
+        TypeInto(ctl::kXRate, "150");
+        TypeInto(ctl::kYRate, "7");
+        TypeInto(ctl::kDx, "3");
+        Control(ctl::kFirstColor + 1)->setProperty("checked", true);
         started.View()->UpdateData(true);
         QCOMPARE(started.View()->m_xRate, 150.0);
         QCOMPARE(started.View()->m_yRate, 1.0);
@@ -150,31 +151,31 @@ class FormTest : public QObject {
         view->m_dy = 123456;
         view->m_colorEnabled[3] = 5;  // outside 0..2: written as unchecked
         view->UpdateData(false);
-        QCOMPARE(TextOf(1001), QString("0.1"));
-        QCOMPARE(TextOf(1002), QString("1"));
-        QCOMPARE(TextOf(1006), QString("-7"));
-        QCOMPARE(TextOf(1023), QString("123456"));
-        QVERIFY(!IsChecked(1010));
+        QCOMPARE(TextOf(ctl::kXRate), QString("0.1"));
+        QCOMPARE(TextOf(ctl::kYRate), QString("1"));
+        QCOMPARE(TextOf(ctl::kDx), QString("-7"));
+        QCOMPARE(TextOf(ctl::kDy), QString("123456"));
+        QVERIFY(!IsChecked(ctl::kFirstColor + 3));
         QCOMPARE(view->m_colorEnabled[3], 0);
     }
 
     void presetButtonsKeepTheOtherFields() {
         StartedApp started;
-        TypeInto(1002, "2");
-        Click(1026);
-        QCOMPARE(TextOf(1002), QString("2"));
+        TypeInto(ctl::kYRate, "2");
+        Click(ctl::kPresetTriangles);
+        QCOMPARE(TextOf(ctl::kYRate), QString("2"));
         QCOMPARE(started.View()->m_yRate, 2.0);
-        QCOMPARE(TextOf(1031),
+        QCOMPARE(TextOf(ctl::kCharset),
                  QString::fromStdString(GbkToUtf8(started.View()->m_converter.GetPresetText(1))));
-        Click(1032);
-        QCOMPARE(TextOf(1031), QString());
-        QCOMPARE(TextOf(1002), QString("2"));
+        Click(ctl::kClearCharset);
+        QCOMPARE(TextOf(ctl::kCharset), QString());
+        QCOMPARE(TextOf(ctl::kYRate), QString("2"));
     }
 
     void tabFollowsTheTemplateOrder() {
         StartedApp started;
         started.Frame()->activateWindow();
-        Control(1031)->setFocus();
+        Control(ctl::kCharset)->setFocus();
         QStringList visited;
         for (int i = 0; i < 8; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -193,10 +194,10 @@ class FormTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(picture)));
-        Click(1024);
-        Click(1004);
+        Click(ctl::kGo);
+        Click(ctl::kShowGrid);
         started.Frame()->activateWindow();
-        Control(1034)->setFocus();
+        Control(ctl::kCopy)->setFocus();
         QStringList visited;
         for (int i = 0; i < 34; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -207,7 +208,7 @@ class FormTest : public QObject {
         }
         QStringList expected{"1024", "1029", "1030", "1025", "1026", "1027", "1028", "1032",
                              "1031", "1033", "1035", "1036", "1001", "1002", "1006", "1023"};
-        for (int k = 0; k < 16; ++k) expected << QString::number(1007 + k);
+        for (int k = 0; k < 16; ++k) expected << QString::number(ctl::kFirstColor + k);
         expected << "1034"
                  << "1024";
         QCOMPARE(visited.join(" "), expected.join(" "));
@@ -215,22 +216,22 @@ class FormTest : public QObject {
 
     void enterStartsANewLineInTheCharacterSetBox() {
         StartedApp started;
-        TypeInto(1031, "AB");
-        QTest::keyClick(Control(1031), Qt::Key_Return);
-        QTest::keyClicks(Control(1031), "C");
-        QCOMPARE(TextOf(1031), QString("AB\nC"));
+        TypeInto(ctl::kCharset, "AB");
+        QTest::keyClick(Control(ctl::kCharset), Qt::Key_Return);
+        QTest::keyClicks(Control(ctl::kCharset), "C");
+        QCOMPARE(TextOf(ctl::kCharset), QString("AB\nC"));
     }
 
     void editingKeysWorkInTheBoxes() {
         StartedApp started;
-        TypeInto(1001, "12");
-        QTest::keyClick(Control(1001), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(Control(1001), Qt::Key_C, Qt::ControlModifier);
-        TypeInto(1002, "");
-        QTest::keyClick(Control(1002), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(TextOf(1002), QString("12"));
-        QTest::keyClick(Control(1002), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(TextOf(1002), QString());
+        TypeInto(ctl::kXRate, "12");
+        QTest::keyClick(Control(ctl::kXRate), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Control(ctl::kXRate), Qt::Key_C, Qt::ControlModifier);
+        TypeInto(ctl::kYRate, "");
+        QTest::keyClick(Control(ctl::kYRate), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(TextOf(ctl::kYRate), QString("12"));
+        QTest::keyClick(Control(ctl::kYRate), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(TextOf(ctl::kYRate), QString());
     }
 
     void colourBoxesShowTheirSwatches() {
@@ -246,7 +247,7 @@ class FormTest : public QObject {
     void colourBoxesAreCheckSquaresOnTheirColour() {
         StartedApp started;
         for (int k : {0, 3, 7, 15}) {
-            auto* box = dynamic_cast<CSwatchCheckBox*>(Control(1007 + k));
+            auto* box = dynamic_cast<CSwatchCheckBox*>(Control(ctl::kFirstColor + k));
             QVERIFY(box);
             const QImage shot = box->grab().toImage();
             // In the form's own pixels, whatever the screen's scale.
@@ -263,7 +264,7 @@ class FormTest : public QObject {
             const QColor frameBottom = at(square.center().x(), square.bottom());
             QVERIFY(frameTop != swatch && frameTop != QColor(Qt::white));
             QVERIFY(frameBottom != swatch && frameBottom != QColor(Qt::white));
-            if (!IsChecked(1007 + k))
+            if (!IsChecked(ctl::kFirstColor + k))
                 QCOMPARE(at(square.center().x(), square.center().y()), QColor(Qt::white));
         }
     }
@@ -311,10 +312,10 @@ class FormTest : public QObject {
                  QString("--------- none mode 0"));  // failed load keeps the states
         QVERIFY(started.app.OpenDocumentFile(good));
         QCOMPARE(ControlStates(), QString("--E---EE- 1003 mode 0"));
-        Click(1024);
+        Click(ctl::kGo);
         QCOMPARE(ControlStates(), QString("EEEEEEEEE 1005 mode 2"));
-        Click(1015 + 7);  // untick bright white: one colour left
-        Click(1024);
+        Click(ctl::kFirstColor + 15);  // untick bright white: one colour left
+        Click(ctl::kGo);
         QCOMPARE(recorder.Texts().last(), QString("请至少选择两种颜色！"));
         QCOMPARE(ControlStates(), QString("EEEEEEEEE 1005 mode 2"));  // failed GO changes nothing
         started.View()->OpenPicture(good.toStdString());              // a reload

@@ -49,7 +49,7 @@ class PictureKindsTest : public QObject {
         const std::string jpeg = MakePicture("dialog.jpg", "1600x1200", "red-blue");
         QVERIFY(!jpeg.empty());
         AnswerFileDialogs(QString::fromStdString(jpeg));
-        Click(1033);  // &Open
+        Click(ctl::kOpen);  // &Open
         QCOMPARE(DialogFilters(LastFileDialogRequest().filter),
                  QStringList({"图片文件 (*.bmp *.png *.jpg *.jpeg *.webp *.gif *.tif *.tiff)",
                               "Bmp 文件 (*.bmp)", "所有文件 (*.*)"}));
@@ -57,7 +57,7 @@ class PictureKindsTest : public QObject {
         QCOMPARE(started.View()->m_converter.m_srcWidth, 800);
         QCOMPARE(started.View()->m_converter.m_srcHeight, 600);
         QCOMPARE(started.Frame()->MessageText(), QString("1600×1200 → 800×600"));
-        QVERIFY(IsEnabled(1024));
+        QVERIFY(IsEnabled(ctl::kGo));
         const QColor top = ShownPixel(2, 400), bottom = ShownPixel(597, 400);  // red above blue
         QVERIFY2(top.red() > 200 && top.blue() < 60, qPrintable(top.name()));
         QVERIFY2(bottom.blue() > 200 && bottom.red() < 60, qPrintable(bottom.name()));

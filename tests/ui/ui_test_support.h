@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "res/ui/form_template.h"
 #include "ui/glyphoria_app.h"
 #include "ui/platform/file_dialogs.h"
 
