@@ -9,7 +9,7 @@
 // Half-cells per band: (scaledWidth / 14) x 2. The drawn width, and so the art width, is 7 x that.
 // A width under one double-byte cell, negative ones included (far negative offsets), gives none.
 inline int HalfCellsPerBand(int scaledWidth) {
-    return scaledWidth >= 2 * kHalfCellWidth ? scaledWidth / 14 * 2 : 0;
+    return scaledWidth >= kFullCellWidth ? scaledWidth / kFullCellWidth * 2 : 0;
 }
 
 // Bands of a scaled picture: scaledHeight / 14, and none for a height under one band (negative

@@ -31,8 +31,10 @@
 constexpr int kScoreSentinel = -1000000000;  // "no candidate yet", and the score of an empty set
 constexpr int kCellHeight = 14;              // pixel rows per band
 constexpr int kHalfCellWidth = 7;            // pixel columns of a single-byte character
+constexpr int kFullCellWidth = 2 * kHalfCellWidth;  // pixel columns of a double-byte character
 constexpr int kMaxBands = kRasterHeight / kCellHeight;
-constexpr int kMaxHalfCells = kRasterWidth / 7;  // 114: a band's half-cells at the width limit
+// 114: a band's half-cells at the width limit
+constexpr int kMaxHalfCells = kRasterWidth / kHalfCellWidth;
 
 // The unpacked shape of one glyph: 14 rows, 1 = ink, 0 = background. Single-byte glyphs use
 // columns 0..6, double-byte glyphs columns 0..13.

@@ -37,7 +37,7 @@ RgbImage ReadRgb(const std::string& path) {
 // once, by its lead cell.
 std::vector<std::vector<CharCell>> GridCells(const CConverter& converter) {
     std::vector<std::vector<CharCell>> rows(converter.m_artHeight / kCellHeight);
-    const int n = converter.m_artWidth / 14 * 2;
+    const int n = converter.m_artWidth / kFullCellWidth * 2;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (int p = 0; p<n; p += g_cellGrid[r][p].m_char> 0 ? 1 : 2)
             rows[r].push_back(g_cellGrid[r][p]);
