@@ -167,7 +167,8 @@ std::string ApplyValue(const std::string& name, const std::string& value, CliOpt
     } else if (name == "--x-rate" || name == "--y-rate") {
         double rate = 0;
         if (!ReadNumber(value, rate)) return name + " needs a number, not " + Quoted(value);
-        if (rate < 0 || rate > 100) return name + " must lie between 0 and 100";
+        if (rate < kMinScaleRate || rate > kMaxScaleRate)
+            return name + " must lie between 0 and 100";
         (name == "--x-rate" ? o.xRate : o.yRate) = rate;
         o.ratesGiven = true;
     } else if (name == "--dx" || name == "--dy") {

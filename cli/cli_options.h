@@ -29,7 +29,7 @@ struct CliOptions {
     bool fitTerminal = false;
     int dx = 0;
     int dy = 0;
-    std::array<int, 16> colorEnabled{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    std::array<int, 16> colorEnabled = kDefaultColorChoice;
     std::string charsetGbk;  // the character set as GBK bytes
     TextEncoding encoding = TextEncoding::Gbk;
     bool cjkWidth = false;  // the terminal draws ambiguous-width characters two columns wide

@@ -147,6 +147,14 @@ class CConverter {
 enum class ColorChoice { Usable, TooFewColors, NoBackground };
 ColorChoice CheckColorChoice(const std::array<int, 16>& colorEnabled);
 
+// The colour choice both programs start with: black (entry 0) and bright white (entry 15).
+inline constexpr std::array<int, 16> kDefaultColorChoice{1, 0, 0, 0, 0, 0, 0, 0,
+                                                         0, 0, 0, 0, 0, 0, 0, 1};
+
+// The scale rates (pixels per picture pixel) both programs accept, bounds included.
+inline constexpr double kMinScaleRate = 0.0;
+inline constexpr double kMaxScaleRate = 100.0;
+
 // Preset tables: 94 printable ASCII bytes, 26 double-byte GBK codes (lead, trail), and how many
 // of each the four presets take.
 extern const std::array<std::uint8_t, 94> g_presetSingleChars;

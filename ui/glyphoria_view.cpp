@@ -11,9 +11,6 @@ bool g_firstInit = true;
 
 namespace {
 
-constexpr double kMinRate = 0.0;
-constexpr double kMaxRate = 100.0;
-
 // The order in which the colour check boxes are exchanged: palette entries 0, 1, 10..15, 2..9.
 constexpr std::array<int, 16> kColorExchangeOrder{0, 1, 10, 11, 12, 13, 14, 15,
                                                   2, 3, 4,  5,  6,  7,  8,  9};
@@ -62,9 +59,9 @@ void CGlyphoriaView::MapCommands() {
 void CGlyphoriaView::DoDataExchange(CDataExchange& dx) {
     for (int k : kColorExchangeOrder) DDX_Control(dx, ctl::kFirstColor + k, m_colorButtons[k]);
     DDX_Text(dx, ctl::kXRate, m_xRate);
-    DDV_MinMaxDouble(dx, m_xRate, kMinRate, kMaxRate);
+    DDV_MinMaxDouble(dx, m_xRate, kMinScaleRate, kMaxScaleRate);
     DDX_Text(dx, ctl::kYRate, m_yRate);
-    DDV_MinMaxDouble(dx, m_yRate, kMinRate, kMaxRate);
+    DDV_MinMaxDouble(dx, m_yRate, kMinScaleRate, kMaxScaleRate);
     DDX_Text(dx, ctl::kDx, m_dx);
     DDX_Text(dx, ctl::kDy, m_dy);
     for (int k : kColorExchangeOrder) DDX_Check(dx, ctl::kFirstColor + k, m_colorEnabled[k]);

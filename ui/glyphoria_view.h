@@ -54,7 +54,7 @@ class CGlyphoriaView : public CFormView {
     double m_yRate = 1.0;
     int m_dx = 0;
     int m_dy = 0;
-    std::array<int, 16> m_colorEnabled{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    std::array<int, 16> m_colorEnabled = kDefaultColorChoice;
     std::string m_charsetText;  // UTF-8
 
   protected:
