@@ -1,6 +1,6 @@
 // The fast cell scorer for processors with AVX2 (this unit is compiled with -mavx2 and only
 // called after a run-time check): 16 lanes in one register, minima with PHMINPOSUW.
-#if defined(__x86_64__)
+#if GLYPHORIA_AVX2_KERNEL
 
 #include <immintrin.h>
 

@@ -72,7 +72,7 @@ using BandScorer = void (*)(const FastKernelInput& input, const std::uint8_t* ba
 
 void ScoreBandPortable(const FastKernelInput& input, const std::uint8_t* bandPixels, int n,
                        BandChoices& out, KernelScratch& scratch);
-#if defined(__x86_64__)
+#if GLYPHORIA_AVX2_KERNEL  // set by the build together with the unit's -mavx2
 void ScoreBandAvx2(const FastKernelInput& input, const std::uint8_t* bandPixels, int n,
                    BandChoices& out, KernelScratch& scratch);
 #endif

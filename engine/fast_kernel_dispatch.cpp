@@ -22,7 +22,7 @@ bool FastKernelSupported(FastKernel kernel) {
         case FastKernel::Portable:
             return true;
         case FastKernel::Avx2:
-#if defined(__x86_64__)
+#if GLYPHORIA_AVX2_KERNEL
             return __builtin_cpu_supports("avx2") != 0;
 #else
             return false;
@@ -40,7 +40,7 @@ void UseFastKernel(FastKernel kernel) {
 }
 
 BandScorer FastKernelFor(FastKernel kernel) {
-#if defined(__x86_64__)
+#if GLYPHORIA_AVX2_KERNEL
     if (kernel == FastKernel::Avx2 && FastKernelSupported(kernel)) return ScoreBandAvx2;
 #endif
     return ScoreBandPortable;
