@@ -4,7 +4,7 @@
 
 #include <immintrin.h>
 
-#include "engine/fast_cell_kernel_template.h"
+#include "engine/fast_cell_kernel-inl.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // found by halving the lanes.
 #include <cstring>
 
-#include "engine/fast_cell_kernel_template.h"
+#include "engine/fast_cell_kernel-inl.h"
 
 namespace {
 
