@@ -138,11 +138,12 @@ TEST(ArtScore, ColourSequencesOfBothEncodings) {
         {"other sequences skipped", "\x1B[?25l\x1B[32mA\x1B[?25h", 2, 0},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const ArtText text = ParseArtText(c.text, GuessEncoding(c.text));
-        ASSERT_EQ(text.rows.size(), 1u) << c.name;
-        ASSERT_EQ(text.rows[0].size(), 1u) << c.name;
-        EXPECT_EQ(text.rows[0][0].fg, c.fg) << c.name;
-        EXPECT_EQ(text.rows[0][0].bg, c.bg) << c.name;
+        ASSERT_EQ(text.rows.size(), 1u);
+        ASSERT_EQ(text.rows[0].size(), 1u);
+        EXPECT_EQ(text.rows[0][0].fg, c.fg);
+        EXPECT_EQ(text.rows[0][0].bg, c.bg);
     }
 }
 

@@ -104,6 +104,7 @@ TEST(AtomicFile, SymbolicLinksAreWrittenThrough) {
         {"dangling link", "dangling", "missing.ans"},
     };
     for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
         TestFolder folder;
         ASSERT_TRUE(folder.Made());
         ASSERT_EQ(mkdir((folder / "sub").c_str(), 0700), 0);
@@ -117,15 +118,15 @@ TEST(AtomicFile, SymbolicLinksAreWrittenThrough) {
         ASSERT_EQ(symlink((folder / "real.ans").c_str(), (folder / "absolute").c_str()), 0);
         ASSERT_EQ(symlink("missing.ans", (folder / "dangling").c_str()), 0);
 
-        ASSERT_TRUE(WriteText(folder / c.link, "new")) << c.name;
-        EXPECT_TRUE(IsLink(folder / c.link)) << c.name << ": the link was replaced";
-        EXPECT_EQ(ReadAll(folder / c.target), "new") << c.name;
-        EXPECT_FALSE(IsLink(folder / c.target)) << c.name;
+        ASSERT_TRUE(WriteText(folder / c.link, "new"));
+        EXPECT_TRUE(IsLink(folder / c.link)) << "the link was replaced";
+        EXPECT_EQ(ReadAll(folder / c.target), "new");
+        EXPECT_FALSE(IsLink(folder / c.target));
         if (std::string(c.target) == "real.ans") {
-            EXPECT_EQ(ModeOf(folder / c.target) & 07777, 0640u) << c.name;
+            EXPECT_EQ(ModeOf(folder / c.target) & 07777, 0640u);
         }
         for (const std::string& name : folder.Names()) {
-            EXPECT_NE(name.rfind(".glyphoria-", 0), 0u) << c.name << ": temporary file left";
+            EXPECT_NE(name.rfind(".glyphoria-", 0), 0u) << "temporary file left";
         }
     }
 }

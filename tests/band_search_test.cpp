@@ -35,7 +35,10 @@ TEST(BandSearch, BestTotalWithLeftmostSingleOnTies) {
         {"last-double-never-read", {-5, -5}, {-20, 1000}, {1, 1}},
         {"mixed", {-4, -1, -4, -4, -1, -1}, {-3, -9, -5, -9, -9, 0}, {2, 2, 1, 1}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Segment(c.singles, c.doubles), c.expectedSteps) << c.name;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Segment(c.singles, c.doubles), c.expectedSteps);
+    }
 }
 
 }  // namespace

@@ -30,17 +30,18 @@ TEST(BmpCorpus, EveryFileLoadsAsItsPictureOrIsRefusedKeepingThePreviousOne) {
     CConverter converter;
     auto before = std::make_unique<PixelRaster>();
     for (const BmpCorpusCase& c : BmpCorpus()) {
+        SCOPED_TRACE(c.name);
         ASSERT_TRUE(converter.LoadPicture(previousPath));
         *before = g_srcRaster;
         const bool loaded = converter.LoadPicture(WriteTempFile(c.name + ".bmp", c.bytes));
-        EXPECT_EQ(loaded, c.picture.has_value()) << c.name;
+        EXPECT_EQ(loaded, c.picture.has_value());
         if (loaded && c.picture) {
             ExpectPicture(g_srcRaster, converter.m_srcWidth, converter.m_srcHeight, *c.picture,
                           c.name);
         } else if (!loaded) {
-            EXPECT_EQ(converter.m_srcWidth, previous.width) << c.name;
-            EXPECT_EQ(converter.m_srcHeight, previous.height) << c.name;
-            EXPECT_TRUE(before->bytes == g_srcRaster.bytes) << c.name;
+            EXPECT_EQ(converter.m_srcWidth, previous.width);
+            EXPECT_EQ(converter.m_srcHeight, previous.height);
+            EXPECT_TRUE(before->bytes == g_srcRaster.bytes);
         }
     }
 }
@@ -50,15 +51,16 @@ TEST(BmpCorpus, EveryFileLoadsAsItsPictureOrIsRefusedKeepingThePreviousOne) {
 TEST(BmpCorpus, ReaderWithoutTheProbeGivesTheSameOutcomes) {
     auto target = std::make_unique<PixelRaster>();
     for (const BmpCorpusCase& c : BmpCorpus()) {
+        SCOPED_TRACE(c.name);
         int width = -7, height = -7;
         const bool loaded =
             ReadBmp(WriteTempFile(c.name + ".bmp", c.bytes), width, height, *target, kRasterWidth);
-        EXPECT_EQ(loaded, c.picture.has_value()) << c.name;
+        EXPECT_EQ(loaded, c.picture.has_value());
         if (loaded && c.picture) {
             ExpectPicture(*target, width, height, *c.picture, c.name);
         } else if (!loaded) {
-            EXPECT_EQ(width, -7) << c.name;
-            EXPECT_EQ(height, -7) << c.name;
+            EXPECT_EQ(width, -7);
+            EXPECT_EQ(height, -7);
         }
     }
 }

@@ -118,12 +118,13 @@ TEST(BmpReader, RefusesBrokenFilesAndKeepsThePreviousPicture) {
     ASSERT_TRUE(converter.LoadPicture(WriteTempFile("previous.bmp", previous.Bytes())));
     const PixelRaster before = g_srcRaster;
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         auto bytes = c.fixture.Bytes();
         if (c.truncateTo != 0) bytes.resize(c.truncateTo);
-        EXPECT_FALSE(converter.LoadPicture(WriteTempFile(c.name, bytes))) << c.name;
-        EXPECT_EQ(converter.m_srcWidth, 12) << c.name;
-        EXPECT_EQ(converter.m_srcHeight, 9) << c.name;
-        EXPECT_TRUE(before.bytes == g_srcRaster.bytes) << c.name;
+        EXPECT_FALSE(converter.LoadPicture(WriteTempFile(c.name, bytes)));
+        EXPECT_EQ(converter.m_srcWidth, 12);
+        EXPECT_EQ(converter.m_srcHeight, 9);
+        EXPECT_TRUE(before.bytes == g_srcRaster.bytes);
     }
     auto notBmp = previous.Bytes();
     notBmp[0] = 'X';

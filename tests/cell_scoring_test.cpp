@@ -28,15 +28,16 @@ TEST(CellScoring, ChoicesAndTieRules) {
         {"white-without-ink", {7, 15}, "", false, 15, -(98 * 21), 7, 7, 0},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         CConverter converter;
         Prepare(converter, c.colors, c.charset);
         FillScaledWithPalette(0, 0, 14, 14, c.fillIndex);
         int fg = -1, bg = -1, glyph = -1;
         const int score = converter.BestGlyph(0, 0, c.isDouble, fg, bg, glyph);
-        EXPECT_EQ(score, c.expectedScore) << c.name;
-        EXPECT_EQ(fg, c.expectedFg) << c.name;
-        EXPECT_EQ(bg, c.expectedBg) << c.name;
-        EXPECT_EQ(glyph, c.expectedGlyph) << c.name;
+        EXPECT_EQ(score, c.expectedScore);
+        EXPECT_EQ(fg, c.expectedFg);
+        EXPECT_EQ(bg, c.expectedBg);
+        EXPECT_EQ(glyph, c.expectedGlyph);
     }
 }
 

@@ -45,13 +45,14 @@ TEST(Charset, ParseRules) {
     };
     CConverter converter;
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         converter.ParseCharset(c.text.c_str());
-        EXPECT_EQ(Singles(converter), c.singles) << c.name;
-        EXPECT_EQ(Doubles(converter), c.doubles) << c.name;
-        EXPECT_EQ(converter.m_singleCount, static_cast<int>(c.singles.size())) << c.name;
-        EXPECT_EQ(converter.m_doubleCount, static_cast<int>(c.doubles.size())) << c.name;
-        EXPECT_EQ(converter.m_singleMasks.size(), c.singles.size()) << c.name;
-        EXPECT_EQ(converter.m_doubleMasks.size(), c.doubles.size()) << c.name;
+        EXPECT_EQ(Singles(converter), c.singles);
+        EXPECT_EQ(Doubles(converter), c.doubles);
+        EXPECT_EQ(converter.m_singleCount, static_cast<int>(c.singles.size()));
+        EXPECT_EQ(converter.m_doubleCount, static_cast<int>(c.doubles.size()));
+        EXPECT_EQ(converter.m_singleMasks.size(), c.singles.size());
+        EXPECT_EQ(converter.m_doubleMasks.size(), c.doubles.size());
     }
 }
 

@@ -119,12 +119,13 @@ TEST(Cli, FailuresKeepThePreviousResult) {
         {"match-mode", {"--match", "lab", kSample}, 2, "--match needs classic or perceptual"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         std::vector<std::string> args = outputs;
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto result = Cli(args);
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
-        EXPECT_EQ(Text(ReadFileBytes(ans)), "old") << c.name;
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(Text(ReadFileBytes(ans)), "old");
     }
     const auto unwritable = Cli({"--ans", "/nonexistent-dir/a.ans", "--bmp", bmp, kSample});
     EXPECT_EQ(unwritable.exitCode, 1);
@@ -258,9 +259,10 @@ TEST(CliSize, RefusedSizes) {
         {"no-terminal", {"--fit-terminal", kSample}, 2, "not running in a terminal"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const auto result = Cli(c.args);
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
 }
 
@@ -374,9 +376,10 @@ TEST(CliBatch, OneBrokenPictureIsReportedAndTheOthersGoOn) {
         {"out-dir-and-ans", {"-d", out, "-o", "x.ans", kSample}, 2, "leave out --ans"},
     };
     for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
         const auto r = Cli(c.args);
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
 }
 
@@ -403,9 +406,10 @@ TEST(CliInputs, CharacterSetFilesThatAreNotSmallRegularFiles) {
          "not a regular file"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const auto result = Cli(c.args);
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
 }
 
@@ -428,12 +432,13 @@ TEST(CliTargets, OutputsThatAreThePictureOrEachOtherAreRefused) {
         {"bmp-through-link", {"--ans", other, "--bmp", link, picture}, 2, "is the picture itself"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const auto result = Cli(c.args);
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
-        EXPECT_EQ(ReadFileBytes(picture), ReadFileBytes(kSample)) << c.name;
-        EXPECT_EQ(Text(ReadFileBytes(other)), "old") << c.name;
-        EXPECT_FALSE(std::filesystem::exists(folder + "/new")) << c.name;
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(ReadFileBytes(picture), ReadFileBytes(kSample));
+        EXPECT_EQ(Text(ReadFileBytes(other)), "old");
+        EXPECT_FALSE(std::filesystem::exists(folder + "/new"));
     }
 }
 
@@ -518,9 +523,10 @@ TEST(CliOutput, FullStandardOutputAndWriteFailuresAreReported) {
          "转换过程出现错误！\nglyphoria-cli: standard output: No space left on device"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const auto result = RunProgram(With({kCli}, c.args), RunOptions{{}, full, {}});
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
     const auto unwritable = Cli({"--ans", "/nonexistent-dir/a.ans", "--no-bmp", kSample});
     EXPECT_EQ(unwritable.exitCode, 1);

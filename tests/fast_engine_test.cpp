@@ -144,6 +144,7 @@ class FailingStarts {
 
 TEST(FastBandScheduler, FailedThreadStartsFallBackToTheRunningThreads) {
     for (const StartFailure& failure : kStartFailures) {
+        SCOPED_TRACE(failure.name);
         const FailingStarts starts(failure);
         const int bands = 20;
         std::vector<std::atomic<int>> conversions(bands);
@@ -158,10 +159,9 @@ TEST(FastBandScheduler, FailedThreadStartsFallBackToTheRunningThreads) {
             });
         std::vector<int> expected(bands);
         for (int b = 0; b < bands; ++b) expected[b] = b;
-        EXPECT_EQ(reported, expected) << failure.name;
-        EXPECT_FALSE(reportedElsewhere) << failure.name;
-        for (int b = 0; b < bands; ++b)
-            EXPECT_EQ(conversions[b], 1) << failure.name << ", band " << b;
+        EXPECT_EQ(reported, expected);
+        EXPECT_FALSE(reportedElsewhere);
+        for (int b = 0; b < bands; ++b) EXPECT_EQ(conversions[b], 1) << "band " << b;
     }
 }
 

@@ -143,6 +143,7 @@ const Fill kFills[] = {
 
 TEST(FontBlock, BlockAndTriangleCharactersAreTheExactFillPatterns) {
     for (const Fill& f : kFills) {
+        SCOPED_TRACE(f.name);
         const unsigned a = f.code >> 8, b = f.code & 0xFF;
         bool same = true;
         int count = 0;
@@ -153,7 +154,7 @@ TEST(FontBlock, BlockAndTriangleCharactersAreTheExactFillPatterns) {
                 count += want;
             }
         }
-        EXPECT_TRUE(same) << std::hex << f.code << " " << f.name << ":\n" << Picture(a, b, 0, 16);
+        EXPECT_TRUE(same) << std::hex << f.code << ":\n" << Picture(a, b, 0, 16);
         if (f.code == 0xA880) {
             EXPECT_EQ(count, 196);
         }
@@ -260,14 +261,15 @@ TEST(FontBlock, CommonChineseCharactersAreFullSizeGlyphs) {
     // 中 D6D0, 高 B8DF, 字 D7D6, 人 C8CB, 画 BBAD.
     for (const Hanzi& h : {Hanzi{0xD6D0, "zhong"}, Hanzi{0xB8DF, "gao"}, Hanzi{0xD7D6, "zi"},
                            Hanzi{0xC8CB, "ren"}, Hanzi{0xBBAD, "hua"}}) {
+        SCOPED_TRACE(h.name);
         const unsigned a = h.code >> 8, b = h.code & 0xFF;
         const Box box = InkBox(a, b, 0, 14);
         const std::string pic = Picture(a, b, 0, 14);
-        ASSERT_FALSE(box.Empty()) << h.name;
+        ASSERT_FALSE(box.Empty());
         // A 14-pixel Song glyph spans most of the cell both ways.
-        EXPECT_GE(box.Height(), 11) << h.name << "\n" << pic;
-        EXPECT_GE(box.Width(), 11) << h.name << "\n" << pic;
-        EXPECT_LE(box.right, 13) << h.name;
+        EXPECT_GE(box.Height(), 11) << pic;
+        EXPECT_GE(box.Width(), 11) << pic;
+        EXPECT_LE(box.right, 13);
     }
     // 中: a vertical stroke through the middle from top to bottom of its ink.
     const Box zhong = InkBox(0xD6, 0xD0, 0, 14);

@@ -32,8 +32,9 @@ TEST(Orientation, ReadsTheTagInEitherByteOrder) {
         {"empty", "", 1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const auto block = Block(c.block);
-        EXPECT_EQ(ExifOrientation(block.data(), block.size()), c.orientation) << c.name;
+        EXPECT_EQ(ExifOrientation(block.data(), block.size()), c.orientation);
     }
 }
 

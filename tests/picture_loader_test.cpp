@@ -132,23 +132,22 @@ TEST(PictureLoader, SamePixelsInEveryKindGiveTheSameArt) {
         const Art expected = ConvertPicture(Decoded(reference));
         ASSERT_EQ(expected.width, 56);
         for (const auto& kind : group.kinds) {
+            SCOPED_TRACE(kind.name);
             const std::string path = MakeWithImageMagick(source, kind.options, kind.target);
             if (kind.bmpBitCount != 0) {
                 const auto header = ReadFileBytes(path);
                 // The old OS/2 header is 12 bytes: the bit count sits at 24, no compression field.
                 const bool os2 = kind.bmpInfoSize == 12;
-                ASSERT_EQ(Le(header, 14, 4), kind.bmpInfoSize) << kind.name;
+                ASSERT_EQ(Le(header, 14, 4), kind.bmpInfoSize);
                 ASSERT_EQ(Le(header, os2 ? 24 : 28, 2),
-                          static_cast<std::uint32_t>(kind.bmpBitCount))
-                    << kind.name;
+                          static_cast<std::uint32_t>(kind.bmpBitCount));
                 if (!os2) {
-                    ASSERT_EQ(Le(header, 30, 4), static_cast<std::uint32_t>(kind.bmpCompression))
-                        << kind.name;
+                    ASSERT_EQ(Le(header, 30, 4), static_cast<std::uint32_t>(kind.bmpCompression));
                 }
             }
             const Art art = ConvertPicture(Decoded(path));
-            EXPECT_EQ(art.ans, expected.ans) << group.colors << " colours, " << kind.name;
-            EXPECT_EQ(art.bmp, expected.bmp) << group.colors << " colours, " << kind.name;
+            EXPECT_EQ(art.ans, expected.ans) << group.colors << " colours";
+            EXPECT_EQ(art.bmp, expected.bmp) << group.colors << " colours";
         }
     }
 }
@@ -346,9 +345,10 @@ TEST(PictureLoader, RefusalsSayWhy) {
          PictureRefusal::Unsupported},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const PictureResult result = DecodePictureFile(c.path);
-        EXPECT_FALSE(result.picture) << c.name;
-        EXPECT_EQ(result.refusal, c.refusal) << c.name << ": " << RefusalReason(result.refusal);
+        EXPECT_FALSE(result.picture);
+        EXPECT_EQ(result.refusal, c.refusal) << RefusalReason(result.refusal);
     }
     EXPECT_STREQ(RefusalReason(PictureRefusal::NotAPicture), "not a picture");
 }

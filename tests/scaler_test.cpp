@@ -57,21 +57,20 @@ TEST(Scaler, RatesOffsetsAndClamps) {
         {"offset-times-rate", 10, 10, 1, 3.0, 0, INT_MAX, 10, 600, {0, 0}, {0}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         PaintCoordinates(c.srcWidth, c.srcHeight);
         CConverter converter;
         converter.SetSettings(c.xRate, c.yRate, c.dx, c.dy, kAllEnabled);
         converter.m_srcWidth = c.srcWidth;
         converter.m_srcHeight = c.srcHeight;
         EXPECT_TRUE(converter.Scale());
-        EXPECT_EQ(converter.m_scaledWidth, c.expectedWidth) << c.name;
-        EXPECT_EQ(converter.m_scaledHeight, c.expectedHeight) << c.name;
+        EXPECT_EQ(converter.m_scaledWidth, c.expectedWidth);
+        EXPECT_EQ(converter.m_scaledHeight, c.expectedHeight);
         for (std::size_t i = 0; i < c.firstRows.size(); ++i) {
-            EXPECT_EQ(SourceRowOf(static_cast<int>(i), 0), c.firstRows[i])
-                << c.name << " row " << i;
+            EXPECT_EQ(SourceRowOf(static_cast<int>(i), 0), c.firstRows[i]) << "row " << i;
         }
         for (std::size_t j = 0; j < c.firstColumns.size(); ++j) {
-            EXPECT_EQ(SourceColumnOf(0, static_cast<int>(j)), c.firstColumns[j])
-                << c.name << " col " << j;
+            EXPECT_EQ(SourceColumnOf(0, static_cast<int>(j)), c.firstColumns[j]) << "col " << j;
         }
     }
 }
