@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/converter.h"
+#include "tests/scoped_status_sink.h"
 
 namespace {
 
@@ -16,10 +17,11 @@ int Entry(int r, int g, int b, int k) {
 
 TEST(ColorTable, BuiltByInitializeWithItsProgressTexts) {
     std::vector<std::string> texts;
-    SetStatusSink([&texts](const char* text) { texts.emplace_back(text); });
-    CConverter converter;
-    EXPECT_TRUE(converter.Initialize(nullptr));
-    SetStatusSink(nullptr);
+    {
+        const ScopedStatusSink recording([&texts](const char* text) { texts.emplace_back(text); });
+        CConverter converter;
+        EXPECT_TRUE(converter.Initialize(nullptr));
+    }
     ASSERT_EQ(texts.size(), 32u);
     for (int i = 0; i < 32; ++i) EXPECT_EQ(texts[i], "r:" + std::to_string(i + 1) + "/32");
 

@@ -15,6 +15,7 @@
 #include "engine/converter.h"
 #include "tests/bmp_fixture.h"
 #include "tests/conversion_fixture.h"
+#include "tests/scoped_status_sink.h"
 
 namespace {
 
@@ -65,10 +66,11 @@ Converted Convert(CConverter& converter, const EdgeCase& c, BandEngine engine) {
     const std::string ans = WriteTempFile("edge.ans", {'o', 'l', 'd'});
     const std::string bmp = WriteTempFile("edge.bmp", {'o', 'l', 'd'});
     g_progressTexts = 0;
-    SetStatusSink([](const char*) { ++g_progressTexts; });
     Converted out;
-    out.ran = converter.Run(ans, bmp);
-    SetStatusSink(nullptr);
+    {
+        const ScopedStatusSink counting([](const char*) { ++g_progressTexts; });
+        out.ran = converter.Run(ans, bmp);
+    }
     out.artWidth = converter.m_artWidth;
     out.artHeight = converter.m_artHeight;
     out.progressTexts = g_progressTexts;

@@ -24,6 +24,7 @@
 #include "engine/fast_band_search.h"
 #include "engine/fast_cell_kernels.h"
 #include "res/font_block.h"
+#include "tests/scoped_status_sink.h"
 
 namespace {
 
@@ -295,13 +296,14 @@ Outcome Convert(CConverter& converter, BandEngine engine) {
 
     Outcome outcome;
     const std::thread::id caller = std::this_thread::get_id();
-    SetStatusSink([&](const char* text) {
-        outcome.progress.emplace_back(text);
-        if (std::this_thread::get_id() != caller) outcome.progressOnCallingThread = false;
-    });
     converter.SetBandEngine(engine);
-    outcome.ran = converter.Run(ans, bmp);
-    SetStatusSink(nullptr);
+    {
+        const ScopedStatusSink recording([&](const char* text) {
+            outcome.progress.emplace_back(text);
+            if (std::this_thread::get_id() != caller) outcome.progressOnCallingThread = false;
+        });
+        outcome.ran = converter.Run(ans, bmp);
+    }
     outcome.artWidth = converter.m_artWidth;
     outcome.artHeight = converter.m_artHeight;
     outcome.cells.assign(g_cellGrid.begin(), g_cellGrid.end());

@@ -8,6 +8,7 @@
 #include "tests/bmp_fixture.h"
 #include "tests/conversion_fixture.h"
 #include "tests/file_size_limit.h"
+#include "tests/scoped_status_sink.h"
 
 namespace {
 
@@ -39,10 +40,11 @@ TEST(Run, FlatColourBecomesSpacesOnThatBackground) {
     ASSERT_TRUE(
         converter.LoadPicture(WriteTempFile("flat.bmp", SplitPicture(28, 14, 28, 4, 4).Bytes())));
     g_progress.clear();
-    SetStatusSink([](const char* text) { g_progress.emplace_back(text); });
     const Outputs out = Paths("flat");
-    ASSERT_TRUE(converter.Run(out.ans, out.bmp));
-    SetStatusSink(nullptr);
+    {
+        const ScopedStatusSink recording([](const char* text) { g_progress.emplace_back(text); });
+        ASSERT_TRUE(converter.Run(out.ans, out.bmp));
+    }
     EXPECT_EQ(g_progress, std::vector<std::string>{"y:1/1"});
     const auto ans = ReadFileBytes(out.ans);
     EXPECT_EQ(std::string(ans.begin(), ans.end()), "\x1B\x1B[0;44;30m    \r\n");
@@ -75,10 +77,11 @@ TEST(Run, ScaledPictureUnderOneBandWritesEmptyResults) {
     ASSERT_TRUE(
         converter.LoadPicture(WriteTempFile("short.bmp", SplitPicture(40, 13, 20, 0, 15).Bytes())));
     g_progress.clear();
-    SetStatusSink([](const char* text) { g_progress.emplace_back(text); });
     const Outputs out = Paths("short");
-    ASSERT_TRUE(converter.Run(out.ans, out.bmp));
-    SetStatusSink(nullptr);
+    {
+        const ScopedStatusSink recording([](const char* text) { g_progress.emplace_back(text); });
+        ASSERT_TRUE(converter.Run(out.ans, out.bmp));
+    }
     EXPECT_TRUE(g_progress.empty());
     EXPECT_EQ(converter.m_artHeight, 0);
     EXPECT_TRUE(ReadFileBytes(out.ans).empty());
