@@ -51,12 +51,15 @@ bool WriteBmp(const std::string& path, int width, int height, const PixelRaster&
     WriteBmpHeaders(file, width, height);
     if (width == 0) return file.Commit();  // rows of no bytes: nothing follows the headers
     const int rowLength = BmpRowLength24(width);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(rowLength), 0);  // padding stays zero
+    // All rows in one block and one write: a row at a time costs a system call per 4 KB.
+    const auto rowBytes = static_cast<std::size_t>(rowLength);
+    std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(height), 0);  // padding 0
     const std::size_t rowStride = static_cast<std::size_t>(rowPixels) * 3;
     for (int k = 0; k < height; ++k) {
         const std::uint8_t* source = raster.bytes.data() + (height - 1 - k) * rowStride;
-        std::copy(source, source + 3 * width, row.begin());
-        file.Write(row.data(), row.size());
+        std::copy(source, source + 3 * width,
+                  rows.begin() + static_cast<std::ptrdiff_t>(k * rowBytes));
     }
+    file.Write(rows.data(), rows.size());
     return file.Commit();
 }
