@@ -3,7 +3,9 @@
 # converters, side by side in one hyperfine run: glyphoria-cli with the heavy settings (16
 # colours, preset 3) and with its defaults, img2txt and jp2a at the same 114 x 42 characters,
 # and chafa with 16 colours. Every command reads the same generated picture (PNG for jp2a, which
-# reads no BMP) and writes its result into a temporary folder.
+# reads no BMP). glyphoria-cli replaces its two files in a temporary folder on every run (each
+# written beside and renamed over); the peers print to standard output, which hyperfine drops,
+# so "text to stdout" is glyphoria-cli doing what the peers do.
 #
 #   bench/compare_peers.sh [BUILD_DIR]     (default: build/ at the repository root)
 # Needs glyphoria-cli and glyphoria_bench_bands in BUILD_DIR; hyperfine, img2txt (caca-utils),
@@ -37,6 +39,8 @@ hyperfine --shell=none --warmup 5 --min-runs 40 \
   "$build/glyphoria-cli --quiet $heavy --ans $work/heavy.ans --bmp $work/heavy.bmp $work/picture.bmp" \
   --command-name "glyphoria-cli defaults" \
   "$build/glyphoria-cli --quiet --ans $work/plain.ans --bmp $work/plain.bmp $work/picture.bmp" \
+  --command-name "glyphoria-cli defaults, text to stdout" \
+  "$build/glyphoria-cli --quiet --ans - --no-bmp $work/picture.bmp" \
   --command-name "img2txt" "img2txt -W 114 -H 42 $work/picture.bmp" \
   --command-name "jp2a" "jp2a --size=114x42 --colors $work/picture.png" \
   --command-name "chafa" "chafa -f symbols -c 16 --size 114x42 $work/picture.bmp"

@@ -120,6 +120,8 @@ int ConvertMany(CConverter& converter, const CliOptions& o, const ArtSizeRequest
         return kExitFailure;
     }
     ProgressLine progress(o.quiet);
+    // Every decoded photograph then reuses freed heap memory instead of fresh pages.
+    PrepareHeapForPicture();
     PicturePrefetcher pictures(o.picturePaths);
     const int count = static_cast<int>(o.picturePaths.size());
     int failures = 0;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
+#include <thread>
 
 #include "cli/cli_options.h"
 #include "cli/memory_hints.h"
@@ -55,21 +56,39 @@ bool LoadPictureInput(CConverter& converter, const std::string& path, bool showF
     return LoadPictureResult(converter, path, DecodePictureInput(path), showFit);
 }
 
-PicturePrefetcher::PicturePrefetcher(const std::vector<std::string>& paths) : m_paths(paths) {}
+namespace {
+
+// Pictures decoding beyond the one being taken: one per further core, so that while the program
+// waits for a picture every core decodes one.
+std::size_t DecodesAhead() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 1 ? cores - 1 : 1;
+}
+
+}  // namespace
+
+PicturePrefetcher::PicturePrefetcher(const std::vector<std::string>& paths)
+    : m_paths(paths), m_decodesAhead(DecodesAhead()) {}
 
 PicturePrefetcher::~PicturePrefetcher() {
-    if (m_next.valid()) m_next.wait();
+    for (auto& decode : m_pending) {
+        if (decode.valid()) decode.wait();
+    }
+}
+
+void PicturePrefetcher::StartNextDecode() {
+    const std::string& path = m_paths[m_started++];
+    // A decode that cannot get a thread runs when its result is wanted instead.
+    try {
+        m_pending.push_back(std::async(std::launch::async, DecodePictureInput, path));
+    } catch (const std::system_error&) {
+        m_pending.push_back(std::async(std::launch::deferred, DecodePictureInput, path));
+    }
 }
 
 PictureResult PicturePrefetcher::Take(std::size_t i) {
-    PictureResult result = m_next.valid() ? m_next.get() : DecodePictureInput(m_paths[i]);
-    if (i + 1 < m_paths.size()) {
-        // A decode that cannot get a thread runs when its result is wanted instead.
-        try {
-            m_next = std::async(std::launch::async, DecodePictureInput, m_paths[i + 1]);
-        } catch (const std::system_error&) {
-            m_next = std::async(std::launch::deferred, DecodePictureInput, m_paths[i + 1]);
-        }
-    }
+    while (m_started < m_paths.size() && m_started <= i + m_decodesAhead) StartNextDecode();
+    PictureResult result = m_pending.front().get();
+    m_pending.pop_front();
     return result;
 }

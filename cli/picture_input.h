@@ -1,12 +1,12 @@
 // Pictures named on the command line, decoded by the picture loader and loaded into the
 // converter; "-" reads the picture from standard input.
 //
-// Decoding is split from loading so that the next picture of a batch can be decoded on a second
-// thread while the converter converts the current one (the loader allows one decode at a time
-// beside the converter).
+// Decoding is split from loading so that the next pictures of a batch can be decoded on other
+// threads while the converter converts the current one.
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <future>
 #include <string>
 
@@ -29,8 +29,9 @@ bool LoadPictureResult(CConverter& converter, const std::string& path, const Pic
 // converter without an intermediate copy; anything else is decoded and loaded as above.
 bool LoadPictureInput(CConverter& converter, const std::string& path, bool showFit);
 
-// Decodes the pictures of a batch one ahead: Take(i) gives picture i's result and starts decoding
-// picture i + 1 on a second thread.
+// Decodes the pictures of a batch ahead: Take(i) gives picture i's result while the next pictures
+// decode on threads of their own, one per further core (decoding a photograph takes longer than
+// converting it, so every core decodes).
 class PicturePrefetcher {
   public:
     explicit PicturePrefetcher(const std::vector<std::string>& paths);
@@ -42,6 +43,10 @@ class PicturePrefetcher {
     PictureResult Take(std::size_t i);
 
   private:
+    void StartNextDecode();
+
     const std::vector<std::string>& m_paths;
-    std::future<PictureResult> m_next;
+    std::deque<std::future<PictureResult>> m_pending;  // pictures m_taken .. m_started - 1
+    std::size_t m_decodesAhead;
+    std::size_t m_started = 0;
 };

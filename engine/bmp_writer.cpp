@@ -39,12 +39,20 @@ bool WriteBmp(const std::string& path, int width, int height, const PixelRaster&
     WriteBmpHeaders(file, width, height);
     if (width == 0) return file.Commit();  // rows of no bytes: nothing follows the headers
     const int rowLength = BmpRowLength24(width);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(rowLength), 0);  // padding stays zero
+    // Rows go out in blocks of about 64 KiB: a row at a time costs a system call per 4 KiB, and
+    // the whole picture at once would need 1.4 MB of fresh memory.
+    const auto rowBytes = static_cast<std::size_t>(rowLength);
+    const std::size_t rowsPerBlock = std::max<std::size_t>(1, (std::size_t{64} << 10) / rowBytes);
+    std::vector<std::uint8_t> block(rowBytes * rowsPerBlock, 0);  // padding stays zero
     const std::size_t rowStride = static_cast<std::size_t>(rowPixels) * 3;
-    for (int k = 0; k < height; ++k) {
-        const std::uint8_t* source = raster.bytes.data() + (height - 1 - k) * rowStride;
-        std::copy(source, source + 3 * width, row.begin());
-        file.Write(row.data(), row.size());
+    for (int k = 0; k < height;) {
+        std::size_t filled = 0;
+        for (; filled < rowsPerBlock && k < height; ++filled, ++k) {
+            const std::uint8_t* source = raster.bytes.data() + (height - 1 - k) * rowStride;
+            std::copy(source, source + 3 * width,
+                      block.begin() + static_cast<std::ptrdiff_t>(filled * rowBytes));
+        }
+        file.Write(block.data(), filled * rowBytes);
     }
     return file.Commit();
 }

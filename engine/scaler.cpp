@@ -1,4 +1,5 @@
 // Scaling and offset: every output pixel copies the one source pixel it falls on.
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -30,13 +31,31 @@ int SourceIndex(int i, double rate, int offset, int size) {
 bool CConverter::Scale() {
     m_scaledHeight = ScaledSize(m_srcHeight, m_dy, m_yRate, kRasterHeight);
     m_scaledWidth = ScaledSize(m_srcWidth, m_dx, m_xRate, kRasterWidth);
+    // Every row takes its pixels from the same source columns: work them out once.
+    std::array<int, kRasterWidth> columns{};
+    bool columnsInPlace = true;  // output column j copies source column j
+    for (int j = 0; j < m_scaledWidth; ++j) {
+        columns[static_cast<std::size_t>(j)] = SourceIndex(j, m_xRate, m_dx, m_srcWidth);
+        columnsInPlace = columnsInPlace && columns[static_cast<std::size_t>(j)] == j;
+    }
+    const std::size_t rowBytes =
+        m_scaledWidth > 0 ? 3 * static_cast<std::size_t>(m_scaledWidth) : 0;
+    int previousSourceRow = -1;
     for (int i = 0; i < m_scaledHeight; ++i) {
         const int r = SourceIndex(i, m_yRate, m_dy, m_srcHeight);
         std::uint8_t* target = g_scaledRaster.Row(i);
-        for (int j = 0; j < m_scaledWidth; ++j) {
-            const int c = SourceIndex(j, m_xRate, m_dx, m_srcWidth);
-            std::memcpy(target + 3 * j, g_srcRaster.Pixel(r, c), 3);
+        if (r == previousSourceRow) {
+            // An enlarged picture repeats source rows: the row above is already this one.
+            std::memcpy(target, g_scaledRaster.Row(i - 1), rowBytes);
+        } else if (columnsInPlace) {
+            std::memcpy(target, g_srcRaster.Pixel(r, 0), rowBytes);
+        } else {
+            for (int j = 0; j < m_scaledWidth; ++j) {
+                std::memcpy(target + 3 * j,
+                            g_srcRaster.Pixel(r, columns[static_cast<std::size_t>(j)]), 3);
+            }
         }
+        previousSourceRow = r;
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 #include "engine/bmp_reader.h"
 #include "engine/converter.h"
@@ -48,8 +49,14 @@ PictureRefusal RefusalForOpenError(int error) {
 // buffers, one per process.
 PixelRaster g_decodeRaster;
 
+// The BMP reader and the Qt decoder take one picture at a time each; JPEG photographs decode on
+// any number of threads at once, so a batch keeps every core decoding.
+std::mutex g_bmpReaderInUse;
+std::mutex g_qtDecoderInUse;
+
 // The engine's own reader, exactly as a loaded BMP file.
 std::optional<DecodedPicture> ReadExactBmp(std::FILE* file) {
+    const std::lock_guard<std::mutex> readerInUse(g_bmpReaderInUse);
     int width = 0, height = 0;
     if (!ReadBmpStream(file, width, height, g_decodeRaster, kRasterWidth)) return std::nullopt;
     DecodedPicture picture{width, height, width, height, {}};
@@ -78,7 +85,11 @@ PictureResult DecodeBeyondBmp(const std::uint8_t* bytes, std::size_t size) {
                                                      : PictureRefusal::NotAPicture);
     }
     DecodedPicture picture;
-    auto refusal = static_cast<PictureRefusal>(decode(bytes, size, &picture));
+    auto refusal = PictureRefusal::None;
+    {
+        const std::lock_guard<std::mutex> decoderInUse(g_qtDecoderInUse);
+        refusal = static_cast<PictureRefusal>(decode(bytes, size, &picture));
+    }
     if (refusal == PictureRefusal::NotAPicture && LooksLikePicture(bytes, size)) {
         refusal = PictureRefusal::Unsupported;
     }

@@ -6,9 +6,10 @@
 // Pictures larger than 800 x 600 come back shrunk to fit, keeping their aspect.
 //
 // Threads: DecodePictureFile and DecodePictureBytes touch no converter state and not
-// g_srcRaster, so one decode may run on another thread while the converter converts. No two of
-// DecodePictureFile, DecodePictureBytes, LoadPictureFile and CConverter::LoadPicture may run at
-// the same time: the BMP reader works in process-wide buffers.
+// g_srcRaster, so decodes may run on other threads while the converter converts, and on several
+// threads at once (they take turns at the BMP reader and at Qt). LoadPictureFile and
+// CConverter::LoadPicture must not run beside any decode: the BMP reader works in process-wide
+// buffers.
 #pragma once
 
 #include <cstdint>

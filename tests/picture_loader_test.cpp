@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -391,6 +392,37 @@ TEST(PictureLoader, LoadPictureFileLoadsLikeDecodeThenLoad) {
     EXPECT_EQ(converter.m_srcWidth, 800);
     EXPECT_EQ(converter.m_srcHeight, 200);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), g_srcRaster.bytes.begin()));
+}
+
+// A batch decodes several pictures at once on threads of their own: BMP files (which share the
+// reader's buffers), JPEG photographs and Qt's kinds must each come back as their own picture.
+TEST(PictureLoader, DecodesOnSeveralThreadsAtOnceGiveTheirOwnPictures) {
+    const std::string source = SourcePicture(256, 301, 207);
+    const std::vector<std::string> paths = {
+        MakeWithImageMagick(source, {"-resize", "800x600!"}, "BMP3:together-a.bmp"),
+        MakeWithImageMagick(source, {"-flop", "-resize", "640x480!"}, "BMP3:together-b.bmp"),
+        MakeWithImageMagick(source, {"-quality", "90"}, "JPEG:together-c.jpg"),
+        MakeWithImageMagick(source, {"-flip"}, "PNG:together-d.png"),
+    };
+    std::vector<DecodedPicture> alone;
+    for (const std::string& path : paths) alone.push_back(Decoded(path));
+    constexpr int kThreads = 4, kRounds = 12;
+    std::vector<std::future<int>> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.push_back(std::async(std::launch::async, [&, t] {
+            int mismatches = 0;
+            for (int round = 0; round < kRounds; ++round) {
+                const std::size_t k = static_cast<std::size_t>(t + round) % paths.size();
+                const PictureResult result = DecodePictureFile(paths[k]);
+                const bool same = result.picture && result.picture->width == alone[k].width &&
+                                  result.picture->height == alone[k].height &&
+                                  result.picture->rgb == alone[k].rgb;
+                mismatches += same ? 0 : 1;
+            }
+            return mismatches;
+        }));
+    }
+    for (auto& thread : threads) EXPECT_EQ(thread.get(), 0);
 }
 
 TEST(PictureLoader, RefusalKeepsThePreviousPicture) {

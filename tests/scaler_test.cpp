@@ -75,6 +75,49 @@ TEST(Scaler, RatesOffsetsAndClamps) {
     }
 }
 
+// The source index of output index i: trunc(i / rate - offset), clamped into the picture.
+int ExpectedSource(int i, double rate, int offset, int size) {
+    const double position = i / rate - offset;
+    if (position >= size) return size - 1;
+    return position <= -1.0 ? 0 : static_cast<int>(position);
+}
+
+// Every output pixel, not only the first row and column: enlarged pictures (rows repeated),
+// shrunk ones, and rows copied column for column with and without offsets.
+TEST(Scaler, EveryPixelComesFromItsSourcePixel) {
+    const int kEnabled[16] = {1};
+    struct WholeCase {
+        const char* name;
+        int srcWidth, srcHeight;
+        double xRate, yRate;
+        int dx, dy;
+    };
+    const WholeCase cases[] = {
+        {"enlarged", 97, 61, 3.0, 2.5, 0, 0},    {"shrunk", 640, 480, 0.37, 0.61, 0, 0},
+        {"rows-only", 300, 200, 1.0, 1.7, 0, 3}, {"shifted-columns", 300, 200, 1.0, 1.0, 5, -4},
+        {"mixed", 211, 307, 1.3, 0.8, -7, 11},
+    };
+    for (const auto& c : cases) {
+        PaintCoordinates(c.srcWidth, c.srcHeight);
+        CConverter converter;
+        converter.SetSettings(c.xRate, c.yRate, c.dx, c.dy, kEnabled);
+        converter.m_srcWidth = c.srcWidth;
+        converter.m_srcHeight = c.srcHeight;
+        converter.Scale();
+        ASSERT_GT(converter.m_scaledWidth, 0) << c.name;
+        int wrong = 0;
+        for (int i = 0; i < converter.m_scaledHeight; ++i) {
+            for (int j = 0; j < converter.m_scaledWidth; ++j) {
+                const int row = ExpectedSource(i, c.yRate, c.dy, c.srcHeight);
+                const int column = ExpectedSource(j, c.xRate, c.dx, c.srcWidth);
+                wrong +=
+                    SourceRowOf(i, j) == (row & 0xFF) && SourceColumnOf(i, j) == column ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.name;
+    }
+}
+
 TEST(Scaler, ScalesTheWholePictureIntoTheRasterLimits) {
     const int kEnabled[16] = {1};
     PaintCoordinates(800, 600);
