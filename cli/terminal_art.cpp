@@ -5,6 +5,7 @@
 
 #include "cli/terminal_cell.h"
 #include "common/gbk_codec.h"
+#include "common/utf8.h"
 
 namespace {
 
@@ -14,14 +15,8 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 // The first code point of UTF-8 text; U+FFFD when there is none.
 char32_t FirstCodePoint(std::string_view utf8) {
-    if (utf8.empty()) return kReplacement;
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (utf8.size() < static_cast<std::size_t>(length)) return kReplacement;
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i)
-        code = (code << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-    return code;
+    char32_t code = 0;
+    return DecodeUtf8(utf8, code) > 0 ? code : kReplacement;
 }
 
 // Renders the cells of "ascii.ans" one by one; double-byte characters are converted once each.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/gbk_codec.h"
+#include "common/utf8.h"
 #include "engine/converter.h"
 #include "tools/artscore/geometric_glyphs.h"
 
@@ -63,14 +64,7 @@ bool UnicodeShape(const ArtCell& cell, const std::uint8_t* font, Shape& shape) {
         return true;
     }
     std::string utf8;
-    if (c < 0x800) {
-        utf8 = {char(0xC0 | c >> 6), char(0x80 | (c & 0x3F))};
-    } else if (c < 0x10000) {
-        utf8 = {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
-    } else {
-        utf8 = {char(0xF0 | c >> 18), char(0x80 | (c >> 12 & 0x3F)), char(0x80 | (c >> 6 & 0x3F)),
-                char(0x80 | (c & 0x3F))};
-    }
+    AppendUtf8(c, utf8);
     const auto gbk = Utf8ToGbk(utf8);
     if (!gbk || gbk->empty() || gbk->size() > 2) return false;
     const auto first = static_cast<unsigned char>((*gbk)[0]);

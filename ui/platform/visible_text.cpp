@@ -1,6 +1,9 @@
 #include "ui/platform/visible_text.h"
 
 #include <QFile>
+#include <string_view>
+
+#include "common/utf8.h"
 
 namespace {
 
@@ -17,45 +20,15 @@ QString Escape(char32_t c) {
     return QString("\\u%1").arg(uint(c), 4, 16, QChar('0'));
 }
 
-// The lead bytes of multi-byte UTF-8 sequences: their range, the sequence length, the bits of
-// the code point they carry and the smallest code point that needs this length.
-struct LeadForm {
-    unsigned char low, high;
-    int length;
-    unsigned char bits;
-    char32_t minimum;
-};
-constexpr LeadForm kLeadForms[] = {
-    {0xC2, 0xDF, 2, 0x1F, 0x80}, {0xE0, 0xEF, 3, 0x0F, 0x800}, {0xF0, 0xF4, 4, 0x07, 0x10000}};
-
-// Length of the UTF-8 sequence starting at `i` and its code point, or 0 when it is invalid.
-int DecodeOne(const QByteArray& bytes, qsizetype i, char32_t& c) {
-    const auto byte = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
-    if (byte(i) < 0x80) {
-        c = byte(i);
-        return 1;
-    }
-    for (const LeadForm& form : kLeadForms) {
-        if (byte(i) < form.low || byte(i) > form.high) continue;
-        if (i + form.length > bytes.size()) return 0;
-        c = byte(i) & form.bits;
-        for (int k = 1; k < form.length; ++k) {
-            if ((byte(i + k) & 0xC0) != 0x80) return 0;
-            c = (c << 6) | (byte(i + k) & 0x3F);
-        }
-        const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-        return (c < form.minimum || c > 0x10FFFF || surrogate) ? 0 : form.length;
-    }
-    return 0;
-}
-
 }  // namespace
 
 QString VisibleText(const QByteArray& bytes) {
     QString shown;
     for (qsizetype i = 0; i < bytes.size();) {
         char32_t c = 0;
-        const int length = DecodeOne(bytes, i, c);
+        const std::string_view rest(bytes.constData() + i,
+                                    static_cast<std::size_t>(bytes.size() - i));
+        const int length = DecodeUtf8(rest, c);
         if (length == 0) {
             shown += Escape(static_cast<unsigned char>(bytes[i]));
             ++i;
