@@ -10,20 +10,11 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/require_tools.sh"
 build=${1:-$root/build}
 count=${2:-50}
-for tool in "$build/glyphoria-cli" "$build/glyphoria_bench_bands"; do
-  if [ ! -x "$tool" ]; then
-    echo "batch_vs_chafa: $tool is missing; build the project first" >&2
-    exit 1
-  fi
-done
-for tool in hyperfine chafa convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "batch_vs_chafa: $tool is not installed; run scripts/setup.sh" >&2
-    exit 1
-  fi
-done
+require_built "$build/glyphoria-cli" "$build/glyphoria_bench_bands"
+require_installed hyperfine chafa convert
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

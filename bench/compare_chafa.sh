@@ -10,19 +10,10 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/require_tools.sh"
 build=${1:-$root/build}
-for tool in "$build/glyphoria-cli" "$build/glyphoria_bench_bands"; do
-  if [ ! -x "$tool" ]; then
-    echo "compare_chafa: $tool is missing; build the project first" >&2
-    exit 1
-  fi
-done
-for tool in chafa hyperfine; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "compare_chafa: $tool is not installed; run scripts/setup.sh" >&2
-    exit 1
-  fi
-done
+require_built "$build/glyphoria-cli" "$build/glyphoria_bench_bands"
+require_installed chafa hyperfine
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -13,19 +13,10 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/require_tools.sh"
 build=${1:-$root/build}
-for tool in "$build/glyphoria-cli" "$build/glyphoria_bench_bands"; do
-  if [ ! -x "$tool" ]; then
-    echo "compare_peers: $tool is missing; build the project first" >&2
-    exit 1
-  fi
-done
-for tool in hyperfine img2txt jp2a chafa convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "compare_peers: $tool is not installed; run scripts/setup.sh" >&2
-    exit 1
-  fi
-done
+require_built "$build/glyphoria-cli" "$build/glyphoria_bench_bands"
+require_installed hyperfine img2txt jp2a chafa convert
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -11,19 +11,12 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/require_tools.sh"
 build=${1:-$root/build}
 reference=${2:-}
 cli=$build/glyphoria-cli
-if [ ! -x "$cli" ]; then
-  echo "compare_photo: $cli is missing; build the project first" >&2
-  exit 1
-fi
-for tool in convert hyperfine chafa jp2a img2txt; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "compare_photo: $tool is not installed; run scripts/setup.sh" >&2
-    exit 1
-  fi
-done
+require_built "$cli"
+require_installed convert hyperfine chafa jp2a img2txt
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -17,22 +17,13 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/require_tools.sh"
 build=${1:-$root/build}
 results=${2:-$root/bench/quality-results.md}
 cli=$build/glyphoria-cli
 artscore=$build/tools/artscore/artscore
-for tool in "$cli" "$artscore"; do
-  if [ ! -x "$tool" ]; then
-    echo "quality: $tool is missing; build the project first" >&2
-    exit 1
-  fi
-done
-for tool in chafa jp2a img2txt hyperfine convert identify apt-get dpkg; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "quality: $tool is not installed; run scripts/setup.sh" >&2
-    exit 1
-  fi
-done
+require_built "$cli" "$artscore"
+require_installed chafa jp2a img2txt hyperfine convert identify apt-get dpkg
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
