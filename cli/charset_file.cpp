@@ -1,23 +1,17 @@
 #include "cli/charset_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "cli/visible_text.h"
+#include "engine/regular_file.h"
 
 namespace {
-
-// Closes the descriptor when the read is over.
-struct FileDescriptor {
-    int fd;
-    ~FileDescriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 // Reads at most `limit` bytes; false with errno set on a read error.
 bool ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
@@ -38,14 +32,14 @@ bool ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
 bool ReadCharsetFile(const std::string& path, std::size_t maxBytes, std::string& bytes,
                      std::string& error) {
     const std::string name = "character set file " + VisibleText(path);
-    FileDescriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    struct stat info {};
-    if (file.fd < 0 || ::fstat(file.fd, &info) != 0) {
-        error = "cannot read " + name + ": " + std::strerror(errno);
+    const FileHandle file = OpenRegularFile(path);
+    if (!file && (errno == EISDIR || errno == EINVAL)) {
+        error = name + " is not a regular file";
         return false;
     }
-    if (!S_ISREG(info.st_mode)) {
-        error = name + " is not a regular file";
+    struct stat info {};
+    if (!file || ::fstat(fileno(file.get()), &info) != 0) {
+        error = "cannot read " + name + ": " + std::strerror(errno);
         return false;
     }
     const std::string tooLarge = name + " is larger than " + std::to_string(maxBytes) + " bytes";
@@ -53,7 +47,7 @@ bool ReadCharsetFile(const std::string& path, std::size_t maxBytes, std::string&
         error = tooLarge;
         return false;
     }
-    if (!ReadUpTo(file.fd, maxBytes + 1, bytes)) {
+    if (!ReadUpTo(fileno(file.get()), maxBytes + 1, bytes)) {
         error = "cannot read " + name + ": " + std::strerror(errno);
         return false;
     }

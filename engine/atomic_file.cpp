@@ -267,10 +267,7 @@ void AtomicFileWriter::Discard() {
 }
 
 bool CopyFileAtomically(const std::string& from, const std::string& to) {
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    const std::unique_ptr<std::FILE, Closer> source(OpenRegularFile(from));
+    const FileHandle source = OpenRegularFile(from);
     if (!source) {
         RecordFailure(from, errno);
         return false;

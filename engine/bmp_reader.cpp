@@ -19,11 +19,6 @@ constexpr std::uint16_t kBmpSignature = 19778;  // "BM"
 // Every stored pixel row of the largest accepted picture, read in one go before decoding.
 std::array<std::uint8_t, kRasterBytes> g_bmpPixels;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
 // The 14-byte file header and the first 40 bytes of the info header.
 struct RawHeaders {
     std::array<std::uint8_t, kFileHeaderSize + kMinInfoHeaderSize> bytes{};

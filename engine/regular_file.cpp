@@ -14,7 +14,7 @@ int ErrorForType(const struct stat& status) {
     return S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
 }
 
-std::FILE* Refuse(int fd, int error) {
+FileHandle Refuse(int fd, int error) {
     if (fd >= 0) close(fd);
     errno = error;
     return nullptr;
@@ -22,7 +22,7 @@ std::FILE* Refuse(int fd, int error) {
 
 }  // namespace
 
-std::FILE* OpenRegularFile(const std::string& path) {
+FileHandle OpenRegularFile(const std::string& path) {
     // Looking first keeps devices from ever being opened (an open alone can act on some);
     // checking again on the open file covers a name that changed in between.
     struct stat status {};
@@ -36,5 +36,5 @@ std::FILE* OpenRegularFile(const std::string& path) {
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return Refuse(fd, errno);
     std::FILE* file = fdopen(fd, "rb");
-    return file != nullptr ? file : Refuse(fd, errno);
+    return file != nullptr ? FileHandle(file) : Refuse(fd, errno);
 }

@@ -4,9 +4,15 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
-// The file opened for binary reading, owned by the caller (fclose), or null with errno set:
-// the open's own error, EISDIR for a directory, EINVAL for anything else that is not a regular
-// file.
-std::FILE* OpenRegularFile(const std::string& path);
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+// A file opened with stdio, closed when the handle goes.
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// The file opened for binary reading, or null with errno set: the open's own error, EISDIR for a
+// directory, EINVAL for anything else that is not a regular file.
+FileHandle OpenRegularFile(const std::string& path);

@@ -1,6 +1,5 @@
 #include "picture/picture_loader.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 
 #include "engine/bmp_reader.h"
 #include "engine/converter.h"
+#include "engine/regular_file.h"
 #include "picture/jpeg_decoder.h"
 #include "picture/picture_fit.h"
 #include "picture/picture_signature.h"
@@ -21,11 +21,6 @@ namespace {
 
 // Files beyond this are refused before reading: no picture people open is that large.
 constexpr std::int64_t kMaxFileBytes = std::int64_t{1} << 30;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 PictureResult Refused(PictureRefusal refusal) {
     return {std::nullopt, refusal};
@@ -118,26 +113,22 @@ struct OpenedFile {
     PictureRefusal refusal = PictureRefusal::None;
 };
 
-OpenedFile OpenRegularFile(const std::string& path) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return {nullptr, 0, RefusalForOpenError(errno)};
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(descriptor);
-        return {nullptr, 0, PictureRefusal::NotRegularFile};
-    }
-    FileHandle file(fdopen(descriptor, "rb"));
+OpenedFile OpenPictureFile(const std::string& path) {
+    FileHandle file = OpenRegularFile(path);
     if (!file) {
-        close(descriptor);
-        return {nullptr, 0, PictureRefusal::Damaged};
+        const bool notRegular = errno == EISDIR || errno == EINVAL;
+        return {nullptr, 0,
+                notRegular ? PictureRefusal::NotRegularFile : RefusalForOpenError(errno)};
     }
+    struct stat status {};
+    if (fstat(fileno(file.get()), &status) != 0) return {nullptr, 0, PictureRefusal::Damaged};
     return {std::move(file), status.st_size, PictureRefusal::None};
 }
 
 }  // namespace
 
 PictureResult DecodePictureFile(const std::string& path) {
-    const OpenedFile opened = OpenRegularFile(path);
+    const OpenedFile opened = OpenPictureFile(path);
     if (!opened.file) return Refused(opened.refusal);
     if (auto picture = ReadExactBmp(opened.file.get()))
         return {std::move(picture), PictureRefusal::None};
@@ -146,7 +137,7 @@ PictureResult DecodePictureFile(const std::string& path) {
 
 PictureRefusal LoadPictureFile(CConverter& converter, const std::string& path, std::string& fit) {
     fit.clear();
-    const OpenedFile opened = OpenRegularFile(path);
+    const OpenedFile opened = OpenPictureFile(path);
     if (!opened.file) return opened.refusal;
     // A BMP file the engine's reader takes goes straight into the converter's raster.
     if (ReadBmpStream(opened.file.get(), converter.m_srcWidth, converter.m_srcHeight, g_srcRaster,

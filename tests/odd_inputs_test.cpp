@@ -106,9 +106,8 @@ void ExpectRefused(const std::string& path, const std::string& fifo, int error,
                     [&] { EXPECT_FALSE(converter.LoadPicture(path)) << what; });
     WithoutBlocking(fifo, what + ": OpenRegularFile", [&] {
         errno = 0;
-        std::FILE* file = OpenRegularFile(path);
-        EXPECT_EQ(file, nullptr) << what;
-        if (file != nullptr) std::fclose(file);
+        const FileHandle file = OpenRegularFile(path);
+        EXPECT_EQ(file.get(), nullptr) << what;
         EXPECT_EQ(errno, error) << what;
     });
     EXPECT_EQ(width, -5) << what;

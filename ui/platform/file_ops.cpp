@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/regular_file.h"
 
 namespace {
 
@@ -66,22 +69,13 @@ std::optional<std::int64_t> LastWriteTime(const std::string& path) {
 }
 
 ReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
-    // Without blocking: a FIFO put in the file's place must not hang the program.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    struct stat info {};
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    // Only a regular file, opened without blocking: a FIFO put in its place must not hang the
+    // program.
+    const FileHandle file = OpenRegularFile(path);
+    if (!file) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     bytes.clear();
     char block[1 << 16];
-    while (ok) {
-        const ssize_t got = read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        bytes.append(block, static_cast<std::size_t>(got));
-    }
-    close(fd);
-    return ok ? ReadResult::Read : ReadResult::Failed;
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) bytes.append(block, got);
+    return std::ferror(file.get()) == 0 ? ReadResult::Read : ReadResult::Failed;
 }
