@@ -1,5 +1,5 @@
 // The escape-coded text: one line per band, an escape sequence before every cell whose colours
-// differ from the previous cell's, CR LF at each line end.
+// differ from the previous cell's or from the terminal's current ones, CR LF at each line end.
 #include <cstring>
 #include <string>
 
@@ -8,12 +8,21 @@
 
 namespace {
 
+// A cell gets a sequence when its colours differ from the previous stored cell's, and also when
+// they differ from the colours the terminal shows at that point (those of the last sequence
+// written). The second test matters after a space: a space continues on its background whatever
+// its stored foreground, so the cell after it may match the space while the terminal still shows
+// the foreground written before the space; without the sequence that cell would appear in the
+// wrong colour and the text would no longer match "ascii.bmp".
 void AppendLine(const CellRow& cells, int n, std::string& out) {
     int p = 0;
+    const CharCell* shown = nullptr;  // the cell whose sequence the terminal is showing
     while (p < n) {
         const CharCell& cell = cells[p];
-        if (p == 0 || !CharCell::SameAttributes(cells[p - 1], cell)) {
+        if (shown == nullptr || !CharCell::SameAttributes(cells[p - 1], cell) ||
+            !CharCell::SameAttributes(*shown, cell)) {
             out += CharCell::EscapeText(cell);
+            shown = &cell;
         }
         out += static_cast<char>(cell.m_char);
         if (cell.m_char > 0) {

@@ -41,6 +41,40 @@ TEST(AnsiWriter, WorkedExampleByteForByte) {
     EXPECT_EQ(FileText(path), expected);
 }
 
+// After a space, the next cell is compared with the space's stored colours and with the colours
+// the terminal shows (the last sequence written); it gets a sequence when either differs.
+TEST(AnsiWriter, CellAfterASpaceShowsItsOwnColours) {
+    struct Case {
+        const char* name;
+        CharCell before;
+        CharCell after;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"shown foreground differs, stored one equal", Cell('#', 3, 4, 1), Cell('#', 0, 4, 0),
+         "\x1B\x1B[0;1;44;33m# \x1B\x1B[0;44;30m# \r\n"},
+        {"shown brightness differs", Cell('#', 0, 4, 1), Cell('#', 0, 4, 0),
+         "\x1B\x1B[0;1;44;30m# \x1B\x1B[0;44;30m# \r\n"},
+        {"all equal: no sequence", Cell('#', 0, 4, 0), Cell('#', 0, 4, 0),
+         "\x1B\x1B[0;44;30m# # \r\n"},
+        {"space after space", Cell('#', 3, 4, 1), Cell(' ', 0, 4, 0),
+         "\x1B\x1B[0;1;44;33m#   \r\n"},
+    };
+    for (const Case& c : cases) {
+        CConverter converter;
+        converter.m_artHeight = 14;
+        converter.m_artWidth = 28;  // four half-cells
+        CellRow& row = g_cellGrid[0];
+        row[0] = c.before;
+        row[1] = Cell(' ', 0, 4, 0);  // stored foreground 0, as the engine stores for a space
+        row[2] = c.after;
+        row[3] = Cell(' ', 0, 4, 0);
+        const std::string path = WriteTempFile("after-space.ans", {});
+        ASSERT_TRUE(converter.WriteAnsi(path));
+        EXPECT_EQ(FileText(path), c.expected) << c.name;
+    }
+}
+
 TEST(AnsiWriter, EveryLineStartsWithASequenceAndEndsInCrLf) {
     CConverter converter;
     converter.m_artHeight = 28;

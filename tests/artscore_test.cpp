@@ -45,40 +45,29 @@ std::vector<std::vector<CharCell>> GridCells(const CConverter& converter) {
     return rows;
 }
 
-// Converts the loaded picture and checks that drawing "ascii.ans" gives "ascii.bmp".
-//
-// The text leaves out a space's escape sequence when the background stays, and a cell's sequence
-// when the space before it has the same stored colours, even when the sequence last written set
-// another foreground: there a terminal (and the renderer) shows the earlier foreground. Such
-// cells are counted and recoloured with the grid's colours before the comparison; every other
-// pixel must match as it is.
-void ExpectRenderingMatchesTheConvertersPicture(CConverter& converter, const std::string& what,
-                                                bool withInheritedColours) {
+// Converts the loaded picture and checks that drawing "ascii.ans" gives "ascii.bmp" pixel for
+// pixel, and that every cell of the text shows the colours the converter stored for it (a space
+// shows only its background).
+void ExpectRenderingMatchesTheConvertersPicture(CConverter& converter, const std::string& what) {
     const std::string ans = WriteTempFile("render.ans", {});
     const std::string bmp = WriteTempFile("render.bmp", {});
     ASSERT_TRUE(converter.Run(ans, bmp)) << what;
     const std::string bytes = Text(ReadFileBytes(ans));
     ASSERT_EQ(GuessEncoding(bytes), ArtEncoding::Gbk);
-    ArtText text = ParseArtText(bytes, ArtEncoding::Gbk);
+    const ArtText text = ParseArtText(bytes, ArtEncoding::Gbk);
     const auto grid = GridCells(converter);
     ASSERT_EQ(text.rows.size(), grid.size()) << what;
-    int inherited = 0;
     for (std::size_t r = 0; r < grid.size(); ++r) {
         ASSERT_EQ(text.rows[r].size(), grid[r].size()) << what << ", row " << r;
         for (std::size_t i = 0; i < grid[r].size(); ++i) {
-            ArtCell& cell = text.rows[r][i];
+            const ArtCell& cell = text.rows[r][i];
             const CharCell& stored = grid[r][i];
-            EXPECT_EQ(cell.bg, stored.m_bg) << what;
-            const int storedFg = stored.m_fg + 8 * stored.m_bright;
-            if (cell.fg == storedFg) continue;
-            cell.fg = storedFg;
-            if (stored.m_char == ' ') continue;  // no ink: its foreground shows nowhere
-            EXPECT_TRUE(i > 0 && grid[r][i - 1].m_char == ' ') << what << ", row " << r;
-            ++inherited;
+            EXPECT_EQ(cell.bg, stored.m_bg) << what << ", row " << r << ", cell " << i;
+            if (stored.m_char == ' ') continue;
+            EXPECT_EQ(cell.fg, stored.m_fg + 8 * stored.m_bright)
+                << what << ", row " << r << ", cell " << i;
         }
     }
-    // The sample has no such cell; the noise fixture shows the case.
-    EXPECT_EQ(inherited > 0, withInheritedColours) << what << ": " << inherited;
     const RenderedArt art = RenderArt(text, BuiltInFontBlock());
     const RgbImage expected = ReadRgb(bmp);
     EXPECT_EQ(art.unknownCharacters, 0) << what;
@@ -100,13 +89,12 @@ TEST(ArtScore, RendererReproducesTheConvertersPicture) {
         for (const std::string& charset : {converter.GetPresetText(2), presets}) {
             converter.ParseCharset(charset.c_str());
             ExpectRenderingMatchesTheConvertersPicture(
-                converter,
-                std::string(match == ColorMatch::Classic ? "classic" : "perceptual") + ", " +
-                    std::to_string(converter.m_singleCount) + " singles",
-                false);
+                converter, std::string(match == ColorMatch::Classic ? "classic" : "perceptual") +
+                               ", " + std::to_string(converter.m_singleCount) + " singles");
         }
     }
-    // Noise with every character kind, few colours: many spaces and repeated attributes.
+    // Noise with every character kind, few colours: many spaces and repeated attributes, so that
+    // cells follow spaces whose stored foreground differs from the one the terminal shows.
     std::mt19937 random(5);
     converter.m_srcWidth = 210;
     converter.m_srcHeight = 56;
@@ -118,7 +106,7 @@ TEST(ArtScore, RendererReproducesTheConvertersPicture) {
     const int someColours[16] = {1, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1};
     converter.SetSettings(1.0, 1.0, 0, 0, someColours);
     converter.ParseCharset(presets.c_str());
-    ExpectRenderingMatchesTheConvertersPicture(converter, "noise", true);
+    ExpectRenderingMatchesTheConvertersPicture(converter, "noise");
 }
 
 struct SgrCase {
