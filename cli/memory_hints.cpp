@@ -49,10 +49,11 @@ void PrepareHeapForPicture() {
 
 void PrepareStaticArrays() {
     Advise(PagesWithin(__bss_start, _end), MADV_HUGEPAGE);
-    // Everything static but the cell grid (11 MB, of which a conversion uses a few rows) is
-    // written by every conversion: fault it in with one call per range.
-    const auto* gridBegin = reinterpret_cast<const char*>(&g_cellGrid);
-    const char* gridEnd = gridBegin + sizeof g_cellGrid;
-    Advise(PagesWithin(__bss_start, std::min<const char*>(gridBegin, _end)), MADV_POPULATE_WRITE);
-    Advise(PagesWithin(std::max<const char*>(gridEnd, __bss_start), _end), MADV_POPULATE_WRITE);
+    // The three rasters are written whole by every conversion of a full-size picture: fault them
+    // in with one call each. The other large arrays (the cell grid, of which a conversion uses a
+    // few rows, and the readers' buffers, which only some picture kinds use) fault in as used.
+    for (const PixelRaster* raster : {&g_srcRaster, &g_scaledRaster, &g_artRaster}) {
+        Advise(PagesWithin(raster->bytes.data(), raster->bytes.data() + raster->bytes.size()),
+               MADV_POPULATE_WRITE);
+    }
 }

@@ -5,8 +5,8 @@
 // them.
 #pragma once
 
-// The large zero-initialised arrays take huge pages where the kernel offers them; those that
-// every conversion writes (rasters, picture buffers) are faulted in by one call each.
+// The large zero-initialised arrays take huge pages where the kernel offers them; the three
+// rasters, which every conversion writes, are faulted in by one call each.
 void PrepareStaticArrays();
 
 // Large blocks (a decoded picture, 1.4 MB) come from the main heap, which keeps a reserve faulted

@@ -50,8 +50,12 @@ bool LoadPictureResult(CConverter& converter, const std::string& path, const Pic
 }
 
 bool LoadPictureInput(CConverter& converter, const std::string& path, bool showFit) {
-    // The loader tries the engine's reader first too, so this gives the same picture.
-    if (path != kStandardStream && converter.LoadPicture(path)) return true;
+    // The loader tries the engine's reader first too, so this gives the same picture. The
+    // converter holds no picture yet and a refusal ends the program, so nothing in its raster
+    // needs keeping: rows are read straight into it.
+    if (path != kStandardStream && converter.LoadPicture(path, OnReadFailure::RasterMayChange)) {
+        return true;
+    }
     PrepareHeapForPicture();
     return LoadPictureResult(converter, path, DecodePictureInput(path), showFit);
 }

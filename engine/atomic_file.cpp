@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -11,12 +13,15 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <utility>
+#include <vector>
 
+#include "engine/io_pieces.h"
 #include "engine/regular_file.h"
 
 namespace {
@@ -161,7 +166,7 @@ bool AtomicFileWriter::Open() {
     if (!OpenTemporaryBeside(*finalPath)) return false;
     // The new file takes the place of the old one: same owner where permitted (best effort, as
     // only a privileged process may give a file away), then the same mode.
-    const int fd = fileno(m_file);
+    const int fd = m_fd;
     if (fchown(fd, existing.st_uid, existing.st_gid) != 0) {
         // Not permitted: the file stays the writer's own.
     }
@@ -184,12 +189,7 @@ bool AtomicFileWriter::OpenInPlace(const std::string& path, bool truncate) {
         close(fd);
         return false;
     }
-    m_file = fdopen(fd, "wb");
-    if (m_file == nullptr) {
-        Fail(errno);
-        close(fd);
-        return false;
-    }
+    m_fd = fd;
     m_finalPath = path;
     return true;
 }
@@ -208,13 +208,7 @@ bool AtomicFileWriter::OpenTemporaryBeside(const std::string& finalPath) {
         }
         m_tempPath = name;
         m_pendingSlot = ListPending(name);
-        m_file = fdopen(fd, "wb");
-        if (m_file == nullptr) {
-            Fail(errno);
-            close(fd);
-            Discard();
-            return false;
-        }
+        m_fd = fd;
         m_finalPath = finalPath;
         return true;
     }
@@ -222,15 +216,38 @@ bool AtomicFileWriter::OpenTemporaryBeside(const std::string& finalPath) {
 }
 
 void AtomicFileWriter::Write(const void* data, std::size_t size) {
-    if (m_file == nullptr || m_failed || size == 0) return;
-    if (std::fwrite(data, 1, size, m_file) != size) Fail(errno);
+    const iovec piece{const_cast<void*>(data), size};
+    Write(&piece, 1);
+}
+
+void AtomicFileWriter::Write(const iovec* pieces, std::size_t count) {
+    // Straight to the file, no buffer in between: the callers hand over whole files or large
+    // blocks. writev takes at most IOV_MAX pieces and may write less than it was given.
+    std::vector<iovec> rest;
+    rest.reserve(count);
+    std::copy_if(pieces, pieces + count, std::back_inserter(rest),
+                 [](const iovec& piece) { return piece.iov_len > 0; });
+    std::size_t first = 0;
+    while (m_fd >= 0 && !m_failed && first < rest.size()) {
+        const int batch = static_cast<int>(std::min<std::size_t>(rest.size() - first, IOV_MAX));
+        const ssize_t written = writev(m_fd, &rest[first], batch);
+        if (written < 0) {
+            if (errno != EINTR) Fail(errno);
+            continue;
+        }
+        if (written == 0) {
+            Fail(EIO);
+            break;
+        }
+        first = SkipMovedBytes(rest, first, static_cast<std::size_t>(written));
+    }
 }
 
 bool AtomicFileWriter::Commit() {
-    if (m_file == nullptr) return false;
-    if (std::fflush(m_file) != 0) Fail(errno);
-    if (std::fclose(m_file) != 0) Fail(errno);
-    m_file = nullptr;
+    if (m_fd < 0) return false;
+    // close reports what a network file system could not store.
+    if (close(m_fd) != 0) Fail(errno);
+    m_fd = -1;
     if (m_failed) {
         Discard();
         return false;
@@ -254,9 +271,9 @@ bool AtomicFileWriter::Fail(int error) {
 }
 
 void AtomicFileWriter::Discard() {
-    if (m_file != nullptr) {
-        std::fclose(m_file);
-        m_file = nullptr;
+    if (m_fd >= 0) {
+        close(m_fd);
+        m_fd = -1;
     }
     if (!m_tempPath.empty()) {
         unlink(m_tempPath.c_str());

@@ -13,8 +13,9 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
+
+struct iovec;
 
 class AtomicFileWriter {
   public:
@@ -25,8 +26,11 @@ class AtomicFileWriter {
 
     // Creates the temporary file (or opens an in-place target); false when that is impossible.
     bool Open();
-    // Appends bytes; a failure is remembered and makes Commit fail.
+    // Appends bytes; a failure is remembered and makes Commit fail. Each call goes to the file
+    // at once (one system call for most sizes): hand over large pieces.
     void Write(const void* data, std::size_t size);
+    // Appends the pieces in order, as one gathering write where the system allows.
+    void Write(const iovec* pieces, std::size_t count);
     // Flushes, closes and renames over the target; false on any failure along the way.
     bool Commit();
 
@@ -39,7 +43,7 @@ class AtomicFileWriter {
     std::string m_targetPath;  // as given: the name failures are reported with
     std::string m_finalPath;   // the file the temporary file is renamed over
     std::string m_tempPath;    // empty when writing in place
-    std::FILE* m_file = nullptr;
+    int m_fd = -1;
     int m_pendingSlot = -1;  // where the temporary name is listed for RemovePendingTemporaryFiles
     bool m_failed = false;
 };

@@ -1,11 +1,17 @@
 #include "engine/bmp_reader.h"
 
+#include <sys/uio.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/byte_order.h"
 #include "engine/converter.h"
+#include "engine/io_pieces.h"
 #include "engine/regular_file.h"
 
 std::array<std::array<std::uint8_t, 3>, 256> g_bmpPalette{};
@@ -108,6 +114,7 @@ bool ReadBmpHeaders(std::FILE* file, BmpLayout& layout) {
     layout.rowLength = (width * depth + 31) / 32 * 4;
     // The last row may lack its padding: many writers stop at its last pixel.
     layout.pixelBytes = layout.rowLength * (height - 1) + (width * depth + 7) / 8;
+    layout.pixelStart = pixelStart;
 
     if (depth <= 8 && !ReadPalette(file, paletteStart, PaletteCount(headers, paletteStart))) {
         return false;
@@ -138,36 +145,87 @@ void DecodeBmpRow(const std::uint8_t* storedRow, std::uint8_t* targetRow, int de
     }
 }
 
-bool ReadBmp(const std::string& path, int& width, int& height, PixelRaster& target, int rowPixels) {
+bool ReadBmp(const std::string& path, int& width, int& height, PixelRaster& target, int rowPixels,
+             OnReadFailure onFailure) {
     FileHandle file(OpenRegularFile(path));
     if (!file) return false;
-    return ReadBmpStream(file.get(), width, height, target, rowPixels);
+    return ReadBmpStream(file.get(), width, height, target, rowPixels, onFailure);
 }
 
-bool ReadBmpStream(std::FILE* file, int& width, int& height, PixelRaster& target, int rowPixels) {
+namespace {
+
+// Reads the rows of a 24-bit file straight into the target, each stored row into its place
+// (bottom-up files upside down) and the padding into a scrap, with positioned reads of many
+// pieces: one system call for a whole picture, no copy. False when the stream has no file
+// descriptor (a memory stream) or the file ends early.
+bool ReadTrueColourRowsInPlace(std::FILE* file, const BmpLayout& layout, PixelRaster& target,
+                               std::size_t targetStride) {
+    const int descriptor = fileno(file);
+    if (descriptor < 0) return false;
+    std::array<std::uint8_t, 3> padding{};
+    const auto rowBytes = static_cast<std::size_t>(layout.width) * 3;
+    const auto paddingBytes = static_cast<std::size_t>(layout.rowLength) - rowBytes;
+    std::vector<iovec> pieces;
+    pieces.reserve(2 * static_cast<std::size_t>(layout.height));
+    for (int stored = 0; stored < layout.height; ++stored) {
+        const int row = layout.topDown ? stored : layout.height - 1 - stored;
+        pieces.push_back({target.bytes.data() + row * targetStride, rowBytes});
+        // The last row may lack its padding.
+        if (paddingBytes > 0 && stored + 1 < layout.height) {
+            pieces.push_back({padding.data(), paddingBytes});
+        }
+    }
+    off_t offset = static_cast<off_t>(layout.pixelStart);
+    std::size_t first = 0;
+    while (first < pieces.size()) {
+        const int batch = static_cast<int>(std::min<std::size_t>(pieces.size() - first, IOV_MAX));
+        const ssize_t got = preadv(descriptor, &pieces[first], batch, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        offset += got;
+        first = SkipMovedBytes(pieces, first, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+// Reads every stored row into the reader's own buffer first, then decodes them into the target.
+bool ReadRowsThroughBuffer(std::FILE* file, const BmpLayout& layout, PixelRaster& target,
+                           std::size_t targetStride) {
+    const auto pixelBytes = static_cast<std::size_t>(layout.pixelBytes);
+    if (std::fread(g_bmpPixels.data(), 1, pixelBytes, file) != pixelBytes) return false;
+    for (int stored = 0; stored < layout.height; ++stored) {
+        const int row = layout.topDown ? stored : layout.height - 1 - stored;
+        DecodeBmpRow(g_bmpPixels.data() + stored * layout.rowLength,
+                     target.bytes.data() + row * targetStride, layout.depth, layout.width);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadBmpStream(std::FILE* file, int& width, int& height, PixelRaster& target, int rowPixels,
+                   OnReadFailure onFailure) {
     BmpLayout layout;
     if (!ReadBmpHeaders(file, layout)) return false;
     if (rowPixels > kRasterWidth || layout.width > rowPixels || layout.height > kRasterHeight) {
         return false;
     }
-    const auto pixelBytes = static_cast<std::size_t>(layout.pixelBytes);
-    if (std::fread(g_bmpPixels.data(), 1, pixelBytes, file) != pixelBytes) return false;
-
     const std::size_t targetStride = static_cast<std::size_t>(rowPixels) * 3;
-    for (int stored = 0; stored < layout.height; ++stored) {
-        const int row = layout.topDown ? stored : layout.height - 1 - stored;
-        DecodeBmpRow(g_bmpPixels.data() + stored * layout.rowLength,
-                     target.bytes.data() + row * targetStride, layout.depth, layout.width);
+    const bool inPlace =
+        onFailure == OnReadFailure::RasterMayChange && layout.depth == 24 && fileno(file) >= 0;
+    if (!(inPlace ? ReadTrueColourRowsInPlace(file, layout, target, targetStride)
+                  : ReadRowsThroughBuffer(file, layout, target, targetStride))) {
+        return false;
     }
     width = layout.width;
     height = layout.height;
     return true;
 }
 
-bool CConverter::LoadPicture(const std::string& path) {
+bool CConverter::LoadPicture(const std::string& path, OnReadFailure onFailure) {
     int width = 0, height = 0;
     if (!ProbeBmpSize(path, width, height)) return false;
     const std::int64_t rows = height < 0 ? -std::int64_t{height} : height;
     if (width > kRasterWidth || rows > kRasterHeight) return false;
-    return ReadBmp(path, m_srcWidth, m_srcHeight, g_srcRaster, kRasterWidth);
+    return ReadBmp(path, m_srcWidth, m_srcHeight, g_srcRaster, kRasterWidth, onFailure);
 }

@@ -24,6 +24,7 @@ struct BmpLayout {
     bool topDown = false;         // first stored row is the top row
     std::int64_t rowLength = 0;   // stored row length in bytes, padding included
     std::int64_t pixelBytes = 0;  // bytes from the first row to the last pixel of the last row
+    std::int64_t pixelStart = 0;  // file offset of the first row
 };
 
 // The palette of the file being read, red, green, blue; entries the file lacks are black.
@@ -34,9 +35,11 @@ bool ProbeBmpSize(const std::string& path, int& width, int& height);
 
 // Reads the picture into rows of `rowPixels` pixels of `target`. On success width and height
 // hold the picture's size (height positive, whatever the row order in the file).
-bool ReadBmp(const std::string& path, int& width, int& height, PixelRaster& target, int rowPixels);
+bool ReadBmp(const std::string& path, int& width, int& height, PixelRaster& target, int rowPixels,
+             OnReadFailure onFailure = OnReadFailure::KeepRaster);
 // The same for a file that is already open (also a memory stream), read from its start.
-bool ReadBmpStream(std::FILE* file, int& width, int& height, PixelRaster& target, int rowPixels);
+bool ReadBmpStream(std::FILE* file, int& width, int& height, PixelRaster& target, int rowPixels,
+                   OnReadFailure onFailure = OnReadFailure::KeepRaster);
 
 // Parses and checks the headers (sizes beyond the 800 x 600 raster are refused), reads the
 // palette into g_bmpPalette, checks that the file holds every pixel row and leaves the file at

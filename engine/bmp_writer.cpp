@@ -1,26 +1,29 @@
 #include "engine/bmp_writer.h"
 
+#include <sys/uio.h>
+
 #include <algorithm>
 #include <array>
 #include <vector>
 
+#include "engine/atomic_file.h"
 #include "engine/byte_order.h"
 
-void WriteBmpHeaders(AtomicFileWriter& file, int width, int height) {
+std::array<std::uint8_t, kBmpHeadersSize> BmpHeaders(int width, int height) {
     const std::uint32_t pixelBytes =
         static_cast<std::uint32_t>(BmpRowLength24(width)) * static_cast<std::uint32_t>(height);
-    std::array<std::uint8_t, 14> fileHeader{};
-    WriteLe16(&fileHeader[0], 19778);  // "BM"
-    WriteLe32(&fileHeader[2], kBmpHeadersSize + pixelBytes);
-    WriteLe32(&fileHeader[10], kBmpHeadersSize);
-    std::array<std::uint8_t, 40> infoHeader{};
-    WriteLe32(&infoHeader[0], 40);
-    WriteLe32(&infoHeader[4], static_cast<std::uint32_t>(width));
-    WriteLe32(&infoHeader[8], static_cast<std::uint32_t>(height));
-    WriteLe16(&infoHeader[12], 1);   // planes
-    WriteLe16(&infoHeader[14], 24);  // bits per pixel
-    file.Write(fileHeader.data(), fileHeader.size());
-    file.Write(infoHeader.data(), infoHeader.size());
+    std::array<std::uint8_t, kBmpHeadersSize> headers{};
+    std::uint8_t* file = headers.data();       // the 14-byte file header
+    std::uint8_t* info = headers.data() + 14;  // the 40-byte info header
+    WriteLe16(&file[0], 19778);                // "BM"
+    WriteLe32(&file[2], kBmpHeadersSize + pixelBytes);
+    WriteLe32(&file[10], kBmpHeadersSize);
+    WriteLe32(&info[0], 40);
+    WriteLe32(&info[4], static_cast<std::uint32_t>(width));
+    WriteLe32(&info[8], static_cast<std::uint32_t>(height));
+    WriteLe16(&info[12], 1);   // planes
+    WriteLe16(&info[14], 24);  // bits per pixel
+    return headers;
 }
 
 bool WriteBmp(const std::string& path, int width, int height, const PixelRaster& raster,
@@ -36,23 +39,21 @@ bool WriteBmp(const std::string& path, int width, int height, const PixelRaster&
     }
     AtomicFileWriter file(path);
     if (!file.Open()) return false;
-    WriteBmpHeaders(file, width, height);
-    if (width == 0) return file.Commit();  // rows of no bytes: nothing follows the headers
-    const int rowLength = BmpRowLength24(width);
-    // Rows go out in blocks of about 64 KiB: a row at a time costs a system call per 4 KiB, and
-    // the whole picture at once would need 1.4 MB of fresh memory.
-    const auto rowBytes = static_cast<std::size_t>(rowLength);
-    const std::size_t rowsPerBlock = std::max<std::size_t>(1, (std::size_t{64} << 10) / rowBytes);
-    std::vector<std::uint8_t> block(rowBytes * rowsPerBlock, 0);  // padding stays zero
+    const auto headers = BmpHeaders(width, height);
+    // The headers, then every row bottom-up straight from the raster with its zero padding, in
+    // one gathering write: no copy of the picture is made.
+    static constexpr std::array<std::uint8_t, 3> kPadding{};
+    const std::size_t pixelBytes = width == 0 ? 0 : 3 * static_cast<std::size_t>(width);
+    const std::size_t padding = width == 0 ? 0 : BmpRowLength24(width) - pixelBytes;
     const std::size_t rowStride = static_cast<std::size_t>(rowPixels) * 3;
-    for (int k = 0; k < height;) {
-        std::size_t filled = 0;
-        for (; filled < rowsPerBlock && k < height; ++filled, ++k) {
-            const std::uint8_t* source = raster.bytes.data() + (height - 1 - k) * rowStride;
-            std::copy(source, source + 3 * width,
-                      block.begin() + static_cast<std::ptrdiff_t>(filled * rowBytes));
-        }
-        file.Write(block.data(), filled * rowBytes);
+    std::vector<iovec> pieces;
+    pieces.reserve(1 + 2 * static_cast<std::size_t>(height));
+    pieces.push_back({const_cast<std::uint8_t*>(headers.data()), headers.size()});
+    for (int k = 0; k < height && width > 0; ++k) {
+        const std::uint8_t* row = raster.bytes.data() + (height - 1 - k) * rowStride;
+        pieces.push_back({const_cast<std::uint8_t*>(row), pixelBytes});
+        if (padding > 0) pieces.push_back({const_cast<std::uint8_t*>(kPadding.data()), padding});
     }
+    file.Write(pieces.data(), pieces.size());
     return file.Commit();
 }

@@ -4,10 +4,10 @@
 // The file is written through AtomicFileWriter: the previous file survives any failure.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
-#include "engine/atomic_file.h"
 #include "engine/raster.h"
 
 constexpr int kBmpHeadersSize = 54;
@@ -20,5 +20,5 @@ inline int BmpRowLength24(int width) {
 bool WriteBmp(const std::string& path, int width, int height, const PixelRaster& raster,
               int rowPixels);
 
-// Writes the 14-byte file header, then the 40-byte info header.
-void WriteBmpHeaders(AtomicFileWriter& file, int width, int height);
+// The 14-byte file header followed by the 40-byte info header of a width x height picture.
+std::array<std::uint8_t, kBmpHeadersSize> BmpHeaders(int width, int height);

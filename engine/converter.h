@@ -81,8 +81,9 @@ class CConverter {
     std::string GetPresetText(int preset) const;
 
     // Loads a BMP file into g_srcRaster and sets m_srcWidth/m_srcHeight. A refused file changes
-    // nothing.
-    bool LoadPicture(const std::string& path);
+    // nothing (with RasterMayChange, a file that shrinks while being read may leave rows of it in
+    // the raster; the sizes still stay).
+    bool LoadPicture(const std::string& path, OnReadFailure onFailure = OnReadFailure::KeepRaster);
     // Loads a picture given as top-down red, green, blue pixels (3 bytes each, rows without
     // gaps), exactly as a BMP file of those pixels would load. Sizes outside 1..800 x 1..600 are
     // refused and change nothing.

@@ -30,6 +30,12 @@ struct PixelRaster {
     }
 };
 
+// What a picture read may leave in its target raster when the file fails it after every check
+// passed (it shrank while being read): the raster exactly as it was, which costs a copy of the
+// picture through a buffer of the reader's own, or partly overwritten rows, read straight into
+// the raster. The second is for callers with nothing in the raster to keep.
+enum class OnReadFailure { KeepRaster, RasterMayChange };
+
 extern PixelRaster g_srcRaster;     // the loaded picture
 extern PixelRaster g_scaledRaster;  // the scaled and offset picture
 extern PixelRaster g_artRaster;     // the rendered character picture

@@ -16,8 +16,10 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/bmp_writer.h"
+#include "engine/io_pieces.h"
 #include "tests/test_folder.h"
 
 namespace {
@@ -182,6 +184,75 @@ TEST(AtomicFile, FifoTargetIsWrittenInPlaceAndNeverWaitedFor) {
     EXPECT_STREQ(received, "through the pipe");
     EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
     EXPECT_EQ(folder.Names(), std::set<std::string>{"pipe"});
+}
+
+// Many pieces (more than one writev takes, some empty) arrive whole and in order, also through a
+// pipe that holds less than the whole and is read in small bites while the writer waits.
+TEST(AtomicFile, GatheredPiecesArriveInOrder) {
+    std::string expected;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i)
+        texts.push_back(std::string(static_cast<std::size_t>(i % 97), char('a' + i % 26)));
+    std::vector<iovec> pieces;
+    for (std::string& text : texts) {
+        pieces.push_back({text.data(), text.size()});
+        expected += text;
+    }
+    TestFolder folder;
+    const std::string file = folder / "gathered";
+    AtomicFileWriter writer(file);
+    ASSERT_TRUE(writer.Open());
+    writer.Write(pieces.data(), pieces.size());
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_EQ(ReadAll(file), expected);
+
+    const std::string fifo = folder / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::string received;
+    std::thread drain([&] {
+        char bite[1000];
+        while (received.size() < expected.size()) {
+            const ssize_t got = read(reader, bite, sizeof bite);
+            if (got > 0) received.append(bite, static_cast<std::size_t>(got));
+            if (got <= 0) std::this_thread::yield();
+        }
+    });
+    AtomicFileWriter toPipe(fifo);
+    ASSERT_TRUE(toPipe.Open());
+    toPipe.Write(pieces.data(), pieces.size());
+    EXPECT_TRUE(toPipe.Commit());
+    drain.join();
+    close(reader);
+    EXPECT_EQ(received, expected);
+}
+
+TEST(IoPieces, SkipMovedBytesPassesWholePiecesAndShortensAPartOne) {
+    char a[4], b[6], c[3];
+    struct Case {
+        std::size_t first;
+        std::size_t moved;
+        std::size_t nextFirst;
+        std::size_t nextLength;  // of the piece at nextFirst, when there is one
+    };
+    const Case cases[] = {
+        {0, 0, 0, 4},  {0, 3, 0, 1}, {0, 4, 1, 6},  {0, 5, 1, 5},
+        {0, 10, 2, 3}, {1, 6, 2, 3}, {0, 13, 3, 0}, {2, 2, 2, 1},
+    };
+    for (const Case& k : cases) {
+        std::vector<iovec> pieces{{a, 4}, {b, 6}, {c, 3}};
+        const std::size_t next = SkipMovedBytes(pieces, k.first, k.moved);
+        EXPECT_EQ(next, k.nextFirst) << k.first << "+" << k.moved;
+        if (next < pieces.size()) {
+            EXPECT_EQ(pieces[next].iov_len, k.nextLength) << k.first << "+" << k.moved;
+            const char* start = next == 0 ? a : next == 1 ? b : c;
+            EXPECT_EQ(static_cast<char*>(pieces[next].iov_base) + pieces[next].iov_len,
+                      start + (next == 0   ? 4
+                               : next == 1 ? 6
+                                           : 3));
+        }
+    }
 }
 
 TEST(AtomicFile, DirectoryTargetIsRefused) {

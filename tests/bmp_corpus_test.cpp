@@ -47,20 +47,23 @@ TEST(BmpCorpus, EveryFileLoadsAsItsPictureOrIsRefusedKeepingThePreviousOne) {
 }
 
 // The reader must stand on its own: a file may change between the size probe and the read, so
-// ReadBmp called directly gives the same outcome as LoadPicture for every file.
+// ReadBmp called directly gives the same outcome as LoadPicture for every file, whether the rows
+// go through the reader's buffer or straight into the target. A refusal never sets the sizes.
 TEST(BmpCorpus, ReaderWithoutTheProbeGivesTheSameOutcomes) {
     auto target = std::make_unique<PixelRaster>();
-    for (const BmpCorpusCase& c : BmpCorpus()) {
-        SCOPED_TRACE(c.name);
-        int width = -7, height = -7;
-        const bool loaded =
-            ReadBmp(WriteTempFile(c.name + ".bmp", c.bytes), width, height, *target, kRasterWidth);
-        EXPECT_EQ(loaded, c.picture.has_value());
-        if (loaded && c.picture) {
-            ExpectPicture(*target, width, height, *c.picture, c.name);
-        } else if (!loaded) {
-            EXPECT_EQ(width, -7);
-            EXPECT_EQ(height, -7);
+    for (const OnReadFailure mode : {OnReadFailure::KeepRaster, OnReadFailure::RasterMayChange}) {
+        for (const BmpCorpusCase& c : BmpCorpus()) {
+            SCOPED_TRACE(c.name + (mode == OnReadFailure::KeepRaster ? ", buffered" : ", direct"));
+            int width = -7, height = -7;
+            const bool loaded = ReadBmp(WriteTempFile(c.name + ".bmp", c.bytes), width, height,
+                                        *target, kRasterWidth, mode);
+            EXPECT_EQ(loaded, c.picture.has_value());
+            if (loaded && c.picture) {
+                ExpectPicture(*target, width, height, *c.picture, c.name);
+            } else if (!loaded) {
+                EXPECT_EQ(width, -7);
+                EXPECT_EQ(height, -7);
+            }
         }
     }
 }

@@ -141,7 +141,8 @@ class Sheet {
                          std::strerror(LastWriteFailure().error));
             return false;
         }
-        WriteBmpHeaders(file, sw, sh);
+        const auto headers = BmpHeaders(sw, sh);
+        std::vector<std::uint8_t> bytes(headers.begin(), headers.end());
         std::vector<std::uint8_t> row(static_cast<std::size_t>(BmpRowLength24(sw)), 0);
         for (int y = sh - 1; y >= 0; --y) {  // BMP rows are stored bottom-up
             for (int x = 0; x < sw; ++x) {
@@ -150,8 +151,9 @@ class Sheet {
                 row[3 * x + 1] = c.g;
                 row[3 * x + 2] = c.r;
             }
-            file.Write(row.data(), row.size());
+            bytes.insert(bytes.end(), row.begin(), row.end());
         }
+        file.Write(bytes.data(), bytes.size());
         if (file.Commit()) return true;
         std::fprintf(stderr, "glyphsheet: cannot write %s: %s\n", path,
                      std::strerror(LastWriteFailure().error));
