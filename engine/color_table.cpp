@@ -15,3 +15,7 @@ bool BuildColorTable() {
 const ColorTable& ColorTableFor(ColorMatch match) {
     return match == ColorMatch::Perceptual ? g_perceptualDistance : g_colorDistance;
 }
+
+const CompactColorTable& CompactColorTableFor(ColorMatch match) {
+    return match == ColorMatch::Perceptual ? g_perceptualDistanceBytes : g_colorDistanceBytes;
+}

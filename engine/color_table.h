@@ -20,11 +20,18 @@ using ColorTable = std::array<std::int32_t, kColorTableEntries>;
 extern const ColorTable g_colorDistance;
 extern const ColorTable g_perceptualDistance;
 
+// The same entries, one byte each (none exceeds 167), as the fast scorers read them: a conversion
+// then brings a quarter of the memory into the process.
+using CompactColorTable = std::array<std::uint8_t, kColorTableEntries>;
+extern const CompactColorTable g_colorDistanceBytes;
+extern const CompactColorTable g_perceptualDistanceBytes;
+
 // The tables are built in; this reports the start-up progress texts "r:1/32" .. "r:32/32" that
 // the table build has always shown, one per red level. Always true.
 bool BuildColorTable();
 
 const ColorTable& ColorTableFor(ColorMatch match);
+const CompactColorTable& CompactColorTableFor(ColorMatch match);
 
 inline int ColorIndex(const std::uint8_t* pixel) {
     return ((pixel[2] >> 3) * 32 + (pixel[1] >> 3)) * 32 + (pixel[0] >> 3);

@@ -1,9 +1,10 @@
-/* The two colour-distance tables as read-only data of the program: the files that
-   tools/colortablegen writes into the build tree at build time. GLYPHORIA_CLASSIC_TABLE_FILE and
-   GLYPHORIA_PERCEPTUAL_TABLE_FILE are their paths, given by engine/CMakeLists.txt. A table of any
-   other size than 2,097,152 bytes is a broken build, not a program that reads past it. */
+/* The colour-distance tables as read-only data of the program: the files that
+   tools/colortablegen writes into the build tree at build time, whose paths engine/CMakeLists.txt
+   gives. Each match has its table of 32-bit entries and the same entries as one byte each, which
+   the fast scorers read: a quarter of the memory to bring in. A table of any other size than its
+   own is a broken build, not a program that reads past it. */
 
-#define COLOUR_TABLE(name, file)                                                     \
+#define COLOUR_TABLE(name, file, bytes)                                              \
         .section .rodata.name,"a",@progbits;                                         \
         .balign 64;                                                                  \
         .globl name;                                                                 \
@@ -12,11 +13,13 @@
 name:                                                                                \
         .incbin file;                                                                \
         .size name, . - name;                                                        \
-        .if (. - name) != 2097152;                                                   \
-        .error "a colour-distance table is not 2,097,152 bytes long";                \
+        .if (. - name) != bytes;                                                     \
+        .error "a colour-distance table does not have its size";                     \
         .endif
 
-COLOUR_TABLE(g_colorDistance, GLYPHORIA_CLASSIC_TABLE_FILE)
-COLOUR_TABLE(g_perceptualDistance, GLYPHORIA_PERCEPTUAL_TABLE_FILE)
+COLOUR_TABLE(g_colorDistance, GLYPHORIA_CLASSIC_TABLE_FILE, 2097152)
+COLOUR_TABLE(g_perceptualDistance, GLYPHORIA_PERCEPTUAL_TABLE_FILE, 2097152)
+COLOUR_TABLE(g_colorDistanceBytes, GLYPHORIA_CLASSIC_BYTES_FILE, 524288)
+COLOUR_TABLE(g_perceptualDistanceBytes, GLYPHORIA_PERCEPTUAL_BYTES_FILE, 524288)
 
         .section .note.GNU-stack,"",@progbits

@@ -5,7 +5,7 @@
 // Include only from a kernel unit, after defining the lane operations `LaneOps`:
 // - static void RowColorIndices(const std::uint8_t* row, std::uint16_t colors[8]): ColorIndex
 //   of the 7 pixels (21 bytes) that start at `row`, into colors[0..6];
-// - static Lanes Distances(const std::int32_t* sixteen): 16 colour-table entries as lanes;
+// - static Lanes Distances(const std::uint8_t* sixteen): 16 byte-table entries as lanes;
 // - static int MinCost(Lanes fg, Lanes bg): the smallest of the 16 fg lanes plus the smallest of
 //   bg lanes 0..7;
 // - static void ArgMins(Lanes fg, Lanes bg, int& fgIndex, int& bgIndex): where those minima lie,
@@ -48,7 +48,7 @@ struct FastBandScorer {
     // Fills the nibble table of the half-cell whose top-left pixel is `cell`; returns the
     // cell's total distance to every colour.
     Lanes BuildNibbleTable(const std::uint8_t* cell, std::uint8_t* tableBytes) const {
-        const std::int32_t* const distances = input.colorDistance;
+        const std::uint8_t* const distances = input.colorDistance;
         const auto pixel = [distances](std::uint16_t colorIndex) {
             return LaneOps::Distances(distances + colorIndex * kColorLanes);
         };

@@ -31,12 +31,9 @@ struct Avx2LaneOps {
                         _mm_or_si128(_mm_or_si128(red, green), blue));
     }
 
-    static Lanes Distances(const std::int32_t* sixteen) {
-        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sixteen));
-        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sixteen + 8));
-        // The pack works within 128-bit halves; the permute puts the lanes back in colour order.
-        const __m256i packed = _mm256_packus_epi32(first, second);
-        return reinterpret_cast<Lanes>(_mm256_permute4x64_epi64(packed, 0xD8));
+    static Lanes Distances(const std::uint8_t* sixteen) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sixteen));
+        return reinterpret_cast<Lanes>(_mm256_cvtepu8_epi16(bytes));
     }
 
     static __m128i Low(Lanes lanes) {

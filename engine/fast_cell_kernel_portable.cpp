@@ -11,7 +11,7 @@ namespace {
 using SignedLanes = std::int16_t __attribute__((vector_size(kLaneBytes)));
 
 // The 16 colour-table entries of one colour, read in one go.
-using TableEntries = std::int32_t __attribute__((vector_size(kColorLanes * 4)));
+using TableEntries = std::uint8_t __attribute__((vector_size(kColorLanes)));
 
 SignedLanes Min(SignedLanes a, SignedLanes b) {
     return a < b ? a : b;
@@ -53,7 +53,7 @@ struct PortableLaneOps {
         }
     }
 
-    static Lanes Distances(const std::int32_t* sixteen) {
+    static Lanes Distances(const std::uint8_t* sixteen) {
         TableEntries entries;  // copied, not cast: the entries need not be vector-aligned
         std::memcpy(&entries, sixteen, sizeof entries);
         return __builtin_convertvector(entries, Lanes);

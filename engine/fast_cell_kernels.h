@@ -36,7 +36,7 @@ struct GlyphSumList {
 
 // Everything a scorer reads, as plain pointers.
 struct FastKernelInput {
-    const std::int32_t* colorDistance;  // the table of the converter's colour match
+    const std::uint8_t* colorDistance;  // the byte table of the converter's colour match
     const std::uint16_t* offsets;
     const GlyphSumList* singles;
     int singleCount;

@@ -77,7 +77,7 @@ bool FastScoringPlan::Build(const CConverter& converter) {
     m_doubles.clear();
     for (int g = 0; g < singles; ++g) m_singles.push_back(AddGlyph(converter.m_singleMasks[g], 1));
     for (int g = 0; g < doubles; ++g) m_doubles.push_back(AddGlyph(converter.m_doubleMasks[g], 2));
-    m_input.colorDistance = ColorTableFor(converter.GetColorMatch()).data();
+    m_input.colorDistance = CompactColorTableFor(converter.GetColorMatch()).data();
     m_input.offsets = m_offsets.data();
     m_input.singles = m_singles.data();
     m_input.singleCount = singles;

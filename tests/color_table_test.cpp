@@ -52,6 +52,18 @@ TEST(ColorTable, TheMatchSelectsTheTable) {
     EXPECT_EQ(converter.GetColorMatch(), ColorMatch::Classic);
 }
 
+// The fast scorers read the byte tables: each must hold its match's entries exactly.
+TEST(ColorTable, ByteTablesHoldTheSameEntries) {
+    for (const ColorMatch match : {ColorMatch::Classic, ColorMatch::Perceptual}) {
+        const ColorTable& wide = ColorTableFor(match);
+        const CompactColorTable& bytes = CompactColorTableFor(match);
+        EXPECT_TRUE(std::equal(wide.begin(), wide.end(), bytes.begin()))
+            << (match == ColorMatch::Classic ? "classic" : "perceptual");
+    }
+    EXPECT_NE(&CompactColorTableFor(ColorMatch::Classic),
+              &CompactColorTableFor(ColorMatch::Perceptual));
+}
+
 // Every entry fits the fast scorers' 16-bit sums over a 196-pixel cell (at most 167), and no
 // entry is negative.
 TEST(ColorTable, PerceptualEntriesStayWithinTheSixteenBitSums) {

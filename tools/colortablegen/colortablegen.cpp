@@ -1,7 +1,7 @@
 // glyphoria_colortablegen: writes a colour-distance table for the converter at build time, so
 // that the program finds it ready in its read-only data instead of computing it at every start.
 //
-//   glyphoria_colortablegen classic|ciede2000[:W]|oklab|din99d OUTPUT
+//   glyphoria_colortablegen classic|ciede2000[:W]|oklab|din99d OUTPUT [BYTES_OUTPUT]
 //
 // The table has 32 x 32 x 32 x 16 little-endian 32-bit entries, entry ((r * 32 + g) * 32 + b) * 16
 // + k being the distance of the 5-bit colour (r, g, b) to palette entry k:
@@ -11,6 +11,8 @@
 //   times kPerceptualScale, rounded; "ciede2000:W" counts lightness differences W times. When the
 //   largest entry would exceed kMaxEntry the scale shrinks to fit: the fast scorers sum a
 //   196-pixel cell in 16 bits.
+// BYTES_OUTPUT, when given, receives the same entries as one byte each (every entry fits), the
+// form the fast scorers read.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -30,6 +32,7 @@ constexpr int kLevels = 32;
 constexpr int kEntries = kLevels * kLevels * kLevels * 16;
 constexpr double kPerceptualScale = 1.25;
 constexpr int kMaxEntry = 167;  // 196 * 167 < 0x7FFF
+static_assert(kMaxEntry <= 0xFF, "the byte tables hold every entry");
 
 using Distance = std::function<double(int r, int g, int b, const PaletteEntry& entry)>;
 
@@ -87,11 +90,11 @@ std::vector<std::int32_t> BuildTable(const std::string& space, const Distance& d
     return table;
 }
 
-bool WriteTable(const char* path, const std::vector<std::int32_t>& table) {
+bool WriteTable(const char* path, const std::vector<std::int32_t>& table, int entryBytes) {
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(table.size() * 4);
+    bytes.reserve(table.size() * static_cast<std::size_t>(entryBytes));
     for (std::int32_t value : table) {
-        for (int shift = 0; shift < 32; shift += 8)
+        for (int shift = 0; shift < 8 * entryBytes; shift += 8)
             bytes.push_back(static_cast<std::uint8_t>(value >> shift));
     }
     std::FILE* file = std::fopen(path, "wb");
@@ -108,9 +111,10 @@ bool WriteTable(const char* path, const std::vector<std::int32_t>& table) {
 
 int main(int argc, char** argv) {
     Distance distance;
-    if (argc != 3 || !DistanceFor(argv[1], distance)) {
+    if (argc < 3 || argc > 4 || !DistanceFor(argv[1], distance)) {
         std::fprintf(stderr,
-                     "usage: glyphoria_colortablegen classic|ciede2000[:W]|oklab|din99d OUTPUT\n");
+                     "usage: glyphoria_colortablegen classic|ciede2000[:W]|oklab|din99d OUTPUT "
+                     "[BYTES_OUTPUT]\n");
         return 2;
     }
     const std::vector<std::int32_t> table = BuildTable(argv[1], distance);
@@ -119,9 +123,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "glyphoria_colortablegen: an entry lies outside 0..%d\n", kMaxEntry);
         return 1;
     }
-    if (!WriteTable(argv[2], table)) {
-        std::fprintf(stderr, "glyphoria_colortablegen: cannot write %s\n", argv[2]);
-        return 1;
+    for (int output = 2; output < argc; ++output) {
+        if (!WriteTable(argv[output], table, output == 2 ? 4 : 1)) {
+            std::fprintf(stderr, "glyphoria_colortablegen: cannot write %s\n", argv[output]);
+            return 1;
+        }
     }
     return 0;
 }
