@@ -2,9 +2,11 @@
 // pictures are fitted, orientation and transparency are applied, and refusals say why.
 #include "picture/picture_loader.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "tests/bmp_fixture.h"
 #include "tests/conversion_fixture.h"
 #include "tests/run_program.h"
+#include "tests/test_folder.h"
 
 namespace {
 
@@ -354,11 +357,31 @@ TEST(PictureLoader, RefusalsSayWhy) {
     EXPECT_STREQ(RefusalReason(PictureRefusal::NotAPicture), "not a picture");
 }
 
+// The refusal of a file its reader may not read. Root reads every file, so as root the check
+// runs in a child process that has given up root for the unprivileged "nobody" (65534).
 TEST(PictureLoader, UnreadableFileIsRefusedForPermission) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    const std::string path = WriteTempFile("locked.png", {0x89, 'P', 'N', 'G'});
+    TestFolder folder;
+    ASSERT_TRUE(folder.Made());
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);  // the folder is open, the file is not
+    const std::string path = folder / "locked.png";
+    std::ofstream(path, std::ios::binary) << "\x89PNG";
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    EXPECT_EQ(DecodePictureFile(path).refusal, PictureRefusal::Permission);
+    if (geteuid() != 0) {
+        EXPECT_EQ(DecodePictureFile(path).refusal, PictureRefusal::Permission);
+        return;
+    }
+    constexpr uid_t kNobody = 65534;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(100);
+        _exit(static_cast<int>(DecodePictureFile(path).refusal));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 100) << "could not become nobody";
+    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(PictureRefusal::Permission));
 }
 
 // Loading in one go: the same picture and sizes as decoding and loading, a BMP straight from
