@@ -1,7 +1,6 @@
 // glyphoria-cli: the command-line converter. The same engine calls as GO of the desktop program:
 // settings, character set, picture, the colour checks, then the conversion; for one picture or
 // for many into a folder.
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -11,6 +10,7 @@
 #include "cli/art_size.h"
 #include "cli/cli_options.h"
 #include "cli/conversion.h"
+#include "cli/interrupt_watcher.h"
 #include "cli/memory_hints.h"
 #include "cli/output_targets.h"
 #include "cli/picture_input.h"
@@ -18,7 +18,6 @@
 #include "cli/standard_output.h"
 #include "cli/terminal_size.h"
 #include "cli/visible_text.h"
-#include "engine/atomic_file.h"
 #include "engine/converter.h"
 #include "res/font_block.h"
 #include "res/ui/ui_texts.h"
@@ -152,20 +151,11 @@ int Convert(CConverter& converter, const CliOptions& o) {
     return o.outDir.empty() ? ConvertOne(converter, o, size) : ConvertMany(converter, o, size);
 }
 
-// Ctrl+C or a termination request: leave no temporary file behind, then end as the signal
-// would have ended the program.
-void RemoveTemporaryFilesAndEnd(int signal) {
-    RemovePendingTemporaryFiles();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartInterruptWatcher();
     PrepareStaticArrays();
-    std::signal(SIGINT, RemoveTemporaryFilesAndEnd);
-    std::signal(SIGTERM, RemoveTemporaryFilesAndEnd);
     CConverter converter;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = ParseCommandLine(

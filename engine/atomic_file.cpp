@@ -52,6 +52,11 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads t
 
 std::array<PendingSlot, kPendingSlots> g_pendingSlots;
 
+// Held while a writer creates and lists, renames and unlists, or removes and unlists its
+// temporary file, so that RemovePendingTemporaryFilesBeforeExit never sees a file that exists but
+// is not listed yet (or is listed but already renamed).
+std::mutex g_pendingFilesMutex;
+
 // Lists a temporary file; -1 when every slot is taken (the file is then not removed on a
 // signal, which is all that is lost).
 int ListPending(const std::string& name) {
@@ -124,6 +129,11 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 FileFailure LastWriteFailure() {
     std::lock_guard<std::mutex> lock(g_failureMutex);
     return g_lastFailure;
+}
+
+void RemovePendingTemporaryFilesBeforeExit() noexcept {
+    g_pendingFilesMutex.lock();  // never released: the process ends next
+    RemovePendingTemporaryFiles();
 }
 
 void RemovePendingTemporaryFiles() noexcept {
@@ -200,6 +210,7 @@ bool AtomicFileWriter::OpenTemporaryBeside(const std::string& finalPath) {
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const std::string name = Join(directory, ".glyphoria-" + RandomSuffix());
+        std::unique_lock<std::mutex> creating(g_pendingFilesMutex);
         // Exclusive: never reuse a stranger's file. 0666 less the umask, as for any new file.
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -208,6 +219,7 @@ bool AtomicFileWriter::OpenTemporaryBeside(const std::string& finalPath) {
         }
         m_tempPath = name;
         m_pendingSlot = ListPending(name);
+        creating.unlock();
         m_fd = fd;
         m_finalPath = finalPath;
         return true;
@@ -253,8 +265,11 @@ bool AtomicFileWriter::Commit() {
         return false;
     }
     if (m_tempPath.empty()) return true;  // written in place
+    std::unique_lock<std::mutex> renaming(g_pendingFilesMutex);
     if (std::rename(m_tempPath.c_str(), m_finalPath.c_str()) != 0) {
-        Fail(errno);
+        const int error = errno;
+        renaming.unlock();
+        Fail(error);
         Discard();
         return false;
     }
@@ -275,6 +290,7 @@ void AtomicFileWriter::Discard() {
         close(m_fd);
         m_fd = -1;
     }
+    const std::lock_guard<std::mutex> removing(g_pendingFilesMutex);
     if (!m_tempPath.empty()) {
         unlink(m_tempPath.c_str());
         m_tempPath.clear();

@@ -58,8 +58,15 @@ FileFailure LastWriteFailure();
 
 // Removes the temporary files of writers not yet committed. Async-signal-safe: meant for a
 // handler of SIGINT or SIGTERM that then ends the process. The names live in fixed static storage;
-// a relative name is removed relative to the current folder, as it was created.
+// a relative name is removed relative to the current folder, as it was created. A handler can
+// interrupt a writer between creating its file and listing it, and then misses that file.
 void RemovePendingTemporaryFiles() noexcept;
+
+// The same for an ordinary thread that ends the process next (one that waits for the signals
+// while every other thread blocks them): it waits until no writer is between creating and
+// listing, or renaming and unlisting, a temporary file, removes every listed one, and from then
+// on keeps every writer from creating or renaming one. Misses nothing.
+void RemovePendingTemporaryFilesBeforeExit() noexcept;
 
 // Copies a regular file to `to` with the writer's policy above. False when `from` is not a
 // readable regular file or `to` cannot be written; the previous `to` then stays as it was.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <cwchar>
 #include <filesystem>
 #include <string>
@@ -541,6 +542,75 @@ TEST(CliOutput, EchoedValuesShowControlBytesAsEscapes) {
     EXPECT_NE(result.err.find("'1\\n2\\e[31m\\xFF'"), std::string::npos) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
     EXPECT_EQ(VisibleText("名字 a\\b\t\x7f"), "名字 a\\\\b\\t\\x7F");
+}
+
+// The names in a folder that start with the writer's temporary prefix.
+int TemporaryFilesIn(const std::string& folder) {
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        count += entry.path().filename().string().rfind(".glyphoria-", 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// Ctrl+C while a batch is writing: the program stops at moments spread over its run; whenever a
+// temporary file is there, Ctrl+C must end the program by the signal without leaving it, and
+// every file in the output folder is whole.
+TEST(CliInterrupt, CtrlCWhileWritingLeavesNoTemporaryOrPartFiles) {
+    const std::string folder = TempFolder("interrupt-in");
+    const std::string out = folder + "/out";
+    const std::vector<std::uint8_t> picture = PatternFixture(24, 800, 600).Bytes();
+    std::vector<std::string> args = {kCli, "--quiet", "--preset", "3", "-d", out};
+    for (int i = 0; i < 12; ++i) {
+        args.push_back(WriteTempFile("interrupt-in/p" + std::to_string(i) + ".bmp", picture));
+    }
+    ASSERT_EQ(Cli({"--quiet", "--preset", "3", "--ans", folder + "/whole.ans", "--bmp",
+                   folder + "/whole.bmp", args.back()})
+                  .exitCode,
+              0);
+    const auto wholeAns = ReadFileBytes(folder + "/whole.ans").size();
+    const auto wholeBmp = ReadFileBytes(folder + "/whole.bmp").size();
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string messages = folder + "/messages";
+    int caughtWriting = 0;
+    for (int attempt = 0; attempt < 400 && caughtWriting < 3; ++attempt) {
+        std::filesystem::remove_all(out);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, messages.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::usleep(static_cast<useconds_t>(attempt * 997 % 120000));
+        ::kill(pid, SIGSTOP);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+        const bool stopped = WIFSTOPPED(status);
+        const bool writing = stopped && TemporaryFilesIn(out) > 0;
+        ::kill(pid, SIGINT);
+        ::kill(pid, SIGCONT);
+        if (stopped) {
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        }
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        if (writing) {
+            ++caughtWriting;
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+        }
+        EXPECT_EQ(TemporaryFilesIn(out), 0);
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(out, error)) {
+            const bool isAns = entry.path().extension() == ".ans";
+            EXPECT_EQ(std::filesystem::file_size(entry.path()), isAns ? wholeAns : wholeBmp)
+                << entry.path();
+        }
+    }
+    EXPECT_GT(caughtWriting, 0) << "never stopped the program while it was writing";
 }
 
 }  // namespace
