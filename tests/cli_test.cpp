@@ -592,9 +592,9 @@ TEST(CliInterrupt, CtrlCWhileWritingLeavesNoTemporaryOrPartFiles) {
         ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
         const bool stopped = WIFSTOPPED(status);
         const bool writing = stopped && TemporaryFilesIn(out) > 0;
-        ::kill(pid, SIGINT);
-        ::kill(pid, SIGCONT);
-        if (stopped) {
+        if (stopped) {  // else it has finished and been reaped: its number may be reused
+            ::kill(pid, SIGINT);
+            ::kill(pid, SIGCONT);
             ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         }
         SCOPED_TRACE("attempt " + std::to_string(attempt));
