@@ -5,7 +5,6 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -13,7 +12,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -234,25 +232,12 @@ void AtomicFileWriter::Write(const void* data, std::size_t size) {
 
 void AtomicFileWriter::Write(const iovec* pieces, std::size_t count) {
     // Straight to the file, no buffer in between: the callers hand over whole files or large
-    // blocks. writev takes at most IOV_MAX pieces and may write less than it was given.
-    std::vector<iovec> rest;
-    rest.reserve(count);
-    std::copy_if(pieces, pieces + count, std::back_inserter(rest),
-                 [](const iovec& piece) { return piece.iov_len > 0; });
-    std::size_t first = 0;
-    while (m_fd >= 0 && !m_failed && first < rest.size()) {
-        const int batch = static_cast<int>(std::min<std::size_t>(rest.size() - first, IOV_MAX));
-        const ssize_t written = writev(m_fd, &rest[first], batch);
-        if (written < 0) {
-            if (errno != EINTR) Fail(errno);
-            continue;
-        }
-        if (written == 0) {
-            Fail(EIO);
-            break;
-        }
-        first = SkipMovedBytes(rest, first, static_cast<std::size_t>(written));
-    }
+    // blocks.
+    if (m_fd < 0 || m_failed) return;
+    std::vector<iovec> rest(pieces, pieces + count);
+    const int error =
+        MoveAllPieces(rest, [this](const iovec* some, int n) { return writev(m_fd, some, n); });
+    if (error != 0) Fail(error);
 }
 
 bool AtomicFileWriter::Commit() {

@@ -3,8 +3,6 @@
 #include <sys/uio.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -175,17 +173,12 @@ bool ReadTrueColourRowsInPlace(std::FILE* file, const BmpLayout& layout, PixelRa
             pieces.push_back({padding.data(), paddingBytes});
         }
     }
-    off_t offset = static_cast<off_t>(layout.pixelStart);
-    std::size_t first = 0;
-    while (first < pieces.size()) {
-        const int batch = static_cast<int>(std::min<std::size_t>(pieces.size() - first, IOV_MAX));
-        const ssize_t got = preadv(descriptor, &pieces[first], batch, offset);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        offset += got;
-        first = SkipMovedBytes(pieces, first, static_cast<std::size_t>(got));
-    }
-    return true;
+    auto offset = static_cast<off_t>(layout.pixelStart);
+    return MoveAllPieces(pieces, [descriptor, &offset](const iovec* some, int n) {
+               const ssize_t got = preadv(descriptor, some, n, offset);
+               if (got > 0) offset += got;
+               return got;
+           }) == 0;
 }
 
 // Reads every stored row into the reader's own buffer first, then decodes them into the target.

@@ -43,8 +43,8 @@ bool WriteBmp(const std::string& path, int width, int height, const PixelRaster&
     // The headers, then every row bottom-up straight from the raster with its zero padding, in
     // one gathering write: no copy of the picture is made.
     static constexpr std::array<std::uint8_t, 3> kPadding{};
-    const std::size_t pixelBytes = width == 0 ? 0 : 3 * static_cast<std::size_t>(width);
-    const std::size_t padding = width == 0 ? 0 : BmpRowLength24(width) - pixelBytes;
+    const std::size_t pixelBytes = 3 * static_cast<std::size_t>(width);
+    const std::size_t padding = BmpRowLength24(width) - pixelBytes;
     const std::size_t rowStride = static_cast<std::size_t>(rowPixels) * 3;
     std::vector<iovec> pieces;
     pieces.reserve(1 + 2 * static_cast<std::size_t>(height));
