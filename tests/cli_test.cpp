@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cwchar>
 #include <filesystem>
 #include <string>
@@ -554,9 +555,31 @@ int TemporaryFilesIn(const std::string& folder) {
     return count;
 }
 
-// Ctrl+C while a batch is writing: the program stops at moments spread over its run; whenever a
-// temporary file is there, Ctrl+C must end the program by the signal without leaving it, and
-// every file in the output folder is whole.
+// The environment of this test program, with `extra` ("NAME=value") added or replacing.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) {
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('=') + 1);
+        const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const std::string& e) {
+            return e.rfind(name, 0) == 0;
+        });
+        if (!replaced) result.push_back(text);
+    }
+    result.insert(result.end(), extra.begin(), extra.end());
+    return result;
+}
+
+std::vector<char*> PointersTo(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (auto& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Ctrl+C while a batch is writing: a preloaded test library stops the program right before its
+// Nth write into a temporary file; Ctrl+C then must end the program by the signal without
+// leaving that file, and every file in the output folder is whole.
 TEST(CliInterrupt, CtrlCWhileWritingLeavesNoTemporaryOrPartFiles) {
     const std::string folder = TempFolder("interrupt-in");
     const std::string out = folder + "/out";
@@ -571,37 +594,37 @@ TEST(CliInterrupt, CtrlCWhileWritingLeavesNoTemporaryOrPartFiles) {
               0);
     const auto wholeAns = ReadFileBytes(folder + "/whole.ans").size();
     const auto wholeBmp = ReadFileBytes(folder + "/whole.bmp").size();
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = PointersTo(args);
     const std::string messages = folder + "/messages";
-    int caughtWriting = 0;
-    for (int attempt = 0; attempt < 400 && caughtWriting < 3; ++attempt) {
+    const char* asanOptions = std::getenv("ASAN_OPTIONS");
+    // The first files of the batch, both kinds, and one further on.
+    for (const int stopAt : {1, 2, 3, 4, 13}) {
+        SCOPED_TRACE("stopped before write " + std::to_string(stopAt));
         std::filesystem::remove_all(out);
+        std::vector<std::string> environment = EnvironmentWith({
+            "LD_PRELOAD=" GLYPHORIA_STOP_WHILE_WRITING,
+            "GLYPHORIA_TEST_STOP_AT_WRITE=" + std::to_string(stopAt),
+            // A sanitizer runtime that is not loaded first would refuse to start.
+            std::string("ASAN_OPTIONS=") + (asanOptions ? asanOptions : "") +
+                ":verify_asan_link_order=0",
+        });
+        std::vector<char*> envp = PointersTo(environment);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, messages.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         pid_t pid = 0;
-        ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
-        ::usleep(static_cast<useconds_t>(attempt * 997 % 120000));
-        ::kill(pid, SIGSTOP);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
-        const bool stopped = WIFSTOPPED(status);
-        const bool writing = stopped && TemporaryFilesIn(out) > 0;
-        if (stopped) {  // else it has finished and been reaped: its number may be reused
-            ::kill(pid, SIGINT);
-            ::kill(pid, SIGCONT);
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        }
-        SCOPED_TRACE("attempt " + std::to_string(attempt));
-        if (writing) {
-            ++caughtWriting;
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
-        }
+        ASSERT_TRUE(WIFSTOPPED(status)) << status << " " << Text(ReadFileBytes(messages));
+        EXPECT_EQ(TemporaryFilesIn(out), 1);
+        ::kill(pid, SIGINT);
+        ::kill(pid, SIGCONT);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
         EXPECT_EQ(TemporaryFilesIn(out), 0);
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(out, error)) {
@@ -610,7 +633,6 @@ TEST(CliInterrupt, CtrlCWhileWritingLeavesNoTemporaryOrPartFiles) {
                 << entry.path();
         }
     }
-    EXPECT_GT(caughtWriting, 0) << "never stopped the program while it was writing";
 }
 
 }  // namespace
