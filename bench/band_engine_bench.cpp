@@ -19,8 +19,6 @@
 #include "bench/test_picture.h"
 #include "engine/bmp_writer.h"
 #include "engine/converter.h"
-#include "engine/fast_band_scheduler.h"
-#include "engine/fast_cell_kernels.h"
 #include "res/font_block.h"
 
 namespace {
@@ -82,19 +80,28 @@ double BestMilliseconds(int rounds, Run run) {
     return best;
 }
 
+// The cells and the rendered picture of the last conversion.
 struct Snapshot {
-    std::vector<CellRow> cells;
+    int artWidth = 0;
+    int artHeight = 0;
+    std::vector<CharCell> cells;  // band after band, the grid's cells per band each
     std::vector<std::uint8_t> art;
 };
 
-Snapshot TakeSnapshot() {
-    return {std::vector<CellRow>(g_cellGrid.begin(), g_cellGrid.end()),
-            std::vector<std::uint8_t>(g_artRaster.bytes.begin(), g_artRaster.bytes.end())};
+Snapshot TakeSnapshot(const CConverter& converter) {
+    Snapshot snapshot{converter.m_artWidth, converter.m_artHeight, {}, converter.m_artRaster.bytes};
+    const int bands = converter.m_artHeight / kCellHeight;
+    const int cellsPerBand = converter.m_cellGrid.CellsPerRow();
+    for (int band = 0; band < bands; ++band) {
+        const CharCell* row = converter.m_cellGrid.Row(band);
+        snapshot.cells.insert(snapshot.cells.end(), row, row + cellsPerBand);
+    }
+    return snapshot;
 }
 
 bool SameResult(const Snapshot& a, const Snapshot& b) {
-    return a.art == b.art && std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(),
-                                        [](const CellRow& x, const CellRow& y) { return x == y; });
+    return a.artWidth == b.artWidth && a.artHeight == b.artHeight && a.art == b.art &&
+           a.cells == b.cells;
 }
 
 const BenchCase kHeavy = {"heavy", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {0, 3}};
@@ -106,28 +113,35 @@ std::string CharsetOf(const CConverter& converter, const BenchCase& benchCase) {
     return charset;
 }
 
-void RunCase(CConverter& converter, const BenchCase& benchCase, int rounds) {
+// False when the converter ran out of memory.
+bool RunCase(CConverter& converter, const BenchCase& benchCase, int rounds) {
     int enabled[16] = {};
     for (int c : benchCase.colors) enabled[c] = 1;
     converter.SetSettings(1.0, 1.0, 0, 0, enabled);
     converter.ParseCharset(CharsetOf(converter, benchCase).c_str());
-    converter.Scale();
+    if (!converter.Scale()) return false;
 
-    const double reference = BestMilliseconds(rounds, [&] { converter.ConvertBandsReference(); });
-    const Snapshot expected = TakeSnapshot();
-    const double fast = BestMilliseconds(rounds * 10, [&] { converter.ConvertBandsFast(); });
-    const bool same = SameResult(expected, TakeSnapshot());
+    bool converted = true;
+    const double reference = BestMilliseconds(
+        rounds, [&] { converted = converter.ConvertBandsReference() && converted; });
+    const Snapshot expected = TakeSnapshot(converter);
+    const double fast = BestMilliseconds(
+        rounds * 10, [&] { converted = converter.ConvertBandsFast() && converted; });
+    if (!converted) return false;
+    const bool same = SameResult(expected, TakeSnapshot(converter));
     std::printf(
         "%-8s %4d x %-4d %2zu colours %3d+%-3d glyphs  reference %9.2f ms  fast %7.3f ms"
         "  ratio %7.1f x  %s\n",
         benchCase.name, converter.m_scaledWidth, converter.m_scaledHeight, benchCase.colors.size(),
         converter.m_singleCount, converter.m_doubleCount, reference, fast, reference / fast,
         same ? "same output" : "OUTPUT DIFFERS");
+    return true;
 }
 
 bool WriteComparisonFiles(const CConverter& converter, const Options& options) {
+    const PixelRaster& picture = converter.m_srcRaster;
     if (!options.writePicture.empty() && !WriteBmp(options.writePicture, kTestPictureWidth,
-                                                   kTestPictureHeight, g_srcRaster, kRasterWidth)) {
+                                                   kTestPictureHeight, picture, picture.Width())) {
         std::fprintf(stderr, "cannot write %s\n", options.writePicture.c_str());
         return false;
     }
@@ -144,14 +158,14 @@ bool WriteComparisonFiles(const CConverter& converter, const Options& options) {
     return true;
 }
 
-bool ChooseKernel(const char* name) {
+bool ChooseKernel(CConverter& converter, const char* name) {
     const FastKernel kernel =
         std::strcmp(name, "avx2") == 0 ? FastKernel::Avx2 : FastKernel::Portable;
     if (!FastKernelSupported(kernel)) {
         std::fprintf(stderr, "this processor cannot run the %s kernel\n", name);
         return false;
     }
-    UseFastKernel(kernel);
+    converter.SetFastKernel(kernel);
     return true;
 }
 
@@ -170,24 +184,30 @@ int main(int argc, char** argv) {
     CConverter converter;
     converter.Initialize(BuiltInFontBlock());
     if (!options.writePicture.empty() || !options.writeCharset.empty()) {
-        PaintTestPicture(g_srcRaster);
+        converter.m_srcRaster.Resize(kTestPictureWidth, kTestPictureHeight);
+        PaintTestPicture(converter.m_srcRaster);
         return WriteComparisonFiles(converter, options) ? 0 : 1;
     }
     if (options.picture.empty()) {
-        PaintTestPicture(g_srcRaster);
+        converter.m_srcRaster.Resize(kTestPictureWidth, kTestPictureHeight);
+        PaintTestPicture(converter.m_srcRaster);
         converter.m_srcWidth = kTestPictureWidth;
         converter.m_srcHeight = kTestPictureHeight;
     } else if (!converter.LoadPicture(options.picture)) {
         std::fprintf(stderr, "cannot read %s\n", options.picture.c_str());
         return 1;
     }
-    if (options.kernel != nullptr && !ChooseKernel(options.kernel)) return 1;
-    SetFastWorkerCount(options.threads);
+    if (options.kernel != nullptr && !ChooseKernel(converter, options.kernel)) return 1;
+    converter.SetWorkerCount(options.threads);
     converter.SetColorMatch(options.match);
     std::printf("fast engine: %s kernel, %d threads; best of %d reference and %d fast runs\n",
-                CurrentFastKernel() == FastKernel::Avx2 ? "AVX2" : "portable", FastWorkerCount(),
-                options.rounds, options.rounds * 10);
-    for (const BenchCase& benchCase : {kHeavy, kDefault})
-        RunCase(converter, benchCase, options.rounds);
+                converter.GetFastKernel() == FastKernel::Avx2 ? "AVX2" : "portable",
+                converter.WorkerCount(), options.rounds, options.rounds * 10);
+    for (const BenchCase& benchCase : {kHeavy, kDefault}) {
+        if (!RunCase(converter, benchCase, options.rounds)) {
+            std::fprintf(stderr, "out of memory in the %s case\n", benchCase.name);
+            return 1;
+        }
+    }
     return 0;
 }

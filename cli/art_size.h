@@ -3,8 +3,10 @@
 // picture's aspect with 7 x 14-pixel cells. A column is a half-cell, so columns come in pairs.
 #pragma once
 
-constexpr int kMaxArtColumns = 114;  // 800 pixels hold 57 full-width cells
-constexpr int kMaxArtRows = 42;      // 600 pixels hold 42 bands
+// The largest art the command line makes: a scaled picture of up to 7000 x 14000 pixels, far
+// beyond any screen or board, while the memory for it stays bounded.
+constexpr int kMaxArtColumns = 1000;
+constexpr int kMaxArtRows = 1000;
 
 struct ArtSizeRequest {
     int columns = 0;  // 0: not given; otherwise even, 2..kMaxArtColumns

@@ -27,8 +27,8 @@ const char kCliUsage[] =
     "      --cjk-width         the terminal draws block and triangle characters two columns wide\n"
     "\n"
     "Size (in characters; one rate for both directions keeps the picture's aspect):\n"
-    "  -w, --width COLS        art exactly COLS columns wide, 2..114 (odd COLS gives COLS-1)\n"
-    "  -H, --height ROWS       art exactly ROWS lines high, 1..42\n"
+    "  -w, --width COLS        art exactly COLS columns wide, 2..1000 (odd COLS gives COLS-1)\n"
+    "  -H, --height ROWS       art exactly ROWS lines high, 1..1000\n"
     "  -s, --size COLSxROWS    the largest art that fits both\n"
     "      --fit-terminal      the largest art that fits this terminal\n"
     "      --x-rate R, --y-rate R  scale rates 0..100 instead (pixels per picture pixel), default "
@@ -134,16 +134,16 @@ std::string Quoted(const std::string& value) {
 // Applies a size option (--width, --height, --size); returns the reason when refused.
 std::string ApplySize(const std::string& name, const std::string& value, ArtSizeRequest& size) {
     if (name == "--width" && !ReadColumns(value, size.columns)) {
-        return "--width needs a column count 2..114, not " + Quoted(value);
+        return "--width needs a column count 2..1000, not " + Quoted(value);
     }
     if (name == "--height" && !ReadRows(value, size.rows)) {
-        return "--height needs a row count 1..42, not " + Quoted(value);
+        return "--height needs a row count 1..1000, not " + Quoted(value);
     }
     if (name == "--size") {
         const auto x = value.find('x');
         if (x == std::string::npos || !ReadColumns(value.substr(0, x), size.columns) ||
             !ReadRows(value.substr(x + 1), size.rows)) {
-            return "--size needs COLSxROWS with 2..114 columns and 1..42 rows, not " +
+            return "--size needs COLSxROWS with 2..1000 columns and 1..1000 rows, not " +
                    Quoted(value);
         }
     }

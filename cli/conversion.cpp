@@ -76,11 +76,22 @@ ScaleRates RatesFor(const CConverter& converter, const CliOptions& options,
 bool ConvertLoadedPicture(CConverter& converter, const CliOptions& options, ScaleRates rates,
                           const PictureTargets& targets, ProgressLine& progress) {
     converter.SetSettings(rates.x, rates.y, options.dx, options.dy, options.colorEnabled.data());
-    converter.Scale();
-    converter.ConvertBands();
+    const bool converted = converter.Scale() && converter.ConvertBands();
     progress.StopBands();
-    if (!targets.bmpPath.empty() && !WriteBmp(targets.bmpPath, converter.m_artWidth,
-                                              converter.m_artHeight, g_artRaster, kRasterWidth)) {
+    if (converter.ScaleWasLimited()) {
+        std::fprintf(stderr,
+                     "glyphoria-cli: the art is cut at %d x %d characters; smaller rates keep the "
+                     "whole picture\n",
+                     kMaxArtColumns, kMaxArtRows);
+    }
+    if (!converted) {
+        std::fprintf(stderr, "%s\nglyphoria-cli: not enough memory for %d x %d pixels of art\n",
+                     texts::kConversionFailed, converter.m_scaledWidth, converter.m_scaledHeight);
+        return false;
+    }
+    if (!targets.bmpPath.empty() &&
+        !WriteBmp(targets.bmpPath, converter.m_artWidth, converter.m_artHeight,
+                  converter.m_artRaster, converter.m_artRaster.Width())) {
         return ReportWriteFailure();
     }
     if (!targets.ansPath.empty() && !WriteText(converter, options, targets.ansPath)) return false;

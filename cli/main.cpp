@@ -103,7 +103,7 @@ int ConvertOne(CConverter& converter, const CliOptions& o, const ArtSizeRequest&
     const std::string& picture = o.picturePaths.front();
     if (!LoadPictureInput(converter, picture, !o.quiet)) return kExitFailure;
     ProgressLine progress(o.quiet);
-    progress.FollowBands();
+    progress.FollowBands(converter);
     const bool converted = ConvertLoadedPicture(converter, o, RatesFor(converter, o, size),
                                                 TargetsFor(o, picture), progress);
     return converted ? EXIT_SUCCESS : kExitFailure;
@@ -148,6 +148,7 @@ int Convert(CConverter& converter, const CliOptions& o) {
     converter.Initialize(BuiltInFontBlock());
     converter.ParseCharset(o.charsetGbk.c_str());
     converter.SetColorMatch(o.colorMatch);
+    converter.SetScaleLimit(kMaxArtColumns * kHalfCellWidth, kMaxArtRows * kCellHeight);
     return o.outDir.empty() ? ConvertOne(converter, o, size) : ConvertMany(converter, o, size);
 }
 
@@ -155,7 +156,7 @@ int Convert(CConverter& converter, const CliOptions& o) {
 
 int main(int argc, char** argv) {
     StartInterruptWatcher();
-    PrepareStaticArrays();
+    PrepareHeapForPicture();  // the converter's pictures come from the heap too
     CConverter converter;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = ParseCommandLine(

@@ -10,10 +10,6 @@
 
 #include "engine/converter.h"
 
-// Start and end of the zero-initialised data, placed by the linker.
-extern "C" char __bss_start[];  // NOLINT(bugprone-reserved-identifier)
-extern "C" char _end[];         // NOLINT(bugprone-reserved-identifier)
-
 namespace {
 
 struct AddressRange {
@@ -45,15 +41,4 @@ void PrepareHeapForPicture() {
     if (reserve == nullptr) return;
     Advise(PagesWithin(reserve, reserve + kReserve), MADV_POPULATE_WRITE);
     std::free(reserve);
-}
-
-void PrepareStaticArrays() {
-    Advise(PagesWithin(__bss_start, _end), MADV_HUGEPAGE);
-    // The three rasters are written whole by every conversion of a full-size picture: fault them
-    // in with one call each. The other large arrays (the cell grid, of which a conversion uses a
-    // few rows, and the readers' buffers, which only some picture kinds use) fault in as used.
-    for (const PixelRaster* raster : {&g_srcRaster, &g_scaledRaster, &g_artRaster}) {
-        Advise(PagesWithin(raster->bytes.data(), raster->bytes.data() + raster->bytes.size()),
-               MADV_POPULATE_WRITE);
-    }
 }

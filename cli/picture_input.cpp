@@ -53,7 +53,7 @@ bool LoadPictureInput(CConverter& converter, const std::string& path, bool showF
     // The loader tries the engine's reader first too, so this gives the same picture. The
     // converter holds no picture yet and a refusal ends the program, so nothing in its raster
     // needs keeping: rows are read straight into it.
-    if (path != kStandardStream && converter.LoadPicture(path, OnReadFailure::RasterMayChange)) {
+    if (path != kStandardStream && converter.LoadPicture(path)) {
         return true;
     }
     PrepareHeapForPicture();

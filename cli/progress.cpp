@@ -10,21 +10,21 @@
 ProgressLine::ProgressLine(bool quiet) : m_enabled(!quiet && ::isatty(STDERR_FILENO) != 0) {}
 
 ProgressLine::~ProgressLine() {
+    StopBands();
     Finish();
-    SetStatusSink(nullptr);
 }
 
-void ProgressLine::FollowBands() {
+void ProgressLine::FollowBands(CConverter& converter) {
     if (!m_enabled) return;
-    SetStatusSink([this](const char* text) { Show(text); });
-    m_followingBands = true;
+    converter.SetStatusSink([this](const char* text) { Show(text); });
+    m_following = &converter;
 }
 
 void ProgressLine::StopBands() {
-    if (!m_followingBands) return;
-    SetStatusSink(nullptr);
+    if (m_following == nullptr) return;
+    m_following->SetStatusSink(nullptr);
     Finish();
-    m_followingBands = false;
+    m_following = nullptr;
 }
 
 void ProgressLine::ShowPicture(int index, int count, const std::string& name) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+class CConverter;
+
 class ProgressLine {
   public:
     explicit ProgressLine(bool quiet);
@@ -11,8 +13,8 @@ class ProgressLine {
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
-    // Shows the engine's band texts while one picture converts, until StopBands.
-    void FollowBands();
+    // Shows the converter's band texts while one picture converts, until StopBands.
+    void FollowBands(CConverter& converter);
     void StopBands();
     // Shows "[index/count] name".
     void ShowPicture(int index, int count, const std::string& name);
@@ -24,5 +26,5 @@ class ProgressLine {
 
     bool m_enabled;
     bool m_open = false;
-    bool m_followingBands = false;
+    CConverter* m_following = nullptr;
 };

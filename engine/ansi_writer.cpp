@@ -1,5 +1,6 @@
 // The escape-coded text: one line per band, an escape sequence before every cell whose colours
 // differ from the previous cell's or from the terminal's current ones, CR LF at each line end.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -14,14 +15,14 @@ namespace {
 // its stored foreground, so the cell after it may match the space while the terminal still shows
 // the foreground written before the space; without the sequence that cell would appear in the
 // wrong colour and the text would no longer match "ascii.bmp".
-void AppendLine(const CellRow& cells, int n, std::string& out) {
+void AppendLine(const CharCell* cells, int n, std::string& out) {
     int p = 0;
     const CharCell* shown = nullptr;  // the cell whose sequence the terminal is showing
     while (p < n) {
         const CharCell& cell = cells[p];
         if (shown == nullptr || !CharCell::SameAttributes(cells[p - 1], cell) ||
             !CharCell::SameAttributes(*shown, cell)) {
-            out += CharCell::EscapeText(cell);
+            out += CharCell::EscapeText(cell).data();
             shown = &cell;
         }
         out += static_cast<char>(cell.m_char);
@@ -39,8 +40,10 @@ void AppendLine(const CellRow& cells, int n, std::string& out) {
 
 std::string CConverter::AnsiText() const {
     std::string text;
-    const int n = HalfCellsPerBand(m_artWidth);
-    for (int r = 0; r < BandCount(m_artHeight); ++r) AppendLine(g_cellGrid[r], n, text);
+    // Sizes set by hand beyond the grid's read only the cells the grid has.
+    const int n = std::min(HalfCellsPerBand(m_artWidth), m_cellGrid.CellsPerRow());
+    const int bands = std::min(BandCount(m_artHeight), m_cellGrid.Bands());
+    for (int r = 0; r < bands; ++r) AppendLine(m_cellGrid.Row(r), n, text);
     return text;
 }
 

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "engine/band_search.h"
 
@@ -18,11 +21,12 @@ void SetDoubleCells(std::array<CharCell, 2>& cells, const DoubleChar& pair, int 
 
 namespace {
 
-void DrawGlyph(int band, int position, int halfCells, const GlyphMask& mask, const CharCell& cell) {
+void DrawGlyph(PixelRaster& art, int band, int position, int halfCells, const GlyphMask& mask,
+               const CharCell& cell) {
     const PaletteEntry& ink = g_palette[cell.m_fg + (cell.m_bright != 0 ? 8 : 0)];
     const PaletteEntry& paper = g_palette[cell.m_bg];
     for (int r = 0; r < kCellHeight; ++r) {
-        std::uint8_t* row = g_artRaster.Pixel(kCellHeight * band + r, kHalfCellWidth * position);
+        std::uint8_t* row = art.Pixel(kCellHeight * band + r, kHalfCellWidth * position);
         for (int c = 0; c < kHalfCellWidth * halfCells; ++c) {
             std::memcpy(row + 3 * c, (mask.rows[r][c] == 1 ? ink : paper).data(), 3);
         }
@@ -31,37 +35,59 @@ void DrawGlyph(int band, int position, int halfCells, const GlyphMask& mask, con
 
 }  // namespace
 
-void StoreAndDrawBand(const CConverter& converter, int band, const BandCandidates& candidates,
+void StoreAndDrawBand(CConverter& converter, int band, const BandCandidates& candidates,
                       const int* bestPath, int n) {
-    CellRow& cells = g_cellGrid[band];
+    CharCell* cells = converter.m_cellGrid.Row(band);
+    PixelRaster& art = converter.m_artRaster;
     for (int p = 0; p < n; p += bestPath[p]) {
         if (bestPath[p] == 1) {
             cells[p] = candidates.singleCell[p];
-            DrawGlyph(band, p, 1, converter.m_singleMasks[candidates.singleGlyph[p]], cells[p]);
+            DrawGlyph(art, band, p, 1, converter.m_singleMasks[candidates.singleGlyph[p]],
+                      cells[p]);
         } else {
             cells[p] = candidates.doubleCell[p][0];
             cells[p + 1] = candidates.doubleCell[p][1];
-            DrawGlyph(band, p, 2, converter.m_doubleMasks[candidates.doubleGlyph[p]], cells[p]);
+            DrawGlyph(art, band, p, 2, converter.m_doubleMasks[candidates.doubleGlyph[p]],
+                      cells[p]);
         }
     }
 }
 
-void ReportBandProgress(int band, int bands) {
+void ReportBandProgress(const CConverter& converter, int band, int bands) {
     char text[32];
     std::snprintf(text, sizeof text, "y:%d/%d", band + 1, bands);
-    ShowStatus(text);
+    converter.ShowStatus(text);
+}
+
+bool CConverter::SizeArt(int bands, int halfCells) {
+    try {
+        m_artRaster.Resize(kHalfCellWidth * halfCells, kCellHeight * bands);
+        m_cellGrid.Resize(bands, halfCells);
+    } catch (const std::bad_alloc&) {
+        m_artHeight = m_artWidth = 0;
+        return false;
+    }
+    m_artHeight = kCellHeight * bands;
+    m_artWidth = kHalfCellWidth * halfCells;
+    return true;
 }
 
 bool CConverter::ConvertBandsReference() {
-    static BandCandidates candidates;
-    static std::array<int, kRasterWidth + 1> bestScore;
-    static std::array<int, kRasterWidth> curPath;
-    static std::array<int, kRasterWidth> bestPath;
-
     const int bands = BandCount(m_scaledHeight);
     const int n = HalfCellsPerBand(m_scaledWidth);
-    m_artHeight = kCellHeight * bands;
-    m_artWidth = kHalfCellWidth * n;
+    if (!SizeArt(bands, n)) return false;
+    std::unique_ptr<BandCandidates> working;
+    std::vector<int> bestScore, curPath, bestPath;
+    try {
+        working = std::make_unique<BandCandidates>(n);
+        bestScore.resize(static_cast<std::size_t>(n) + 1);
+        curPath.resize(static_cast<std::size_t>(n));
+        bestPath.resize(static_cast<std::size_t>(n));
+    } catch (const std::bad_alloc&) {
+        m_artHeight = m_artWidth = 0;
+        return false;
+    }
+    BandCandidates& candidates = *working;
     for (int band = 0; band < bands; ++band) {
         const int y = kCellHeight * band;
         for (int i = 0; i < n; ++i) {
@@ -84,7 +110,7 @@ bool CConverter::ConvertBandsReference() {
         SegmentBand(curPath.data(), 0, bestPath.data(), bestScore.data(),
                     candidates.singleScore.data(), candidates.doubleScore.data(), n);
         StoreAndDrawBand(*this, band, candidates, bestPath.data(), n);
-        ReportBandProgress(band, bands);
+        ReportBandProgress(*this, band, bands);
     }
     return true;
 }

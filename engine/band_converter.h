@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/converter.h"
 
@@ -20,22 +21,32 @@ inline int BandCount(int scaledHeight) {
 
 // One band's candidates: for every half-cell the best single and the best double starting there.
 struct BandCandidates {
-    std::array<int, kRasterWidth> singleScore;
-    std::array<int, kRasterWidth> singleGlyph;
-    std::array<CharCell, kRasterWidth> singleCell;
-    std::array<int, kRasterWidth> doubleScore;
-    std::array<int, kRasterWidth> doubleGlyph;
-    std::array<std::array<CharCell, 2>, kRasterWidth> doubleCell;  // lead, trail
+    explicit BandCandidates(int halfCells)
+        : singleScore(Size(halfCells)),
+          singleGlyph(Size(halfCells)),
+          singleCell(Size(halfCells)),
+          doubleScore(Size(halfCells)),
+          doubleGlyph(Size(halfCells)),
+          doubleCell(Size(halfCells)) {}
+    static std::size_t Size(int halfCells) { return static_cast<std::size_t>(halfCells); }
+
+    std::vector<int> singleScore;
+    std::vector<int> singleGlyph;
+    std::vector<CharCell> singleCell;
+    std::vector<int> doubleScore;
+    std::vector<int> doubleGlyph;
+    std::vector<std::array<CharCell, 2>> doubleCell;  // lead, trail
 };
 
 // Fills the cell(s) of a candidate from its set entry and colours (foreground 0..15).
 void SetSingleCell(CharCell& cell, std::uint8_t ch, int fg, int bg);
 void SetDoubleCells(std::array<CharCell, 2>& cells, const DoubleChar& pair, int fg, int bg);
 
-// Writes the characters along bestPath into row `band` of g_cellGrid and draws them into
-// g_artRaster with their masks and palette colours.
-void StoreAndDrawBand(const CConverter& converter, int band, const BandCandidates& candidates,
+// Writes the characters along bestPath into row `band` of the converter's cell grid and draws
+// them into its art raster with their masks and palette colours. Threads may store different
+// bands at once.
+void StoreAndDrawBand(CConverter& converter, int band, const BandCandidates& candidates,
                       const int* bestPath, int n);
 
-// Reports "y:%d/%d" for a finished band.
-void ReportBandProgress(int band, int bands);
+// Reports "y:%d/%d" for a finished band to the converter's sink.
+void ReportBandProgress(const CConverter& converter, int band, int bands);

@@ -1,11 +1,12 @@
 // Band conversion, the fast implementation: the same bytes as ConvertBandsReference. Each band's
 // candidates come from a fast cell scorer (fast_cell_kernels.h), the segmentation from the
 // backward programme, and bands are converted on several threads at once; each thread writes
-// only its own bands' rows of g_cellGrid and g_artRaster. Progress is reported as the reference
-// engine reports it: band by band, in order, on the calling thread.
+// only its own bands' rows of the cell grid and the art raster. Progress is reported as the
+// reference engine reports it: band by band, in order, on the calling thread.
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "engine/band_converter.h"
 #include "engine/fast_band_scheduler.h"
@@ -16,11 +17,17 @@ namespace {
 
 // One thread's working memory, reused for all the bands it converts.
 struct BandWorkspace {
+    explicit BandWorkspace(int halfCells)
+        : choices(halfCells),
+          candidates(halfCells),
+          suffixBest(static_cast<std::size_t>(halfCells) + 1),
+          path(static_cast<std::size_t>(halfCells)) {}
+
     KernelScratch scratch;
     BandChoices choices;
     BandCandidates candidates;
-    std::array<int, kRasterWidth + 1> suffixBest;
-    std::array<int, kRasterWidth> path;
+    std::vector<int> suffixBest;
+    std::vector<int> path;
 };
 
 // The choices of a band as the cells that StoreAndDrawBand stores.
@@ -46,16 +53,21 @@ void FillCandidates(const CConverter& converter, const BandChoices& choices, int
     }
 }
 
-// Working memory for `workers` threads; for one thread when memory is short, or none at all.
-std::unique_ptr<BandWorkspace[]> AllocateWorkspaces(int& workers) noexcept {
-    for (; workers >= 1; workers = workers > 1 ? 1 : 0) {
-        try {
-            return std::make_unique<BandWorkspace[]>(static_cast<std::size_t>(workers));
-        } catch (const std::bad_alloc&) {
-            // try again with fewer threads
+using Workspaces = std::vector<std::unique_ptr<BandWorkspace>>;
+
+// Working memory for `workers` threads, for bands of `halfCells`; for as many threads as memory
+// allows, or none at all.
+Workspaces AllocateWorkspaces(int& workers, int halfCells) noexcept {
+    Workspaces workspaces;
+    try {
+        workspaces.reserve(static_cast<std::size_t>(workers));
+        while (static_cast<int>(workspaces.size()) < workers) {
+            workspaces.push_back(std::make_unique<BandWorkspace>(halfCells));
         }
+    } catch (const std::bad_alloc&) {
+        workers = static_cast<int>(workspaces.size());  // fewer threads
     }
-    return nullptr;
+    return workspaces;
 }
 
 }  // namespace
@@ -66,24 +78,23 @@ bool CConverter::ConvertBandsFast() {
 
     const int bands = BandCount(m_scaledHeight);
     const int n = HalfCellsPerBand(m_scaledWidth);
-    m_artHeight = kCellHeight * bands;
-    m_artWidth = kHalfCellWidth * n;
+    if (!SizeArt(bands, n)) return false;
     if (bands <= 0) return true;
 
-    const BandScorer scoreBand = FastKernelFor(CurrentFastKernel());
-    int workers = std::min(FastWorkerCount(), bands);
-    const auto workspaces = AllocateWorkspaces(workers);
-    if (!workspaces) return ConvertBandsReference();  // it needs no memory of its own
+    const BandScorer scoreBand = FastKernelFor(m_fastKernel);
+    int workers = std::min(WorkerCount(), bands);
+    const Workspaces workspaces = AllocateWorkspaces(workers, n);
+    if (workers == 0) return ConvertBandsReference();  // it needs far less memory
     const auto convert = [&](int band, int worker) {
-        BandWorkspace& work = workspaces[worker];
-        scoreBand(plan.Input(), g_scaledRaster.Row(kCellHeight * band), n, work.choices,
-                  work.scratch);
+        BandWorkspace& work = *workspaces[static_cast<std::size_t>(worker)];
+        scoreBand(plan.Input(), m_scaledRaster.Row(kCellHeight * band), m_scaledRaster.RowBytes(),
+                  n, work.choices, work.scratch);
         FillCandidates(*this, work.choices, n, work.candidates);
         SegmentBandBackward(work.candidates.singleScore.data(), work.candidates.doubleScore.data(),
                             n, work.suffixBest.data(), work.path.data());
         StoreAndDrawBand(*this, band, work.candidates, work.path.data(), n);
     };
     RunBandsInOrder(bands, workers, convert,
-                    [bands](int band) { ReportBandProgress(band, bands); });
+                    [this, bands](int band) { ReportBandProgress(*this, band, bands); });
     return true;
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/byte_order.h"
@@ -200,7 +202,7 @@ bool ReadBmpStream(std::FILE* file, int& width, int& height, PixelRaster& target
                    OnReadFailure onFailure) {
     BmpLayout layout;
     if (!ReadBmpHeaders(file, layout)) return false;
-    if (rowPixels > kRasterWidth || layout.width > rowPixels || layout.height > kRasterHeight) {
+    if (rowPixels > target.Width() || layout.width > rowPixels || layout.height > target.Height()) {
         return false;
     }
     const std::size_t targetStride = static_cast<std::size_t>(rowPixels) * 3;
@@ -215,10 +217,25 @@ bool ReadBmpStream(std::FILE* file, int& width, int& height, PixelRaster& target
     return true;
 }
 
-bool CConverter::LoadPicture(const std::string& path, OnReadFailure onFailure) {
+bool CConverter::LoadPicture(const std::string& path) {
     int width = 0, height = 0;
     if (!ProbeBmpSize(path, width, height)) return false;
     const std::int64_t rows = height < 0 ? -std::int64_t{height} : height;
-    if (width > kRasterWidth || rows > kRasterHeight) return false;
-    return ReadBmp(path, m_srcWidth, m_srcHeight, g_srcRaster, kRasterWidth, onFailure);
+    if (width < 1 || width > kRasterWidth || rows < 1 || rows > kRasterHeight) return false;
+    // Read straight into a raster of the picture's size; the object takes it only once the read
+    // has succeeded, so a refused or shrinking file leaves the loaded picture as it was. The
+    // reader refuses a file that has grown since the probe.
+    try {
+        PixelRaster picture(width, static_cast<int>(rows));
+        int readWidth = 0, readHeight = 0;
+        if (!ReadBmp(path, readWidth, readHeight, picture, width, OnReadFailure::RasterMayChange)) {
+            return false;
+        }
+        std::swap(m_srcRaster, picture);
+        m_srcWidth = readWidth;
+        m_srcHeight = readHeight;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }

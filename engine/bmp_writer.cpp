@@ -33,7 +33,7 @@ bool WriteBmp(const std::string& path, int width, int height, const PixelRaster&
     // an empty picture rather than bytes from beyond it.
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width > rowPixels || rowPixels > kRasterWidth || height > kRasterHeight) {
+    if (width > rowPixels || rowPixels > raster.Width() || height > raster.Height()) {
         width = 0;
         height = 0;
     }

@@ -15,7 +15,7 @@ int CConverter::ScoreGlyph(int x, int y, bool isDouble, int glyph, int& fg, int&
         int bgSum = 0;
         for (int r = 0; r < kCellHeight; ++r) {
             for (int k = 0; k < width; ++k) {
-                const int d = ColorDistance(distances, g_scaledRaster.Pixel(y + r, x + k), i);
+                const int d = ColorDistance(distances, m_scaledRaster.Pixel(y + r, x + k), i);
                 if (mask.rows[r][k] == 1) {
                     fgSum -= d;
                 } else if (i < 8) {

@@ -1,11 +1,21 @@
 #include "engine/char_cell.h"
 
+#include <algorithm>
 #include <cstdio>
 
-std::array<CellRow, kRasterHeight> g_cellGrid;
-
-namespace {
-char g_escapeText[18];  // the longest sequence, 17 characters, and the terminating zero
+void CellGrid::Resize(int bands, int cellsPerRow) {
+    bands = std::max(bands, 0);
+    cellsPerRow = std::max(cellsPerRow, 0);
+    const std::size_t size =
+        static_cast<std::size_t>(bands) * static_cast<std::size_t>(cellsPerRow);
+    if (size > m_cells.capacity()) {
+        std::vector<CharCell> larger(size);  // allocated before the old memory goes
+        m_cells.swap(larger);
+    } else {
+        m_cells.resize(size);
+    }
+    m_bands = bands;
+    m_cellsPerRow = cellsPerRow;
 }
 
 void CharCell::Set(int ch, int fg, int bg, int bright, int underline, int blink) {
@@ -25,11 +35,12 @@ bool CharCell::SameAttributes(const CharCell& previous, const CharCell& current)
            previous.m_blink == current.m_blink;
 }
 
-const char* CharCell::EscapeText(const CharCell& cell) {
-    std::snprintf(g_escapeText, sizeof g_escapeText, "%c%c[0;%s%s%s4%d;3%dm", 27, 27,
+CharCell::EscapeBuffer CharCell::EscapeText(const CharCell& cell) {
+    EscapeBuffer text{};
+    std::snprintf(text.data(), text.size(), "%c%c[0;%s%s%s4%d;3%dm", 27, 27,
                   cell.m_bright ? "1;" : "", cell.m_underline ? "4;" : "", cell.m_blink ? "5;" : "",
                   cell.m_bg, cell.m_fg);
-    return g_escapeText;
+    return text;
 }
 
 bool operator==(const CharCell& a, const CharCell& b) {

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-bool BuildColorTable() {
+bool BuildColorTable(const CConverter& converter) {
     constexpr int kRedLevels = 32;
     for (int r = 0; r < kRedLevels; ++r) {
         char text[32];
         std::snprintf(text, sizeof text, "r:%d/%d", r + 1, kRedLevels);
-        ShowStatus(text);
+        converter.ShowStatus(text);
     }
     return true;
 }

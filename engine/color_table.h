@@ -27,8 +27,8 @@ extern const CompactColorTable g_colorDistanceBytes;
 extern const CompactColorTable g_perceptualDistanceBytes;
 
 // The tables are built in; this reports the start-up progress texts "r:1/32" .. "r:32/32" that
-// the table build has always shown, one per red level. Always true.
-bool BuildColorTable();
+// the table build has always shown, one per red level, to the converter's sink. Always true.
+bool BuildColorTable(const CConverter& converter);
 
 const ColorTable& ColorTableFor(ColorMatch match);
 const CompactColorTable& CompactColorTableFor(ColorMatch match);

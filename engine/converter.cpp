@@ -1,6 +1,7 @@
 #include "engine/converter.h"
 
 #include "engine/bmp_writer.h"
+#include "engine/fast_band_scheduler.h"
 
 CConverter::CConverter() = default;
 
@@ -23,10 +24,15 @@ bool CConverter::ConvertBands() {
     return m_bandEngine == BandEngine::Fast ? ConvertBandsFast() : ConvertBandsReference();
 }
 
+int CConverter::WorkerCount() const {
+    return m_workerCount > 0 ? m_workerCount : ProcessorCount();
+}
+
 bool CConverter::Run(const std::string& ansPath, const std::string& bmpPath) {
-    Scale();
-    ConvertBands();
-    if (!WriteBmp(bmpPath, m_artWidth, m_artHeight, g_artRaster, kRasterWidth)) return false;
+    if (!Scale() || !ConvertBands()) return false;
+    if (!WriteBmp(bmpPath, m_artWidth, m_artHeight, m_artRaster, m_artRaster.Width())) {
+        return false;
+    }
     return WriteAnsi(ansPath);
 }
 

@@ -1,10 +1,11 @@
 // The conversion engine's public interface.
 //
-// CConverter holds the user's settings, the character set in use with its glyph masks, a
-// borrowed pointer to the glyph font block and the sizes of the three pictures. Its results live
-// in process-wide buffers: the rasters of raster.h and g_cellGrid of char_cell.h. Operations
-// answer true or false and show nothing; progress texts go to the status sink. Not re-entrant:
-// there is one converter per process and every operation runs on the caller's thread.
+// CConverter owns everything a conversion changes: the user's settings, the character set in use
+// with its glyph masks, the three pictures (loaded, scaled, art) sized to the work, the cell grid,
+// its progress sink and its engine choices. It borrows only read-only data shared by every
+// object: the glyph font block and the colour tables. Operations answer true or false and show
+// nothing; progress texts go to the object's status sink. One object is used by one thread at a
+// time; objects on different threads never touch each other's data.
 //
 // The operations are spread over a few files, in the order a conversion runs them:
 //   glyph_font.cpp        Initialize, BuildMasks, FreeMasks: glyph shapes from the font block
@@ -15,12 +16,13 @@
 //   cell_scoring.cpp      ScoreGlyph, BestGlyph
 //   band_converter.cpp    ConvertBandsReference;  band_converter_fast.cpp  ConvertBandsFast
 //   ansi_writer.cpp       WriteAnsi, AnsiText
-// The cell grid lives in char_cell.h, the status sink in status_sink.h.
+// The cell grid is declared in char_cell.h, the status sink in status_sink.h.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/char_cell.h"
@@ -32,9 +34,6 @@ constexpr int kScoreSentinel = -1000000000;  // "no candidate yet", and the scor
 constexpr int kCellHeight = 14;              // pixel rows per band
 constexpr int kHalfCellWidth = 7;            // pixel columns of a single-byte character
 constexpr int kFullCellWidth = 2 * kHalfCellWidth;  // pixel columns of a double-byte character
-constexpr int kMaxBands = kRasterHeight / kCellHeight;
-// 114: a band's half-cells at the width limit
-constexpr int kMaxHalfCells = kRasterWidth / kHalfCellWidth;
 
 // The unpacked shape of one glyph: 14 rows, 1 = ink, 0 = background. Single-byte glyphs use
 // columns 0..6, double-byte glyphs columns 0..13.
@@ -52,6 +51,12 @@ enum class BandEngine { Reference, Fast };
 // red, green and blue; Perceptual the CIEDE2000 difference, which keeps warm mid-tones and skin
 // in coherent colours. Both engines give the same bytes in either mode.
 enum class ColorMatch { Classic, Perceptual };
+
+// The fast engine's cell scorer: one per instruction set, all giving the same bytes.
+enum class FastKernel { Portable, Avx2 };
+// Whether this processor runs `kernel`, and the best kernel it runs.
+bool FastKernelSupported(FastKernel kernel);
+FastKernel BestFastKernel();
 
 class CConverter {
   public:
@@ -80,17 +85,21 @@ class CConverter {
     // The text of preset 0..3 ("单字节", "三角形", "色块", "更多色块") as GBK bytes.
     std::string GetPresetText(int preset) const;
 
-    // Loads a BMP file into g_srcRaster and sets m_srcWidth/m_srcHeight. A refused file changes
-    // nothing (with RasterMayChange, a file that shrinks while being read may leave rows of it in
-    // the raster; the sizes still stay).
-    bool LoadPicture(const std::string& path, OnReadFailure onFailure = OnReadFailure::KeepRaster);
+    // Loads a BMP file into m_srcRaster and sets m_srcWidth/m_srcHeight. A refused file changes
+    // nothing.
+    bool LoadPicture(const std::string& path);
     // Loads a picture given as top-down red, green, blue pixels (3 bytes each, rows without
     // gaps), exactly as a BMP file of those pixels would load. Sizes outside 1..800 x 1..600 are
     // refused and change nothing.
     bool LoadPixels(const std::uint8_t* rgbTopDown, int width, int height);
 
-    // Scales and offsets the loaded picture into g_scaledRaster. Always true.
+    // Scales and offsets the loaded picture into m_scaledRaster, at most as large as the scale
+    // limit. False, with nothing converted, when the memory for it cannot be had.
     bool Scale();
+    // The largest scaled picture, in pixels: 800 x 600 until set. Used from the next Scale on.
+    void SetScaleLimit(int width, int height);
+    // Whether the last Scale cut the picture at the scale limit.
+    bool ScaleWasLimited() const { return m_scaleLimited; }
 
     // Scores one glyph over the cell at (x, y); the set is the double-byte one when isDouble.
     // fg receives the foreground 0..15, bg the background 0..7 that score best with it.
@@ -98,13 +107,14 @@ class CConverter {
     // The best glyph of a set for the cell at (x, y); kScoreSentinel for an empty set.
     int BestGlyph(int x, int y, bool isDouble, int& fg, int& bg, int& glyph) const;
 
-    // Converts the scaled picture band by band into g_cellGrid and g_artRaster. Always true.
+    // Converts the scaled picture band by band into m_cellGrid and m_artRaster. False, with an
+    // empty art, when the memory for it cannot be had.
     // ConvertBands runs the engine chosen by SetBandEngine; the two below run one directly.
     bool ConvertBands();
     bool ConvertBandsReference();
     bool ConvertBandsFast();
 
-    // Writes g_cellGrid as escape-coded text. False when the file cannot be written; a failed
+    // Writes m_cellGrid as escape-coded text. False when the file cannot be written; a failed
     // write keeps the previous file.
     bool WriteAnsi(const std::string& path);
     // The bytes WriteAnsi writes, for callers that send them elsewhere.
@@ -118,6 +128,20 @@ class CConverter {
     // Used from the next conversion on; Classic until set.
     void SetColorMatch(ColorMatch match) { m_colorMatch = match; }
     ColorMatch GetColorMatch() const { return m_colorMatch; }
+    // The fast engine's scorer and threads, from the next conversion on: the best kernel this
+    // processor runs and one thread per processor until set; an unsupported kernel is ignored,
+    // a worker count of 0 restores one per processor.
+    void SetFastKernel(FastKernel kernel);
+    FastKernel GetFastKernel() const { return m_fastKernel; }
+    void SetWorkerCount(int workers) { m_workerCount = workers > 0 ? workers : 0; }
+    int WorkerCount() const;
+
+    // Where this object's progress texts go ("r:%d/%d", "y:%d/%d"); dropped until set. The sink
+    // is called on the thread that runs the operation.
+    void SetStatusSink(StatusSink sink) { m_statusSink = std::move(sink); }
+    void ShowStatus(const char* text) const {
+        if (m_statusSink) m_statusSink(text);
+    }
 
     int m_doubleCount = 0;
     int m_singleCount = 0;
@@ -138,9 +162,22 @@ class CConverter {
     int m_dy = 0;
     std::array<int, 16> m_colorEnabled{};
 
+    PixelRaster m_srcRaster{0, 0};     // the loaded picture
+    PixelRaster m_scaledRaster{0, 0};  // the scaled and offset picture
+    PixelRaster m_artRaster{0, 0};     // the rendered character picture
+    CellGrid m_cellGrid;               // the converted text
+
   private:
+    bool SizeArt(int bands, int halfCells);
+
     BandEngine m_bandEngine = BandEngine::Fast;
     ColorMatch m_colorMatch = ColorMatch::Classic;
+    FastKernel m_fastKernel = BestFastKernel();
+    int m_workerCount = 0;
+    int m_maxScaledWidth = kRasterWidth;
+    int m_maxScaledHeight = kRasterHeight;
+    bool m_scaleLimited = false;
+    StatusSink m_statusSink;
 };
 
 // Whether a colour choice may be converted: at least two colours, at least one of them a

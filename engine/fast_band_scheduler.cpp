@@ -9,8 +9,6 @@
 
 namespace {
 
-std::atomic<int> g_workerCountSetting{0};
-
 // Bands handed out to workers one at a time, and which of them are finished.
 class BandQueue {
   public:
@@ -107,15 +105,9 @@ void RunBandsInOrder(int bands, int workers,
     }
 }
 
-int FastWorkerCount() {
-    const int setting = g_workerCountSetting.load();
-    if (setting > 0) return setting;
+int ProcessorCount() {
     const unsigned processors = std::thread::hardware_concurrency();
     return processors == 0 ? 1 : static_cast<int>(processors);
-}
-
-void SetFastWorkerCount(int workers) {
-    g_workerCountSetting.store(workers > 0 ? workers : 0);
 }
 
 void SetWorkerStarter(WorkerStarter starter) {

@@ -20,9 +20,9 @@ void RunBandsInOrder(int bands, int workers,
 using WorkerStarter = std::function<std::thread(std::function<void()> work)>;
 void SetWorkerStarter(WorkerStarter starter);
 
-// How many threads conversions use: the processor count, unless set here (0 restores it). The
-// bands are independent and bound by the processor, so threads beyond the processors would only
-// take turns. A conversion also uses no more threads than it has bands: each worker takes whole
-// bands and has a workspace of its own, which a worker without a band would allocate for nothing.
-int FastWorkerCount();
-void SetFastWorkerCount(int workers);
+// How many threads a conversion uses unless its object sets another count: the processor count.
+// The bands are independent and bound by the processor, so threads beyond the processors would
+// only take turns. A conversion also uses no more threads than it has bands: each worker takes
+// whole bands and has a workspace of its own, which a worker without a band would allocate for
+// nothing.
+int ProcessorCount();

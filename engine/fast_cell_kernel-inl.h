@@ -44,6 +44,7 @@ struct FastBandScorer {
     const FastKernelInput& input;
     Lanes fgFill;
     Lanes bgFill;
+    std::size_t rowBytes;  // from one pixel row of the band to the next
 
     // Fills the nibble table of the half-cell whose top-left pixel is `cell`; returns the
     // cell's total distance to every colour.
@@ -56,7 +57,7 @@ struct FastBandScorer {
         Lanes total = {};
         for (int r = 0; r < kCellHeight; ++r) {
             alignas(16) std::uint16_t colors[8];
-            LaneOps::RowColorIndices(cell + r * kRasterRowBytes, colors);
+            LaneOps::RowColorIndices(cell + r * rowBytes, colors);
             Lanes* low = table + r * kNibbleEntriesPerRow;  // columns 0..3
             Lanes* high = low + 16;                         // columns 4..6
             low[1] = pixel(colors[0]);
@@ -120,10 +121,10 @@ struct FastBandScorer {
 };
 
 template <class LaneOps>
-void ScoreBandWith(const FastKernelInput& input, const std::uint8_t* bandPixels, int n,
-                   BandChoices& out, KernelScratch& scratch) {
+void ScoreBandWith(const FastKernelInput& input, const std::uint8_t* bandPixels,
+                   std::size_t rowBytes, int n, BandChoices& out, KernelScratch& scratch) {
     const FastBandScorer<LaneOps> scorer{input, *reinterpret_cast<const Lanes*>(input.fgFill),
-                                         *reinterpret_cast<const Lanes*>(input.bgFill)};
+                                         *reinterpret_cast<const Lanes*>(input.bgFill), rowBytes};
     scorer.ScoreBand(bandPixels, n, out, scratch);
 }
 

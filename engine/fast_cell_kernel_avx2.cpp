@@ -62,9 +62,9 @@ struct Avx2LaneOps {
 
 }  // namespace
 
-void ScoreBandAvx2(const FastKernelInput& input, const std::uint8_t* bandPixels, int n,
-                   BandChoices& out, KernelScratch& scratch) {
-    ScoreBandWith<Avx2LaneOps>(input, bandPixels, n, out, scratch);
+void ScoreBandAvx2(const FastKernelInput& input, const std::uint8_t* bandPixels,
+                   std::size_t rowBytes, int n, BandChoices& out, KernelScratch& scratch) {
+    ScoreBandWith<Avx2LaneOps>(input, bandPixels, rowBytes, n, out, scratch);
 }
 
 #endif

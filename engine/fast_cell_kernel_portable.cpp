@@ -69,7 +69,7 @@ struct PortableLaneOps {
 
 }  // namespace
 
-void ScoreBandPortable(const FastKernelInput& input, const std::uint8_t* bandPixels, int n,
-                       BandChoices& out, KernelScratch& scratch) {
-    ScoreBandWith<PortableLaneOps>(input, bandPixels, n, out, scratch);
+void ScoreBandPortable(const FastKernelInput& input, const std::uint8_t* bandPixels,
+                       std::size_t rowBytes, int n, BandChoices& out, KernelScratch& scratch) {
+    ScoreBandWith<PortableLaneOps>(input, bandPixels, rowBytes, n, out, scratch);
 }

@@ -12,7 +12,9 @@
 // The scorers are compiled once per instruction set; FastKernelFor picks one at run time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/converter.h"
 
@@ -55,8 +57,11 @@ struct CellChoice {
 };
 
 struct BandChoices {
-    CellChoice single[kMaxHalfCells];
-    CellChoice doubles[kMaxHalfCells];  // entries 0 .. n - 2, only when there are double glyphs
+    explicit BandChoices(int halfCells)
+        : single(static_cast<std::size_t>(halfCells)),
+          doubles(static_cast<std::size_t>(halfCells)) {}
+    std::vector<CellChoice> single;
+    std::vector<CellChoice> doubles;  // entries 0 .. n - 2, only when there are double glyphs
 };
 
 // Working memory of one scorer: the nibble tables of two neighbouring half-cells.
@@ -64,24 +69,18 @@ struct KernelScratch {
     alignas(64) std::uint8_t tables[2][kNibbleEntriesPerCell * kLaneBytes];
 };
 
-// bandPixels: the band's top-left pixel in g_scaledRaster (rows kRasterRowBytes apart); n: the
+// bandPixels: the band's top-left pixel in the scaled picture, pixel rows rowBytes apart; n: the
 // half-cells of the band. Fills out.single[0 .. n-1] and, if there are double glyphs,
 // out.doubles[0 .. n-2].
-using BandScorer = void (*)(const FastKernelInput& input, const std::uint8_t* bandPixels, int n,
-                            BandChoices& out, KernelScratch& scratch);
+using BandScorer = void (*)(const FastKernelInput& input, const std::uint8_t* bandPixels,
+                            std::size_t rowBytes, int n, BandChoices& out, KernelScratch& scratch);
 
-void ScoreBandPortable(const FastKernelInput& input, const std::uint8_t* bandPixels, int n,
-                       BandChoices& out, KernelScratch& scratch);
+void ScoreBandPortable(const FastKernelInput& input, const std::uint8_t* bandPixels,
+                       std::size_t rowBytes, int n, BandChoices& out, KernelScratch& scratch);
 #if GLYPHORIA_AVX2_KERNEL  // set by the build together with the unit's -mavx2
-void ScoreBandAvx2(const FastKernelInput& input, const std::uint8_t* bandPixels, int n,
-                   BandChoices& out, KernelScratch& scratch);
+void ScoreBandAvx2(const FastKernelInput& input, const std::uint8_t* bandPixels,
+                   std::size_t rowBytes, int n, BandChoices& out, KernelScratch& scratch);
 #endif
 
-enum class FastKernel { Portable, Avx2 };
-
-bool FastKernelSupported(FastKernel kernel);
-// The kernel conversions use: the best this processor runs, unless one was chosen with
-// UseFastKernel (for tests and measurements).
-FastKernel CurrentFastKernel();
-void UseFastKernel(FastKernel kernel);
+// The scorer of `kernel`, or the portable one where this processor does not run it.
 BandScorer FastKernelFor(FastKernel kernel);

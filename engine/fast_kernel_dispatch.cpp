@@ -1,21 +1,6 @@
 // Run-time choice of the fast cell scorer: the default build runs on any x86-64 processor and
 // uses AVX2 only where the processor has it.
-#include <atomic>
-
 #include "engine/fast_cell_kernels.h"
-
-namespace {
-
-FastKernel BestSupportedKernel() {
-    return FastKernelSupported(FastKernel::Avx2) ? FastKernel::Avx2 : FastKernel::Portable;
-}
-
-std::atomic<FastKernel>& ChosenKernel() {
-    static std::atomic<FastKernel> kernel{BestSupportedKernel()};
-    return kernel;
-}
-
-}  // namespace
 
 bool FastKernelSupported(FastKernel kernel) {
     switch (kernel) {
@@ -31,12 +16,12 @@ bool FastKernelSupported(FastKernel kernel) {
     return false;
 }
 
-FastKernel CurrentFastKernel() {
-    return ChosenKernel().load();
+FastKernel BestFastKernel() {
+    return FastKernelSupported(FastKernel::Avx2) ? FastKernel::Avx2 : FastKernel::Portable;
 }
 
-void UseFastKernel(FastKernel kernel) {
-    if (FastKernelSupported(kernel)) ChosenKernel().store(kernel);
+void CConverter::SetFastKernel(FastKernel kernel) {
+    if (FastKernelSupported(kernel)) m_fastKernel = kernel;
 }
 
 BandScorer FastKernelFor(FastKernel kernel) {

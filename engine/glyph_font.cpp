@@ -27,7 +27,7 @@ bool CConverter::Initialize(const std::uint8_t* fontBlock) {
     m_scaledHeight = m_scaledWidth = 0;
     m_artHeight = m_artWidth = 0;
     m_font = fontBlock;
-    return BuildColorTable();
+    return BuildColorTable(*this);
 }
 
 void CConverter::BuildMasks() {

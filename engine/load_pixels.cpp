@@ -1,4 +1,6 @@
 // Loading a picture that was decoded elsewhere (any file kind the BMP reader does not take).
+#include <new>
+
 #include "engine/converter.h"
 
 bool CConverter::LoadPixels(const std::uint8_t* rgbTopDown, int width, int height) {
@@ -6,9 +8,14 @@ bool CConverter::LoadPixels(const std::uint8_t* rgbTopDown, int width, int heigh
         height > kRasterHeight) {
         return false;
     }
+    try {
+        m_srcRaster.Resize(width, height);
+    } catch (const std::bad_alloc&) {
+        return false;  // the raster is as it was
+    }
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* source = rgbTopDown + static_cast<std::size_t>(row) * width * 3;
-        std::uint8_t* target = g_srcRaster.Row(row);
+        std::uint8_t* target = m_srcRaster.Row(row);
         for (int x = 0; x < width; ++x) {
             target[3 * x] = source[3 * x + 2];
             target[3 * x + 1] = source[3 * x + 1];

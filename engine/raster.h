@@ -1,14 +1,16 @@
-// Fixed-size picture buffers and the 16-colour text-mode palette.
+// Picture buffers and the 16-colour text-mode palette.
 //
-// A PixelRaster is 600 rows of 800 pixels, 3 bytes per pixel (blue, green, red), rows 2400 bytes
-// apart, row 0 at the top. A picture lives in its top-left corner; its size is held by the owner
-// (the size members of CConverter). Nothing is ever allocated, resized or cleared: bytes outside
-// the current picture keep whatever an earlier, larger picture left there.
+// A PixelRaster holds `height` rows of `width` pixels, 3 bytes per pixel (blue, green, red), rows
+// 3 x width bytes apart, row 0 at the top. A picture lives in its top-left corner; its size is
+// held by the owner (the size members of CConverter). A raster starts at the desktop program's
+// 800 x 600 unless given a size; Resize makes room for another size and leaves the bytes
+// unspecified, so every user writes the pixels it later reads.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 constexpr int kRasterWidth = 800;
 constexpr int kRasterHeight = 600;
@@ -16,18 +18,34 @@ constexpr int kRasterRowBytes = kRasterWidth * 3;
 constexpr std::size_t kRasterBytes = static_cast<std::size_t>(kRasterRowBytes) * kRasterHeight;
 
 struct PixelRaster {
-    std::array<std::uint8_t, kRasterBytes> bytes{};
+    PixelRaster() : PixelRaster(kRasterWidth, kRasterHeight) {}
+    PixelRaster(int width, int height) { Resize(width, height); }
 
-    std::uint8_t* Row(int r) {
-        return bytes.data() + static_cast<std::size_t>(r) * kRasterRowBytes;
-    }
+    // Room for width x height pixels (negative sizes count as 0). Reuses the memory it has when
+    // that is enough; throws std::bad_alloc when more cannot be had, leaving the raster as it was.
+    void Resize(int width, int height);
+    // Keeps the top-left width x height pixels (at most the current size) as a raster of that
+    // size, in the memory it has.
+    void Crop(int width, int height);
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    std::size_t RowBytes() const { return static_cast<std::size_t>(m_width) * 3; }
+
+    std::uint8_t* Row(int r) { return bytes.data() + static_cast<std::size_t>(r) * RowBytes(); }
     const std::uint8_t* Row(int r) const {
-        return bytes.data() + static_cast<std::size_t>(r) * kRasterRowBytes;
+        return bytes.data() + static_cast<std::size_t>(r) * RowBytes();
     }
     std::uint8_t* Pixel(int r, int c) { return Row(r) + static_cast<std::size_t>(c) * 3; }
     const std::uint8_t* Pixel(int r, int c) const {
         return Row(r) + static_cast<std::size_t>(c) * 3;
     }
+
+    std::vector<std::uint8_t> bytes;  // Height() rows of RowBytes()
+
+  private:
+    int m_width = 0;
+    int m_height = 0;
 };
 
 // What a picture read may leave in its target raster when the file fails it after every check
@@ -35,10 +53,6 @@ struct PixelRaster {
 // picture through a buffer of the reader's own, or partly overwritten rows, read straight into
 // the raster. The second is for callers with nothing in the raster to keep.
 enum class OnReadFailure { KeepRaster, RasterMayChange };
-
-extern PixelRaster g_srcRaster;     // the loaded picture
-extern PixelRaster g_scaledRaster;  // the scaled and offset picture
-extern PixelRaster g_artRaster;     // the rendered character picture
 
 // Index 0..7: text-mode colours 0..7; index 8 + n: bright colour n. Stored blue, green, red.
 using PaletteEntry = std::array<std::uint8_t, 3>;

@@ -1,8 +1,11 @@
 // Scaling and offset: every output pixel copies the one source pixel it falls on.
-#include <array>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <vector>
 
 #include "engine/converter.h"
 
@@ -28,11 +31,25 @@ int SourceIndex(int i, double rate, int offset, int size) {
 
 }  // namespace
 
+void CConverter::SetScaleLimit(int width, int height) {
+    m_maxScaledWidth = std::max(width, 0);
+    m_maxScaledHeight = std::max(height, 0);
+}
+
 bool CConverter::Scale() {
-    m_scaledHeight = ScaledSize(m_srcHeight, m_dy, m_yRate, kRasterHeight);
-    m_scaledWidth = ScaledSize(m_srcWidth, m_dx, m_xRate, kRasterWidth);
+    m_scaledHeight = ScaledSize(m_srcHeight, m_dy, m_yRate, m_maxScaledHeight);
+    m_scaledWidth = ScaledSize(m_srcWidth, m_dx, m_xRate, m_maxScaledWidth);
+    m_scaleLimited = ScaledSize(m_srcHeight, m_dy, m_yRate, INT_MAX) > m_maxScaledHeight ||
+                     ScaledSize(m_srcWidth, m_dx, m_xRate, INT_MAX) > m_maxScaledWidth;
+    std::vector<int> columns;
+    try {
+        m_scaledRaster.Resize(m_scaledWidth, m_scaledHeight);
+        columns.resize(static_cast<std::size_t>(std::max(m_scaledWidth, 0)));
+    } catch (const std::bad_alloc&) {
+        m_scaledWidth = m_scaledHeight = 0;
+        return false;
+    }
     // Every row takes its pixels from the same source columns: work them out once.
-    std::array<int, kRasterWidth> columns{};
     bool columnsInPlace = true;  // output column j copies source column j
     for (int j = 0; j < m_scaledWidth; ++j) {
         columns[static_cast<std::size_t>(j)] = SourceIndex(j, m_xRate, m_dx, m_srcWidth);
@@ -43,16 +60,16 @@ bool CConverter::Scale() {
     int previousSourceRow = -1;
     for (int i = 0; i < m_scaledHeight; ++i) {
         const int r = SourceIndex(i, m_yRate, m_dy, m_srcHeight);
-        std::uint8_t* target = g_scaledRaster.Row(i);
+        std::uint8_t* target = m_scaledRaster.Row(i);
         if (r == previousSourceRow) {
             // An enlarged picture repeats source rows: the row above is already this one.
-            std::memcpy(target, g_scaledRaster.Row(i - 1), rowBytes);
+            std::memcpy(target, m_scaledRaster.Row(i - 1), rowBytes);
         } else if (columnsInPlace) {
-            std::memcpy(target, g_srcRaster.Pixel(r, 0), rowBytes);
+            std::memcpy(target, m_srcRaster.Pixel(r, 0), rowBytes);
         } else {
             for (int j = 0; j < m_scaledWidth; ++j) {
                 std::memcpy(target + 3 * j,
-                            g_srcRaster.Pixel(r, columns[static_cast<std::size_t>(j)]), 3);
+                            m_srcRaster.Pixel(r, columns[static_cast<std::size_t>(j)]), 3);
             }
         }
         previousSourceRow = r;

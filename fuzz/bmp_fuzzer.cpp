@@ -3,7 +3,6 @@
 // size probe) must agree; whatever loaded must then scale and convert cleanly.
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "engine/bmp_reader.h"
 #include "fuzz/fuzz_support.h"
@@ -32,28 +31,34 @@ bool SameRows(const PixelRaster& a, const PixelRaster& b, int width, int height)
 }
 
 void CheckLoad(CConverter& converter, const std::string& path) {
-    static const auto previous = std::make_unique<PixelRaster>();
-    *previous = g_srcRaster;
+    static PixelRaster previous(0, 0);
+    previous = converter.m_srcRaster;
     const int previousWidth = converter.m_srcWidth;
     const int previousHeight = converter.m_srcHeight;
     const bool loaded = converter.LoadPicture(path);
+    const PixelRaster& source = converter.m_srcRaster;
     if (!loaded) {
         if (converter.m_srcWidth != previousWidth || converter.m_srcHeight != previousHeight) {
             FuzzFailure("a refused file changed the picture size");
         }
-        if (previous->bytes != g_srcRaster.bytes) FuzzFailure("a refused file changed the picture");
+        if (source.Width() != previous.Width() || source.Height() != previous.Height() ||
+            previous.bytes != source.bytes) {
+            FuzzFailure("a refused file changed the picture");
+        }
     } else if (converter.m_srcWidth < 1 || converter.m_srcWidth > kRasterWidth ||
-               converter.m_srcHeight < 1 || converter.m_srcHeight > kRasterHeight) {
+               converter.m_srcHeight < 1 || converter.m_srcHeight > kRasterHeight ||
+               converter.m_srcWidth > source.Width() || converter.m_srcHeight > source.Height()) {
         FuzzFailure("a loaded picture lies outside the raster");
     }
 
-    static const auto direct = std::make_unique<PixelRaster>();
+    // The reader on its own, into a raster of the desktop limits.
+    static PixelRaster direct(kRasterWidth, kRasterHeight);
     int width = 0, height = 0;
-    if (ReadBmp(path, width, height, *direct, kRasterWidth) != loaded) {
+    if (ReadBmp(path, width, height, direct, kRasterWidth) != loaded) {
         FuzzFailure("ReadBmp and LoadPicture disagree");
     }
     if (loaded && (width != converter.m_srcWidth || height != converter.m_srcHeight ||
-                   !SameRows(*direct, g_srcRaster, width, height))) {
+                   !SameRows(direct, source, width, height))) {
         FuzzFailure("ReadBmp and LoadPicture read different pictures");
     }
 }
@@ -65,7 +70,7 @@ void ScaleAndConvert(CConverter& converter) {
         std::min(1.0, double{kMaxConvertedHeight} / std::max(converter.m_srcHeight, 1));
     converter.m_xRate = xRate;
     converter.m_yRate = yRate;
-    converter.Scale();
+    if (!converter.Scale()) FuzzFailure("scaling failed");
     if (converter.m_scaledWidth > kMaxConvertedWidth ||
         converter.m_scaledHeight > kMaxConvertedHeight) {
         FuzzFailure("the scaled picture is larger than its rates allow");

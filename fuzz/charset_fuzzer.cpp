@@ -21,9 +21,10 @@ bool IsSeparator(std::uint8_t b) {
 
 CConverter& SetUp() {
     CConverter& converter = FuzzConverter();
+    converter.m_srcRaster.Resize(kPictureWidth, kPictureHeight);
     for (int r = 0; r < kPictureHeight; ++r) {
         for (int c = 0; c < kPictureWidth; ++c) {
-            std::uint8_t* pixel = g_srcRaster.Pixel(r, c);
+            std::uint8_t* pixel = converter.m_srcRaster.Pixel(r, c);
             pixel[0] = static_cast<std::uint8_t>(r * 17 + c * 5);
             pixel[1] = static_cast<std::uint8_t>(c * 9);
             pixel[2] = static_cast<std::uint8_t>(r * c * 3);
@@ -99,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     converter.ParseCharset(text.c_str());
     CheckSets(converter, text.substr(0, text.find('\0')));
-    converter.Scale();
+    if (!converter.Scale()) FuzzFailure("scaling failed");
     ConvertAndCheck(converter);
     CheckAnsiFile(converter, ansPath);
     return 0;

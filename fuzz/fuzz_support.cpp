@@ -10,9 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/fast_band_scheduler.h"
-#include "engine/fast_cell_kernels.h"
-
 void FuzzFailure(const char* what) {
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
     std::abort();
@@ -39,11 +36,11 @@ CConverter& SetUpConverter() {
     int allColours[16];
     std::fill(std::begin(allColours), std::end(allColours), 1);
     converter.SetSettings(1.0, 1.0, 0, 0, allColours);
-    SetFastWorkerCount(1);
+    converter.SetWorkerCount(1);
     return converter;
 }
 
-bool IsInSets(const CConverter& converter, const CellRow& cells, int p, int n) {
+bool IsInSets(const CConverter& converter, const CharCell* cells, int p, int n) {
     const CharCell& cell = cells[p];
     if (cell.m_char > 0) {
         const auto ch = static_cast<std::uint8_t>(cell.m_char);
@@ -66,7 +63,7 @@ void CheckCells(const CConverter& converter) {
     const int bands = converter.m_artHeight / kCellHeight;
     const int n = converter.m_artWidth / kHalfCellWidth;
     for (int band = 0; band < bands; ++band) {
-        const CellRow& cells = g_cellGrid[band];
+        const CharCell* cells = converter.m_cellGrid.Row(band);
         for (int p = 0; p<n; p += cells[p].m_char> 0 ? 1 : 2) {
             if (!IsInSets(converter, cells, p, n))
                 FuzzFailure("a cell holds a character not in the set");
@@ -78,16 +75,29 @@ void CheckCells(const CConverter& converter) {
 struct ConversionResult {
     int artWidth = 0;
     int artHeight = 0;
-    std::vector<CellRow> rows;
+    int cellsPerBand = 0;
+    std::vector<CharCell> cells;  // band after band, cellsPerBand cells each
     std::vector<std::uint8_t> art;
 };
 
 ConversionResult Capture(const CConverter& converter) {
-    ConversionResult result{converter.m_artWidth, converter.m_artHeight, {}, {}};
-    result.rows.assign(g_cellGrid.begin(),
-                       g_cellGrid.begin() + converter.m_artHeight / kCellHeight);
+    // The art raster is exactly the art's size after a conversion; the reads below rely on it.
+    if (converter.m_artRaster.Width() != converter.m_artWidth ||
+        converter.m_artRaster.Height() != converter.m_artHeight) {
+        FuzzFailure("the art raster does not have the art's size");
+    }
+    const int bands = converter.m_artHeight / kCellHeight;
+    const int cellsPerBand = converter.m_cellGrid.CellsPerRow();
+    if (bands > 0 && cellsPerBand < converter.m_artWidth / kHalfCellWidth) {
+        FuzzFailure("the cell grid is narrower than the art");
+    }
+    ConversionResult result{converter.m_artWidth, converter.m_artHeight, cellsPerBand, {}, {}};
+    for (int band = 0; band < bands; ++band) {
+        const CharCell* row = converter.m_cellGrid.Row(band);
+        result.cells.insert(result.cells.end(), row, row + cellsPerBand);
+    }
     for (int r = 0; r < converter.m_artHeight; ++r) {
-        const std::uint8_t* row = g_artRaster.Row(r);
+        const std::uint8_t* row = converter.m_artRaster.Row(r);
         result.art.insert(result.art.end(), row, row + converter.m_artWidth * 3);
     }
     return result;
@@ -95,11 +105,13 @@ ConversionResult Capture(const CConverter& converter) {
 
 bool SameConversion(const ConversionResult& a, const ConversionResult& b) {
     if (a.artWidth != b.artWidth || a.artHeight != b.artHeight || a.art != b.art) return false;
+    // Only the half-cells the art has count; a grid may be wider than its art.
     const int n = a.artWidth / kHalfCellWidth;
-    for (std::size_t band = 0; band < a.rows.size(); ++band) {
-        if (!std::equal(a.rows[band].begin(), a.rows[band].begin() + n, b.rows[band].begin())) {
-            return false;
-        }
+    const int bands = a.artHeight / kCellHeight;
+    for (int band = 0; band < bands; ++band) {
+        const auto rowA = a.cells.begin() + static_cast<std::ptrdiff_t>(band) * a.cellsPerBand;
+        const auto rowB = b.cells.begin() + static_cast<std::ptrdiff_t>(band) * b.cellsPerBand;
+        if (!std::equal(rowA, rowA + n, rowB)) return false;
     }
     return true;
 }
@@ -132,13 +144,13 @@ void MemoryFile::Replace(const std::uint8_t* data, std::size_t size) {
 }
 
 void ConvertAndCheck(CConverter& converter) {
-    converter.ConvertBandsReference();
+    if (!converter.ConvertBandsReference()) FuzzFailure("the reference band engine failed");
     CheckCells(converter);
     const ConversionResult reference = Capture(converter);
     for (FastKernel kernel : {FastKernel::Portable, FastKernel::Avx2}) {
         if (!FastKernelSupported(kernel)) continue;
-        UseFastKernel(kernel);
-        converter.ConvertBandsFast();
+        converter.SetFastKernel(kernel);
+        if (!converter.ConvertBandsFast()) FuzzFailure("the fast band engine failed");
         if (!SameConversion(reference, Capture(converter))) {
             FuzzFailure(kernel == FastKernel::Portable
                             ? "the portable fast band engine differs from the reference"

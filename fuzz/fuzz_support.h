@@ -34,6 +34,7 @@ class MemoryFile {
 };
 
 // Converts the scaled picture with the reference band engine and with every fast scorer this
-// processor runs, and checks that all give the same cells and the same rendered picture, and
-// that every cell holds a character of the converter's sets in valid colours.
+// processor runs, and checks that every conversion succeeds, that all give the same cells and the
+// same rendered picture, and that every cell holds a character of the converter's sets in valid
+// colours.
 void ConvertAndCheck(CConverter& converter);

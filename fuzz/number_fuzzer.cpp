@@ -1,6 +1,8 @@
 // Any text as the form's rate and offset boxes: the reading rules must accept only what they
 // promise, a value the form writes back must read again as the same value, and the scaler must
 // take any accepted value.
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,10 @@ constexpr int kPictureHeight = 10;
 
 CConverter& SetUp() {
     CConverter& converter = FuzzConverter();
+    // A black picture: the scaler reads its pixels, whose values do not matter here.
+    converter.m_srcRaster.Resize(kPictureWidth, kPictureHeight);
+    std::fill(converter.m_srcRaster.bytes.begin(), converter.m_srcRaster.bytes.end(),
+              std::uint8_t{0});
     converter.m_srcWidth = kPictureWidth;
     converter.m_srcHeight = kPictureHeight;
     return converter;
@@ -44,7 +50,7 @@ void CheckInteger(std::string_view text, int value) {
 void CheckScaling(CConverter& converter, std::optional<double> rate, std::optional<int> offset) {
     converter.m_xRate = converter.m_yRate = rate.value_or(1.0);
     converter.m_dx = converter.m_dy = offset.value_or(0);
-    converter.Scale();
+    if (!converter.Scale()) FuzzFailure("scaling failed");
     if (converter.m_scaledWidth > kRasterWidth || converter.m_scaledHeight > kRasterHeight) {
         FuzzFailure("the scaled picture is larger than the raster");
     }

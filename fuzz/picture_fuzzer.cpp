@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Small rates keep every conversion quick, whatever the picture's size.
     converter.m_xRate = std::min(1.0, 112.0 / converter.m_srcWidth);
     converter.m_yRate = std::min(1.0, 56.0 / converter.m_srcHeight);
-    converter.Scale();
+    if (!converter.Scale()) FuzzFailure("scaling failed");
     ConvertAndCheck(converter);
     return 0;
 }

@@ -15,7 +15,6 @@
 #include "engine/band_converter.h"
 #include "engine/bmp_writer.h"
 #include "engine/byte_order.h"
-#include "engine/fast_cell_kernels.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/settings_input.h"
 
@@ -43,8 +42,8 @@ std::string ReadWholeFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The pixel bytes repeated over the picture, row after row.
-void PaintSource(const SettingsInput& input) {
+// The pixel bytes repeated over the picture, row after row, in a source raster of the input's size.
+void PaintSource(CConverter& converter, const SettingsInput& input) {
     static const std::uint8_t kPattern[] = {0x10, 0x80, 0xF0, 0x00, 0xFF, 0x40, 0x33};
     const std::uint8_t* bytes = input.pixelCount == 0 ? kPattern : input.pixels;
     const std::size_t count = input.pixelCount == 0 ? sizeof kPattern : input.pixelCount;
@@ -52,8 +51,9 @@ void PaintSource(const SettingsInput& input) {
     static std::vector<std::uint8_t> repeated;
     repeated.resize(rowBytes + count);
     for (std::size_t k = 0; k < repeated.size(); ++k) repeated[k] = bytes[k % count];
+    converter.m_srcRaster.Resize(input.width, input.height);
     for (int r = 0; r < input.height; ++r) {
-        std::memcpy(g_srcRaster.Row(r), repeated.data() + r * rowBytes % count, rowBytes);
+        std::memcpy(converter.m_srcRaster.Row(r), repeated.data() + r * rowBytes % count, rowBytes);
     }
 }
 
@@ -118,7 +118,7 @@ void CheckEnginesAgree(CConverter& converter, const Paths& paths) {
         converter.m_srcHeight % 2 == 0 || !FastKernelSupported(FastKernel::Avx2)
             ? FastKernel::Portable
             : FastKernel::Avx2;
-    UseFastKernel(picked);
+    converter.SetFastKernel(picked);
     const Files fast = RunWith(converter, BandEngine::Fast, paths);
     CheckStructure(converter, fast);
     const int halfCells =
@@ -131,7 +131,7 @@ void CheckEnginesAgree(CConverter& converter, const Paths& paths) {
     }
     for (FastKernel kernel : {FastKernel::Portable, FastKernel::Avx2}) {
         if (kernel == picked || !FastKernelSupported(kernel)) continue;
-        UseFastKernel(kernel);
+        converter.SetFastKernel(kernel);
         if (RunWith(converter, BandEngine::Fast, paths).ans != fast.ans ||
             ReadWholeFile(paths.bmp) != fast.bmp) {
             FuzzFailure("the fast scorers wrote different files");
@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const Paths paths = OutputPaths();
     SettingsInput input;
     if (!DecodeSettings(data, size, input)) return 0;
-    PaintSource(input);
+    PaintSource(converter, input);
     converter.m_srcWidth = input.width;
     converter.m_srcHeight = input.height;
     int enabled[16];

@@ -139,9 +139,14 @@ PictureRefusal LoadPictureFile(CConverter& converter, const std::string& path, s
     fit.clear();
     const OpenedFile opened = OpenPictureFile(path);
     if (!opened.file) return opened.refusal;
-    // A BMP file the engine's reader takes goes straight into the converter's raster.
-    if (ReadBmpStream(opened.file.get(), converter.m_srcWidth, converter.m_srcHeight, g_srcRaster,
-                      kRasterWidth)) {
+    // A BMP file the engine's reader takes becomes the converter's picture as it was read.
+    PixelRaster read;
+    int width = 0, height = 0;
+    if (ReadBmpStream(opened.file.get(), width, height, read, kRasterWidth)) {
+        read.Crop(width, height);
+        std::swap(converter.m_srcRaster, read);
+        converter.m_srcWidth = width;
+        converter.m_srcHeight = height;
         return PictureRefusal::None;
     }
     const PictureResult result = DecodeMappedFile(fileno(opened.file.get()), opened.size);

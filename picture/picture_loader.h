@@ -6,7 +6,7 @@
 // Pictures larger than 800 x 600 come back shrunk to fit, keeping their aspect.
 //
 // Threads: DecodePictureFile and DecodePictureBytes touch no converter state and not
-// g_srcRaster, so decodes may run on other threads while the converter converts, and on several
+// the converter, so decodes may run on other threads while the converter converts, and on several
 // threads at once (they take turns at the BMP reader and at Qt). LoadPictureFile and
 // CConverter::LoadPicture must not run beside any decode: the BMP reader works in process-wide
 // buffers.
@@ -36,12 +36,12 @@ PictureResult DecodePictureBytes(const std::vector<std::uint8_t>& bytes);
 // A short English reason for a refusal ("not a picture"), for the command line's messages.
 const char* RefusalReason(PictureRefusal refusal);
 
-// Loads the decoded pixels into the converter (g_srcRaster and the source size).
+// Loads the decoded pixels into the converter (its loaded picture and the source size).
 bool LoadDecodedPicture(CConverter& converter, const DecodedPicture& picture);
 
 // Decodes and loads in one go, on the converter's thread: DecodePictureFile followed by
 // LoadDecodedPicture, except that a BMP file the engine's reader takes is read straight into
-// g_srcRaster, as fast as a plain BMP load. `fit` gets FitDescription of a shrunk picture (else
+// the converter, as fast as a plain BMP load. `fit` gets FitDescription of a shrunk picture (else
 // empty). A refusal leaves the converter's picture as it was.
 PictureRefusal LoadPictureFile(CConverter& converter, const std::string& path, std::string& fit);
 

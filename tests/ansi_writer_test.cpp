@@ -22,7 +22,8 @@ TEST(AnsiWriter, WorkedExampleByteForByte) {
     CConverter converter;
     converter.m_artHeight = 14;
     converter.m_artWidth = 42;  // six half-cells
-    CellRow& row = g_cellGrid[0];
+    converter.m_cellGrid.Resize(1, 6);
+    CharCell* row = converter.m_cellGrid.Row(0);
     row[0] = Cell(0x23, 3, 4, 1);
     row[1] = Cell(0x20, 0, 4, 0);
     row[2] = Cell(0xA8, 3, 4, 1);
@@ -64,7 +65,8 @@ TEST(AnsiWriter, CellAfterASpaceShowsItsOwnColours) {
         CConverter converter;
         converter.m_artHeight = 14;
         converter.m_artWidth = 28;  // four half-cells
-        CellRow& row = g_cellGrid[0];
+        converter.m_cellGrid.Resize(1, 4);
+        CharCell* row = converter.m_cellGrid.Row(0);
         row[0] = c.before;
         row[1] = Cell(' ', 0, 4, 0);  // stored foreground 0, as the engine stores for a space
         row[2] = c.after;
@@ -79,9 +81,10 @@ TEST(AnsiWriter, EveryLineStartsWithASequenceAndEndsInCrLf) {
     CConverter converter;
     converter.m_artHeight = 28;
     converter.m_artWidth = 14;  // two half-cells per line
+    converter.m_cellGrid.Resize(2, 2);
     for (int r = 0; r < 2; ++r) {
-        g_cellGrid[r][0] = Cell(' ', 0, 2, 0);
-        g_cellGrid[r][1] = Cell(' ', 5, 2, 1);  // a space continues on the same background
+        converter.m_cellGrid.Row(r)[0] = Cell(' ', 0, 2, 0);
+        converter.m_cellGrid.Row(r)[1] = Cell(' ', 5, 2, 1);  // a space goes on the same background
     }
     const std::string path = WriteTempFile("lines.ans", {});
     ASSERT_TRUE(converter.WriteAnsi(path));
@@ -97,6 +100,7 @@ TEST(AnsiWriter, EmptySizes) {
     EXPECT_EQ(FileText(path), "");
     converter.m_artHeight = 28;
     converter.m_artWidth = 7;  // no half-cell pairs: lines hold only their end
+    converter.m_cellGrid.Resize(2, 0);
     ASSERT_TRUE(converter.WriteAnsi(path));
     EXPECT_EQ(FileText(path), "\r\n\r\n");
 }

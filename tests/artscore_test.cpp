@@ -39,8 +39,8 @@ std::vector<std::vector<CharCell>> GridCells(const CConverter& converter) {
     std::vector<std::vector<CharCell>> rows(converter.m_artHeight / kCellHeight);
     const int n = converter.m_artWidth / kFullCellWidth * 2;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (int p = 0; p<n; p += g_cellGrid[r][p].m_char> 0 ? 1 : 2)
-            rows[r].push_back(g_cellGrid[r][p]);
+        const CharCell* cells = converter.m_cellGrid.Row(static_cast<int>(r));
+        for (int p = 0; p<n; p += cells[p].m_char> 0 ? 1 : 2) rows[r].push_back(cells[p]);
     }
     return rows;
 }
@@ -98,9 +98,11 @@ TEST(ArtScore, RendererReproducesTheConvertersPicture) {
     std::mt19937 random(5);
     converter.m_srcWidth = 210;
     converter.m_srcHeight = 56;
+    converter.m_srcRaster.Resize(210, 56);
     for (int y = 0; y < 56; ++y) {
         for (int x = 0; x < 210; ++x) {
-            for (int c = 0; c < 3; ++c) g_srcRaster.Pixel(y, x)[c] = std::uint8_t(random());
+            for (int c = 0; c < 3; ++c)
+                converter.m_srcRaster.Pixel(y, x)[c] = std::uint8_t(random());
         }
     }
     const int someColours[16] = {1, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1};

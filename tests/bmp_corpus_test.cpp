@@ -32,16 +32,16 @@ TEST(BmpCorpus, EveryFileLoadsAsItsPictureOrIsRefusedKeepingThePreviousOne) {
     for (const BmpCorpusCase& c : BmpCorpus()) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(converter.LoadPicture(previousPath));
-        *before = g_srcRaster;
+        *before = converter.m_srcRaster;
         const bool loaded = converter.LoadPicture(WriteTempFile(c.name + ".bmp", c.bytes));
         EXPECT_EQ(loaded, c.picture.has_value());
         if (loaded && c.picture) {
-            ExpectPicture(g_srcRaster, converter.m_srcWidth, converter.m_srcHeight, *c.picture,
-                          c.name);
+            ExpectPicture(converter.m_srcRaster, converter.m_srcWidth, converter.m_srcHeight,
+                          *c.picture, c.name);
         } else if (!loaded) {
             EXPECT_EQ(converter.m_srcWidth, previous.width);
             EXPECT_EQ(converter.m_srcHeight, previous.height);
-            EXPECT_TRUE(before->bytes == g_srcRaster.bytes);
+            EXPECT_TRUE(before->bytes == converter.m_srcRaster.bytes);
         }
     }
 }

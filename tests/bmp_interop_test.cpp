@@ -80,7 +80,7 @@ TEST(BmpInterop, LoadsImageMagickFilesPixelForPixel) {
         ASSERT_EQ(rgb.size(), static_cast<std::size_t>(width * height * 3));
         for (int r = 0; r < height; ++r) {
             for (int x = 0; x < width; ++x) {
-                const std::uint8_t* bgr = g_srcRaster.Pixel(r, x);
+                const std::uint8_t* bgr = converter.m_srcRaster.Pixel(r, x);
                 const auto* expected =
                     reinterpret_cast<const std::uint8_t*>(&rgb[(r * width + x) * 3]);
                 ASSERT_EQ(bgr[2], expected[0]) << name << " " << r << "," << x;

@@ -19,7 +19,7 @@ void ExpectLoadsAsPicture(const BmpFixture& fixture, const std::string& name) {
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < fixture.width; ++c) {
             const auto expected = ExpectedBgr(fixture, r, c);
-            ASSERT_EQ(0, std::memcmp(g_srcRaster.Pixel(r, c), expected.data(), 3))
+            ASSERT_EQ(0, std::memcmp(converter.m_srcRaster.Pixel(r, c), expected.data(), 3))
                 << name << " pixel " << r << "," << c;
         }
     }
@@ -116,7 +116,7 @@ TEST(BmpReader, RefusesBrokenFilesAndKeepsThePreviousPicture) {
     CConverter converter;
     const BmpFixture previous = PatternFixture(24, 12, 9);
     ASSERT_TRUE(converter.LoadPicture(WriteTempFile("previous.bmp", previous.Bytes())));
-    const PixelRaster before = g_srcRaster;
+    const PixelRaster before = converter.m_srcRaster;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto bytes = c.fixture.Bytes();
@@ -124,7 +124,7 @@ TEST(BmpReader, RefusesBrokenFilesAndKeepsThePreviousPicture) {
         EXPECT_FALSE(converter.LoadPicture(WriteTempFile(c.name, bytes)));
         EXPECT_EQ(converter.m_srcWidth, 12);
         EXPECT_EQ(converter.m_srcHeight, 9);
-        EXPECT_TRUE(before.bytes == g_srcRaster.bytes);
+        EXPECT_TRUE(before.bytes == converter.m_srcRaster.bytes);
     }
     auto notBmp = previous.Bytes();
     notBmp[0] = 'X';

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <set>
@@ -25,7 +26,8 @@ struct SizeCase {
 
 TEST(BmpWriter, LaysOutHeadersAndPaddedRows) {
     static PixelRaster raster;
-    raster.bytes.fill(0xAB);  // bytes after a row's last pixel must not leak into the padding
+    std::fill(raster.bytes.begin(), raster.bytes.end(),
+              0xAB);  // bytes after a row's last pixel must not leak into the padding
     const SizeCase cases[] = {{7, 14, 390, 24}, {800, 588, 1411254, 2400}, {1, 3, 54 + 12, 4}};
     for (const auto& c : cases) {
         const std::string path = WriteTempFile("layout.bmp", {});

@@ -31,7 +31,7 @@ TEST(CellScoring, ChoicesAndTieRules) {
         SCOPED_TRACE(c.name);
         CConverter converter;
         Prepare(converter, c.colors, c.charset);
-        FillScaledWithPalette(0, 0, 14, 14, c.fillIndex);
+        FillScaledWithPalette(converter, 0, 0, 14, 14, c.fillIndex);
         int fg = -1, bg = -1, glyph = -1;
         const int score = converter.BestGlyph(0, 0, c.isDouble, fg, bg, glyph);
         EXPECT_EQ(score, c.expectedScore);
@@ -44,7 +44,8 @@ TEST(CellScoring, ChoicesAndTieRules) {
 TEST(CellScoring, EqualColourSumsPickTheLowerIndex) {
     CConverter converter;
     Prepare(converter, {1, 0}, "");
-    FillScaled(0, 0, 7, 14, 0, 0, 64);  // red level 8: 8 from black (0) and 8 from dark red (16)
+    FillScaled(converter, 0, 0, 7, 14, 0, 0,
+               64);  // red level 8: 8 from black (0) and 8 from dark red (16)
     int fg = -1, bg = -1;
     EXPECT_EQ(converter.ScoreGlyph(0, 0, false, 0, fg, bg), -98 * 8);
     EXPECT_EQ(bg, 0);
@@ -53,8 +54,8 @@ TEST(CellScoring, EqualColourSumsPickTheLowerIndex) {
 TEST(CellScoring, SplitCellPicksTheHalfBlockWithBothColours) {
     CConverter converter;
     Prepare(converter, {0, 4, 9}, "\xA8\x80\xA8\x84");  // full block, left half block
-    FillScaledWithPalette(0, 0, 7, 14, 9);
-    FillScaledWithPalette(7, 0, 7, 14, 4);
+    FillScaledWithPalette(converter, 0, 0, 7, 14, 9);
+    FillScaledWithPalette(converter, 7, 0, 7, 14, 4);
     int fg = -1, bg = -1, glyph = -1;
     EXPECT_EQ(converter.BestGlyph(0, 0, true, fg, bg, glyph), 0);
     EXPECT_EQ(glyph, 1);

@@ -23,6 +23,7 @@
 #include "cli/visible_text.h"
 #include "common/escape_collapse.h"
 #include "common/gbk_codec.h"
+#include "engine/bmp_writer.h"
 #include "tests/bmp_fixture.h"
 #include "tests/run_program.h"
 
@@ -234,8 +235,8 @@ TEST(CliSize, ColumnsAndRowsAsAsked) {
         {{"--width", "40"}, kSample, 40, 14},   {{"-w", "78"}, kSample, 78, 27},
         {{"--width=79"}, kSample, 78, 27},      {{"-w80"}, kSample, 80, 28},
         {{"-w", "114"}, kSample, 114, 40},      {{"-w", "80"}, wide, 80, 30},
-        {{"-w", "114"}, wide, 114, 42},         {{"--height", "10"}, kSample, 30, 10},
-        {{"-H", "42"}, kSample, 114, 42},       {{"-s", "80x10"}, kSample, 30, 10},
+        {{"-w", "114"}, wide, 114, 43},         {{"--height", "10"}, kSample, 30, 10},
+        {{"-H", "42"}, kSample, 120, 42},       {{"-s", "80x10"}, kSample, 30, 10},
         {{"--size", "40x40"}, kSample, 40, 14}, {{"-s", "79x42"}, wide, 78, 29},
     };
     for (const auto& c : cases) {
@@ -254,9 +255,9 @@ TEST(CliSize, RefusedSizes) {
     const FailureCase cases[] = {
         {"rates-and-width", {"--x-rate", "1", "-w", "80", kSample}, 2, "cannot be combined"},
         {"rates-and-fit", {"--fit-terminal", "--y-rate", "2", kSample}, 2, "cannot be combined"},
-        {"too-wide", {"-w", "116", kSample}, 2, "--width needs a column count 2..114"},
+        {"too-wide", {"-w", "1002", kSample}, 2, "--width needs a column count 2..1000"},
         {"one-column", {"-w", "1", kSample}, 2, "--width"},
-        {"too-high", {"-H", "43", kSample}, 2, "--height needs a row count 1..42"},
+        {"too-high", {"-H", "1001", kSample}, 2, "--height needs a row count 1..1000"},
         {"size-form", {"-s", "80", kSample}, 2, "--size needs COLSxROWS"},
         {"no-terminal", {"--fit-terminal", kSample}, 2, "not running in a terminal"},
     };
@@ -501,13 +502,48 @@ TEST(CliSize, FitTerminal) {
     const std::string ans = WriteTempFile("fit.ans", {}), bmp = WriteTempFile("fit.bmp", {});
     const struct {
         int columns, rows, artColumns, artRows;
-    } cases[] = {{61, 40, 60, 21}, {200, 11, 30, 10}, {300, 100, 114, 40}};
+    } cases[] = {{61, 40, 60, 21}, {200, 11, 30, 10}, {300, 100, 284, 99}};
     for (const auto& c : cases) {
         StandardErrorOnTerminal({kCli, "-q", "--fit-terminal", "-o", ans, "--bmp", bmp, kSample},
                                 c.columns, c.rows);
         const auto columns = AnsColumns(Text(ReadFileBytes(ans)));
         EXPECT_EQ(static_cast<int>(columns.size()), c.artRows) << c.columns << "x" << c.rows;
         EXPECT_EQ(columns.empty() ? 0 : columns[0], c.artColumns) << c.columns << "x" << c.rows;
+    }
+}
+
+// Art beyond one screen: a portrait picture at a width keeps every row, a panorama at a height
+// every column; rates beyond the largest art are cut there and said so.
+TEST(CliSize, TallAndWideArtKeepsTheWholePicture) {
+    const std::string portrait =
+        WriteTempFile("size-in/portrait.bmp", PatternFixture(24, 300, 400).Bytes());
+    const std::string panorama =
+        WriteTempFile("size-in/panorama.bmp", PatternFixture(24, 800, 200).Bytes());
+    const std::string ans = WriteTempFile("size.ans", {}), bmp = WriteTempFile("size.bmp", {});
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int artColumns, artRows;
+        bool cut;
+    } cases[] = {
+        {"portrait -w 80", {"-w", "80", portrait}, 80, 54, false},
+        {"portrait -w 200", {"-w", "200", portrait}, 200, 134, false},
+        {"panorama -H 100", {"-H", "100", panorama}, 804, 100, false},
+        {"rate beyond the limit", {"--x-rate", "100", panorama}, 1000, 14, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = Cli(With({"-q", "--ans", ans, "--bmp", bmp}, c.args));
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const auto columns = AnsColumns(Text(ReadFileBytes(ans)));
+        EXPECT_EQ(static_cast<int>(columns.size()), c.artRows);
+        EXPECT_EQ(columns.empty() ? 0 : columns[0], c.artColumns);
+        EXPECT_EQ(ReadFileBytes(bmp).size(),
+                  54u + static_cast<std::size_t>(BmpRowLength24(7 * c.artColumns)) * 14 *
+                            static_cast<std::size_t>(c.artRows));
+        EXPECT_EQ(result.err.find("the art is cut at 1000 x 1000 characters") != std::string::npos,
+                  c.cut)
+            << result.err;
     }
 }
 

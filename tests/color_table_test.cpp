@@ -18,8 +18,9 @@ int Entry(int r, int g, int b, int k) {
 TEST(ColorTable, BuiltByInitializeWithItsProgressTexts) {
     std::vector<std::string> texts;
     {
-        const ScopedStatusSink recording([&texts](const char* text) { texts.emplace_back(text); });
         CConverter converter;
+        const ScopedStatusSink recording(converter,
+                                         [&texts](const char* text) { texts.emplace_back(text); });
         EXPECT_TRUE(converter.Initialize(nullptr));
     }
     ASSERT_EQ(texts.size(), 32u);

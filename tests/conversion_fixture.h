@@ -7,11 +7,15 @@
 #include "engine/converter.h"
 #include "res/font_block.h"
 
-inline void FillScaled(int x0, int y0, int width, int height, std::uint8_t b, std::uint8_t g,
-                       std::uint8_t r) {
+// Paints a rectangle of the converter's scaled picture, which is made the desktop program's
+// 800 x 600 first if it is smaller.
+inline void FillScaled(CConverter& converter, int x0, int y0, int width, int height, std::uint8_t b,
+                       std::uint8_t g, std::uint8_t r) {
+    PixelRaster& scaled = converter.m_scaledRaster;
+    if (scaled.Width() < kRasterWidth) scaled.Resize(kRasterWidth, kRasterHeight);
     for (int y = y0; y < y0 + height; ++y) {
         for (int x = x0; x < x0 + width; ++x) {
-            std::uint8_t* p = g_scaledRaster.Pixel(y, x);
+            std::uint8_t* p = scaled.Pixel(y, x);
             p[0] = b;
             p[1] = g;
             p[2] = r;
@@ -19,9 +23,10 @@ inline void FillScaled(int x0, int y0, int width, int height, std::uint8_t b, st
     }
 }
 
-inline void FillScaledWithPalette(int x0, int y0, int width, int height, int index) {
+inline void FillScaledWithPalette(CConverter& converter, int x0, int y0, int width, int height,
+                                  int index) {
     const auto& c = g_palette[index];
-    FillScaled(x0, y0, width, height, c[0], c[1], c[2]);
+    FillScaled(converter, x0, y0, width, height, c[0], c[1], c[2]);
 }
 
 // A converter initialised with the built-in font block, the given colours and character set.

@@ -26,10 +26,11 @@ std::uint32_t Le32At(const std::vector<std::uint8_t>& b, std::size_t at) {
     return ReadLe32(b.data() + at);
 }
 
-void PaintSource(int width, int height) {
+void PaintSource(CConverter& converter, int width, int height) {
+    converter.m_srcRaster.Resize(width, height);
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
-            std::uint8_t* pixel = g_srcRaster.Pixel(r, c);
+            std::uint8_t* pixel = converter.m_srcRaster.Pixel(r, c);
             pixel[0] = static_cast<std::uint8_t>(r * 3 + c);
             pixel[1] = static_cast<std::uint8_t>(c * 7);
             pixel[2] = static_cast<std::uint8_t>(r * c);
@@ -68,7 +69,7 @@ Converted Convert(CConverter& converter, const EdgeCase& c, BandEngine engine) {
     g_progressTexts = 0;
     Converted out;
     {
-        const ScopedStatusSink counting([](const char*) { ++g_progressTexts; });
+        const ScopedStatusSink counting(converter, [](const char*) { ++g_progressTexts; });
         out.ran = converter.Run(ans, bmp);
     }
     out.artWidth = converter.m_artWidth;
@@ -116,7 +117,7 @@ void ExpectStructure(const EdgeCase& c, const Converted& out, const char* engine
 void ExpectBothEnginesAgree(const EdgeCase& c) {
     CConverter converter;
     Prepare(converter, {0, 9, 15}, "#\xA8\x80");
-    PaintSource(c.srcWidth, c.srcHeight);
+    PaintSource(converter, c.srcWidth, c.srcHeight);
     const Converted reference = Convert(converter, c, BandEngine::Reference);
     ExpectStructure(c, reference, "reference engine");
     const Converted fast = Convert(converter, c, BandEngine::Fast);

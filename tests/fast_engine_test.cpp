@@ -61,7 +61,7 @@ std::vector<int> BackwardSteps(const std::vector<int>& singles, const std::vecto
 TEST(FastBandSearch, SameSegmentationAsTheRecursiveSearch) {
     Random random(20261215);
     for (int trial = 0; trial < 3000; ++trial) {
-        const int n = trial < 115 ? trial : Uniform(random, 0, kMaxHalfCells);
+        const int n = trial < 115 ? trial : Uniform(random, 0, kRasterWidth / kHalfCellWidth);
         // Narrow ranges make equal totals common; wide ones reach the real extremes.
         const int spread = std::vector<int>{0, 1, 3, 9114}[trial % 4];
         const bool noDoubles = trial % 7 == 0;
@@ -181,7 +181,8 @@ const std::uint8_t* RandomFontBlock() {
 
 enum class PictureKind { Noise, Flat, PaletteBlocks, FewColours };
 
-void PaintPicture(Random& random, PictureKind kind, int width, int height) {
+void PaintPicture(CConverter& converter, Random& random, PictureKind kind, int width, int height) {
+    converter.m_srcRaster.Resize(width, height);
     std::vector<std::array<std::uint8_t, 3>> colours;
     for (int i = 0; i < 4; ++i) {
         const auto& entry = g_palette[Uniform(random, 0, 15)];
@@ -194,7 +195,7 @@ void PaintPicture(Random& random, PictureKind kind, int width, int height) {
     const int blockSize = Uniform(random, 1, 20);
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
-            std::uint8_t* pixel = g_srcRaster.Pixel(r, c);
+            std::uint8_t* pixel = converter.m_srcRaster.Pixel(r, c);
             switch (kind) {
                 case PictureKind::Noise:
                     for (int k = 0; k < 3; ++k) pixel[k] = static_cast<std::uint8_t>(random());
@@ -223,7 +224,7 @@ void LoadNoisePicture(CConverter& converter, unsigned seed, int width, int heigh
     converter.Initialize(RandomFontBlock());
     converter.m_srcWidth = width;
     converter.m_srcHeight = height;
-    PaintPicture(random, PictureKind::Noise, width, height);
+    PaintPicture(converter, random, PictureKind::Noise, width, height);
 }
 
 // A character-set text of random bytes: control bytes, duplicates, separators, double-byte
@@ -266,7 +267,7 @@ struct Outcome {
     bool ran = false;
     int artWidth = 0;
     int artHeight = 0;
-    std::vector<CellRow> cells;
+    std::vector<std::vector<CharCell>> cells;  // band by band
     std::vector<std::uint8_t> art;
     std::vector<std::uint8_t> ansFile;
     std::vector<std::uint8_t> bmpFile;
@@ -281,12 +282,14 @@ bool operator==(const Outcome& a, const Outcome& b) {
 }
 
 // Runs the whole pipeline with one band engine, starting from the same leftover cells and
-// pixels each time (parts of the picture that are not drawn keep them).
+// pixels each time, so that a cell or pixel the conversion leaves unwritten shows.
 Outcome Convert(CConverter& converter, BandEngine engine) {
-    for (CellRow& row : g_cellGrid) row.fill(CharCell{'?', 1, 2, 1, 0, 0});
-    for (std::size_t i = 0; i < g_artRaster.bytes.size(); ++i) {
-        g_artRaster.bytes[i] = static_cast<std::uint8_t>(i * 7);
+    CellGrid& grid = converter.m_cellGrid;
+    for (int band = 0; band < grid.Bands(); ++band) {
+        std::fill_n(grid.Row(band), grid.CellsPerRow(), CharCell{'?', 1, 2, 1, 0, 0});
     }
+    std::vector<std::uint8_t>& art = converter.m_artRaster.bytes;
+    for (std::size_t i = 0; i < art.size(); ++i) art[i] = static_cast<std::uint8_t>(i * 7);
     // Named after the process: other test runs may be converting at the same time.
     const std::string stem = testing::TempDir() + "fast_engine_test_" + std::to_string(getpid());
     const std::string ans = stem + ".ans";
@@ -298,7 +301,7 @@ Outcome Convert(CConverter& converter, BandEngine engine) {
     const std::thread::id caller = std::this_thread::get_id();
     converter.SetBandEngine(engine);
     {
-        const ScopedStatusSink recording([&](const char* text) {
+        const ScopedStatusSink recording(converter, [&](const char* text) {
             outcome.progress.emplace_back(text);
             if (std::this_thread::get_id() != caller) outcome.progressOnCallingThread = false;
         });
@@ -306,8 +309,10 @@ Outcome Convert(CConverter& converter, BandEngine engine) {
     }
     outcome.artWidth = converter.m_artWidth;
     outcome.artHeight = converter.m_artHeight;
-    outcome.cells.assign(g_cellGrid.begin(), g_cellGrid.end());
-    outcome.art.assign(g_artRaster.bytes.begin(), g_artRaster.bytes.end());
+    for (int band = 0; band < grid.Bands(); ++band) {
+        outcome.cells.emplace_back(grid.Row(band), grid.Row(band) + grid.CellsPerRow());
+    }
+    outcome.art = art;
     outcome.ansFile = FileBytes(ans);
     outcome.bmpFile = FileBytes(bmp);
     std::remove(ans.c_str());
@@ -334,18 +339,18 @@ std::vector<Variant> VariantsToCompare() {
 void ExpectSameAsReference(CConverter& converter, const std::string& description) {
     const Outcome expected = Convert(converter, BandEngine::Reference);
     ASSERT_TRUE(expected.ran) << description;
-    const FastKernel usual = CurrentFastKernel();
+    const FastKernel usual = converter.GetFastKernel();
     for (const Variant& variant : VariantsToCompare()) {
-        UseFastKernel(variant.kernel);
-        SetFastWorkerCount(variant.workers);
+        converter.SetFastKernel(variant.kernel);
+        converter.SetWorkerCount(variant.workers);
         const Outcome actual = Convert(converter, BandEngine::Fast);
         EXPECT_TRUE(actual == expected)
             << description << "; kernel " << static_cast<int>(variant.kernel) << ", "
             << variant.workers << " threads";
         EXPECT_TRUE(actual.progressOnCallingThread) << description;
     }
-    UseFastKernel(usual);
-    SetFastWorkerCount(0);
+    converter.SetFastKernel(usual);
+    converter.SetWorkerCount(0);
 }
 
 // Random pictures, settings and character sets, converted by every engine in one colour match.
@@ -359,7 +364,7 @@ void CompareOnRandomTrials(ColorMatch match, unsigned seed, int trials) {
         const bool fullWidth = trial % 10 == 9;
         converter.m_srcWidth = fullWidth ? kRasterWidth : Uniform(random, 0, 200);
         converter.m_srcHeight = fullWidth ? Uniform(random, 14, 30) : Uniform(random, 0, 60);
-        PaintPicture(random, kind, converter.m_srcWidth, converter.m_srcHeight);
+        PaintPicture(converter, random, kind, converter.m_srcWidth, converter.m_srcHeight);
         const std::array<int, 16> colours = RandomColours(random);
         const double xRate = trial % 5 == 0 ? Uniform(random, 30, 250) / 100.0 : 1.0;
         converter.SetSettings(xRate, 1.0, Uniform(random, -3, 3), Uniform(random, -3, 3),
@@ -389,7 +394,7 @@ TEST(FastBandConversion, PresetsOnTheBuiltInFont) {
     converter.Initialize(BuiltInFontBlock());
     converter.m_srcWidth = kRasterWidth;
     converter.m_srcHeight = 42;
-    PaintPicture(random, PictureKind::Noise, kRasterWidth, 42);
+    PaintPicture(converter, random, PictureKind::Noise, kRasterWidth, 42);
     std::array<int, 16> all{};
     all.fill(1);
     converter.SetSettings(1.0, 1.0, 0, 0, all.data());

@@ -12,7 +12,7 @@ TEST(LoadPixels, LoadsLikeTheSameBmpFile) {
     const BmpFixture fixture = PatternFixture(24, 37, 11);
     CConverter fromFile;
     ASSERT_TRUE(fromFile.LoadPicture(WriteTempFile("pixels.bmp", fixture.Bytes())));
-    const std::vector<std::uint8_t> expected(g_srcRaster.bytes.begin(), g_srcRaster.bytes.end());
+    const std::vector<std::uint8_t> expected = fromFile.m_srcRaster.bytes;
 
     std::vector<std::uint8_t> rgb;
     for (int row = 0; row < 11; ++row) {
@@ -21,19 +21,18 @@ TEST(LoadPixels, LoadsLikeTheSameBmpFile) {
             rgb.insert(rgb.end(), {bgr[2], bgr[1], bgr[0]});
         }
     }
-    std::memset(g_srcRaster.bytes.data(), 0, 11 * kRasterRowBytes);  // rows of this picture only
     CConverter fromPixels;
     ASSERT_TRUE(fromPixels.LoadPixels(rgb.data(), 37, 11));
     EXPECT_EQ(fromPixels.m_srcWidth, fromFile.m_srcWidth);
     EXPECT_EQ(fromPixels.m_srcHeight, fromFile.m_srcHeight);
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), g_srcRaster.bytes.begin()));
+    EXPECT_EQ(fromPixels.m_srcRaster.bytes, expected);
 }
 
 TEST(LoadPixels, RefusesSizesOutsideTheRasterAndChangesNothing) {
     CConverter converter;
     const std::vector<std::uint8_t> rgb(801 * 601 * 3, 77);
     ASSERT_TRUE(converter.LoadPixels(rgb.data(), 2, 3));
-    const std::vector<std::uint8_t> before(g_srcRaster.bytes.begin(), g_srcRaster.bytes.end());
+    const std::vector<std::uint8_t> before = converter.m_srcRaster.bytes;
     const int sizes[][2] = {{0, 1}, {1, 0}, {-1, 5}, {801, 600}, {800, 601}};
     for (const auto& size : sizes) {
         EXPECT_FALSE(converter.LoadPixels(rgb.data(), size[0], size[1]))
@@ -42,7 +41,7 @@ TEST(LoadPixels, RefusesSizesOutsideTheRasterAndChangesNothing) {
     EXPECT_FALSE(converter.LoadPixels(nullptr, 2, 2));
     EXPECT_EQ(converter.m_srcWidth, 2);
     EXPECT_EQ(converter.m_srcHeight, 3);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), g_srcRaster.bytes.begin()));
+    EXPECT_EQ(converter.m_srcRaster.bytes, before);
     EXPECT_TRUE(converter.LoadPixels(rgb.data(), 800, 600));
 }
 

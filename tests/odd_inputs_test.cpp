@@ -94,7 +94,8 @@ void ExpectRefused(const std::string& path, const std::string& fifo, int error,
     CConverter converter;
     converter.m_srcWidth = 3;
     converter.m_srcHeight = 2;
-    g_srcRaster.Pixel(0, 0)[0] = 77;
+    converter.m_srcRaster.Resize(3, 2);
+    converter.m_srcRaster.Pixel(0, 0)[0] = 77;
     int width = -5, height = -5;
     WithoutBlocking(fifo, what + ": ProbeBmpSize",
                     [&] { EXPECT_FALSE(ProbeBmpSize(path, width, height)) << what; });
@@ -113,7 +114,7 @@ void ExpectRefused(const std::string& path, const std::string& fifo, int error,
     EXPECT_EQ(width, -5) << what;
     EXPECT_EQ(converter.m_srcWidth, 3) << what;
     EXPECT_EQ(converter.m_srcHeight, 2) << what;
-    EXPECT_EQ(g_srcRaster.Pixel(0, 0)[0], 77) << what;
+    EXPECT_EQ(converter.m_srcRaster.Pixel(0, 0)[0], 77) << what;
 }
 
 TEST(OddInputs, NonRegularPicturesAreRefusedAtOnce) {
@@ -145,7 +146,7 @@ TEST(OddInputs, RegularPictureBehindALinkStillLoads) {
     EXPECT_EQ(converter.m_srcWidth, 5);
     EXPECT_EQ(converter.m_srcHeight, 4);
     const auto expected = ExpectedBgr(fixture, 1, 2);
-    EXPECT_EQ(0, std::memcmp(g_srcRaster.Pixel(1, 2), expected.data(), 3));
+    EXPECT_EQ(0, std::memcmp(converter.m_srcRaster.Pixel(1, 2), expected.data(), 3));
 }
 
 }  // namespace

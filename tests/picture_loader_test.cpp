@@ -395,26 +395,28 @@ TEST(PictureLoader, LoadPictureFileLoadsLikeDecodeThenLoad) {
     for (const std::string& path : {bmp, png}) {
         const DecodedPicture decoded = Decoded(path);
         ASSERT_TRUE(LoadDecodedPicture(converter, decoded));
-        const std::vector<std::uint8_t> expected(g_srcRaster.bytes.begin(),
-                                                 g_srcRaster.bytes.end());
-        std::fill(g_srcRaster.bytes.begin(), g_srcRaster.bytes.end(), 0);
+        const std::vector<std::uint8_t> expected(converter.m_srcRaster.bytes.begin(),
+                                                 converter.m_srcRaster.bytes.end());
+        std::fill(converter.m_srcRaster.bytes.begin(), converter.m_srcRaster.bytes.end(), 0);
         converter.m_srcWidth = converter.m_srcHeight = 0;
         std::string fit = "stale";
         ASSERT_EQ(LoadPictureFile(converter, path, fit), PictureRefusal::None) << path;
         EXPECT_EQ(converter.m_srcWidth, decoded.width) << path;
         EXPECT_EQ(converter.m_srcHeight, decoded.height) << path;
         EXPECT_EQ(fit, FitDescription(decoded)) << path;
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), g_srcRaster.bytes.begin()))
+        EXPECT_TRUE(
+            std::equal(expected.begin(), expected.end(), converter.m_srcRaster.bytes.begin()))
             << path;
     }
-    const std::vector<std::uint8_t> before(g_srcRaster.bytes.begin(), g_srcRaster.bytes.end());
+    const std::vector<std::uint8_t> before(converter.m_srcRaster.bytes.begin(),
+                                           converter.m_srcRaster.bytes.end());
     std::string fit;
     EXPECT_EQ(LoadPictureFile(converter, WriteTempFile("one-go.txt", {'n', 'o'}), fit),
               PictureRefusal::NotAPicture);
     EXPECT_EQ(LoadPictureFile(converter, source + ".missing", fit), PictureRefusal::NotFound);
     EXPECT_EQ(converter.m_srcWidth, 800);
     EXPECT_EQ(converter.m_srcHeight, 200);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), g_srcRaster.bytes.begin()));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), converter.m_srcRaster.bytes.begin()));
 }
 
 // A batch decodes several pictures at once on threads of their own: BMP files (which share the
@@ -453,7 +455,8 @@ TEST(PictureLoader, RefusalKeepsThePreviousPicture) {
     const DecodedPicture good =
         Decoded(MakeWithImageMagick(SourcePicture(16, 33, 17), {}, "PNG:good.png"));
     ASSERT_TRUE(LoadDecodedPicture(converter, good));
-    const std::vector<std::uint8_t> before(g_srcRaster.bytes.begin(), g_srcRaster.bytes.end());
+    const std::vector<std::uint8_t> before(converter.m_srcRaster.bytes.begin(),
+                                           converter.m_srcRaster.bytes.end());
     const PictureResult refused =
         DecodePictureFile(WriteTempFile("bad.png", {0x89, 'P', 'N', 'G', 0}));
     EXPECT_FALSE(refused.picture);
@@ -461,7 +464,7 @@ TEST(PictureLoader, RefusalKeepsThePreviousPicture) {
     EXPECT_FALSE(LoadDecodedPicture(converter, oversized));
     EXPECT_EQ(converter.m_srcWidth, 33);
     EXPECT_EQ(converter.m_srcHeight, 17);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), g_srcRaster.bytes.begin()));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), converter.m_srcRaster.bytes.begin()));
 }
 
 }  // namespace

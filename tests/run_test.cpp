@@ -42,7 +42,8 @@ TEST(Run, FlatColourBecomesSpacesOnThatBackground) {
     g_progress.clear();
     const Outputs out = Paths("flat");
     {
-        const ScopedStatusSink recording([](const char* text) { g_progress.emplace_back(text); });
+        const ScopedStatusSink recording(converter,
+                                         [](const char* text) { g_progress.emplace_back(text); });
         ASSERT_TRUE(converter.Run(out.ans, out.bmp));
     }
     EXPECT_EQ(g_progress, std::vector<std::string>{"y:1/1"});
@@ -60,15 +61,15 @@ TEST(Run, TwoColourSplitPicksTheHalfBlock) {
         converter.LoadPicture(WriteTempFile("split.bmp", SplitPicture(14, 14, 7, 9, 4).Bytes())));
     const Outputs out = Paths("split");
     ASSERT_TRUE(converter.Run(out.ans, out.bmp));
-    EXPECT_EQ(g_cellGrid[0][0].m_char, static_cast<std::int8_t>(0xA8));
-    EXPECT_EQ(g_cellGrid[0][1].m_char, static_cast<std::int8_t>(0x84));
-    EXPECT_EQ(g_cellGrid[0][0].m_fg, 1);
-    EXPECT_EQ(g_cellGrid[0][0].m_bright, 1);
-    EXPECT_EQ(g_cellGrid[0][1].m_bg, 4);
+    EXPECT_EQ(converter.m_cellGrid.Row(0)[0].m_char, static_cast<std::int8_t>(0xA8));
+    EXPECT_EQ(converter.m_cellGrid.Row(0)[1].m_char, static_cast<std::int8_t>(0x84));
+    EXPECT_EQ(converter.m_cellGrid.Row(0)[0].m_fg, 1);
+    EXPECT_EQ(converter.m_cellGrid.Row(0)[0].m_bright, 1);
+    EXPECT_EQ(converter.m_cellGrid.Row(0)[1].m_bg, 4);
     const auto ans = ReadFileBytes(out.ans);
     EXPECT_EQ(std::string(ans.begin(), ans.end()), "\x1B\x1B[0;1;44;31m\xA8\x84\r\n");
-    EXPECT_EQ(0, std::memcmp(g_artRaster.Pixel(5, 3), g_palette[9].data(), 3));
-    EXPECT_EQ(0, std::memcmp(g_artRaster.Pixel(5, 10), g_palette[4].data(), 3));
+    EXPECT_EQ(0, std::memcmp(converter.m_artRaster.Pixel(5, 3), g_palette[9].data(), 3));
+    EXPECT_EQ(0, std::memcmp(converter.m_artRaster.Pixel(5, 10), g_palette[4].data(), 3));
 }
 
 TEST(Run, ScaledPictureUnderOneBandWritesEmptyResults) {
@@ -79,7 +80,8 @@ TEST(Run, ScaledPictureUnderOneBandWritesEmptyResults) {
     g_progress.clear();
     const Outputs out = Paths("short");
     {
-        const ScopedStatusSink recording([](const char* text) { g_progress.emplace_back(text); });
+        const ScopedStatusSink recording(converter,
+                                         [](const char* text) { g_progress.emplace_back(text); });
         ASSERT_TRUE(converter.Run(out.ans, out.bmp));
     }
     EXPECT_TRUE(g_progress.empty());

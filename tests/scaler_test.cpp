@@ -7,11 +7,12 @@
 
 namespace {
 
-// Paints g_srcRaster so that pixel (r, c) encodes its own coordinates.
-void PaintCoordinates(int width, int height) {
+// Loads a picture of width x height whose pixel (r, c) encodes its own coordinates.
+void PaintCoordinates(CConverter& converter, int width, int height) {
+    converter.m_srcRaster.Resize(width, height);
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
-            std::uint8_t* p = g_srcRaster.Pixel(r, c);
+            std::uint8_t* p = converter.m_srcRaster.Pixel(r, c);
             p[0] = static_cast<std::uint8_t>(r);
             p[1] = static_cast<std::uint8_t>(c);
             p[2] = static_cast<std::uint8_t>(c >> 8);
@@ -19,11 +20,11 @@ void PaintCoordinates(int width, int height) {
     }
 }
 
-int SourceRowOf(int i, int j) {
-    return g_scaledRaster.Pixel(i, j)[0];
+int SourceRowOf(const CConverter& converter, int i, int j) {
+    return converter.m_scaledRaster.Pixel(i, j)[0];
 }
-int SourceColumnOf(int i, int j) {
-    return g_scaledRaster.Pixel(i, j)[1] | g_scaledRaster.Pixel(i, j)[2] << 8;
+int SourceColumnOf(const CConverter& converter, int i, int j) {
+    return converter.m_scaledRaster.Pixel(i, j)[1] | converter.m_scaledRaster.Pixel(i, j)[2] << 8;
 }
 
 struct ScaleCase {
@@ -58,8 +59,8 @@ TEST(Scaler, RatesOffsetsAndClamps) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PaintCoordinates(c.srcWidth, c.srcHeight);
         CConverter converter;
+        PaintCoordinates(converter, c.srcWidth, c.srcHeight);
         converter.SetSettings(c.xRate, c.yRate, c.dx, c.dy, kAllEnabled);
         converter.m_srcWidth = c.srcWidth;
         converter.m_srcHeight = c.srcHeight;
@@ -67,10 +68,12 @@ TEST(Scaler, RatesOffsetsAndClamps) {
         EXPECT_EQ(converter.m_scaledWidth, c.expectedWidth);
         EXPECT_EQ(converter.m_scaledHeight, c.expectedHeight);
         for (std::size_t i = 0; i < c.firstRows.size(); ++i) {
-            EXPECT_EQ(SourceRowOf(static_cast<int>(i), 0), c.firstRows[i]) << "row " << i;
+            EXPECT_EQ(SourceRowOf(converter, static_cast<int>(i), 0), c.firstRows[i])
+                << "row " << i;
         }
         for (std::size_t j = 0; j < c.firstColumns.size(); ++j) {
-            EXPECT_EQ(SourceColumnOf(0, static_cast<int>(j)), c.firstColumns[j]) << "col " << j;
+            EXPECT_EQ(SourceColumnOf(converter, 0, static_cast<int>(j)), c.firstColumns[j])
+                << "col " << j;
         }
     }
 }
@@ -98,8 +101,8 @@ TEST(Scaler, EveryPixelComesFromItsSourcePixel) {
         {"mixed", 211, 307, 1.3, 0.8, -7, 11},
     };
     for (const auto& c : cases) {
-        PaintCoordinates(c.srcWidth, c.srcHeight);
         CConverter converter;
+        PaintCoordinates(converter, c.srcWidth, c.srcHeight);
         converter.SetSettings(c.xRate, c.yRate, c.dx, c.dy, kEnabled);
         converter.m_srcWidth = c.srcWidth;
         converter.m_srcHeight = c.srcHeight;
@@ -110,8 +113,10 @@ TEST(Scaler, EveryPixelComesFromItsSourcePixel) {
             for (int j = 0; j < converter.m_scaledWidth; ++j) {
                 const int row = ExpectedSource(i, c.yRate, c.dy, c.srcHeight);
                 const int column = ExpectedSource(j, c.xRate, c.dx, c.srcWidth);
-                wrong +=
-                    SourceRowOf(i, j) == (row & 0xFF) && SourceColumnOf(i, j) == column ? 0 : 1;
+                wrong += SourceRowOf(converter, i, j) == (row & 0xFF) &&
+                                 SourceColumnOf(converter, i, j) == column
+                             ? 0
+                             : 1;
             }
         }
         EXPECT_EQ(wrong, 0) << c.name;
@@ -120,26 +125,26 @@ TEST(Scaler, EveryPixelComesFromItsSourcePixel) {
 
 TEST(Scaler, ScalesTheWholePictureIntoTheRasterLimits) {
     const int kEnabled[16] = {1};
-    PaintCoordinates(800, 600);
     CConverter converter;
+    PaintCoordinates(converter, 800, 600);
     converter.SetSettings(1.0, 1.0, 0, 0, kEnabled);
     converter.m_srcWidth = 800;
     converter.m_srcHeight = 600;
     converter.Scale();
-    EXPECT_TRUE(g_scaledRaster.bytes == g_srcRaster.bytes);
+    EXPECT_TRUE(converter.m_scaledRaster.bytes == converter.m_srcRaster.bytes);
 }
 
 TEST(Scaler, PictureWithoutRowsRepeatsRowZero) {
     const int kEnabled[16] = {1};
-    PaintCoordinates(3, 1);
     CConverter converter;
+    PaintCoordinates(converter, 3, 1);
     converter.SetSettings(1.0, 1.0, 0, 5, kEnabled);
     converter.m_srcWidth = 3;
     converter.m_srcHeight = 0;
     converter.Scale();
     EXPECT_EQ(converter.m_scaledHeight, 5);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(SourceRowOf(i, 2), 0);
-    EXPECT_EQ(SourceColumnOf(4, 2), 2);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(SourceRowOf(converter, i, 2), 0);
+    EXPECT_EQ(SourceColumnOf(converter, 4, 2), 2);
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
-// A status sink installed for one scope: the destructor removes it on every way out, so a failed
-// assertion never leaves a sink behind for the tests that follow.
+// A converter's status sink for one scope: the destructor removes it on every way out, so a
+// failed assertion never leaves the converter calling into a finished scope.
 #pragma once
 
 #include <utility>
 
-#include "engine/status_sink.h"
+#include "engine/converter.h"
 
 class ScopedStatusSink {
   public:
-    explicit ScopedStatusSink(StatusSink sink) { SetStatusSink(std::move(sink)); }
-    ~ScopedStatusSink() { SetStatusSink(nullptr); }
+    ScopedStatusSink(CConverter& converter, StatusSink sink) : m_converter(converter) {
+        m_converter.SetStatusSink(std::move(sink));
+    }
+    ~ScopedStatusSink() { m_converter.SetStatusSink(nullptr); }
     ScopedStatusSink(const ScopedStatusSink&) = delete;
     ScopedStatusSink& operator=(const ScopedStatusSink&) = delete;
+
+  private:
+    CConverter& m_converter;
 };

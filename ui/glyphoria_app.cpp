@@ -42,9 +42,12 @@ CGlyphoriaApp::CGlyphoriaApp() {
 }
 
 CGlyphoriaApp::~CGlyphoriaApp() {
-    SetStatusSink(nullptr);
     m_frame.reset();
     if (g_app == this) g_app = nullptr;
+}
+
+void CGlyphoriaApp::ShowStatus(const char* text) {
+    if (m_frame) m_frame->SetMessageText(QString::fromUtf8(text));
 }
 
 bool CGlyphoriaApp::InitInstance(const QStringList& arguments) {
@@ -57,10 +60,6 @@ bool CGlyphoriaApp::InitInstance(const QStringList& arguments) {
         QSettings profile;
         m_recentFiles.ReadList(profile);
     }
-    SetStatusSink([this](const char* text) {
-        if (m_frame) m_frame->SetMessageText(QString::fromUtf8(text));
-    });
-
     m_document = std::make_unique<CGlyphoriaDoc>();
     m_frame = std::make_unique<CMainFrame>(*this);
     m_document->OnNewDocument();

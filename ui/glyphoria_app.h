@@ -28,6 +28,8 @@ class CGlyphoriaApp {
     void OnFileOpen();
     void OnOpenRecentFile(int index);
     void OnAppAbout();
+    // Shows a text in the status line of the main window (progress, picture fit).
+    void ShowStatus(const char* text);
 
     CMainFrame* MainFrame() const { return m_frame.get(); }
     CGlyphoriaDoc* Document() const { return m_document.get(); }

@@ -4,6 +4,7 @@
 
 #include "common/gbk_codec.h"
 #include "res/font_block.h"
+#include "ui/glyphoria_app.h"
 #include "ui/platform/data_exchange.h"
 
 CGlyphoriaView* g_view = nullptr;
@@ -78,6 +79,9 @@ void CGlyphoriaView::OnInitialUpdate() {
     UpdateData(false);
     if (!g_firstInit) return;
     g_firstInit = false;
+    m_converter.SetStatusSink([](const char* text) {
+        if (g_app != nullptr) g_app->ShowStatus(text);
+    });
     m_converter.Initialize(BuiltInFontBlock());
     OnPresetBlocks();
     for (int id : kStagedControls) EnableWindow(id, false);

@@ -18,11 +18,11 @@ struct ShownPicture {
 ShownPicture PictureFor(int viewMode, const CConverter& c) {
     switch (viewMode) {
         case display::kLoaded:
-            return {&g_srcRaster, c.m_srcWidth, c.m_srcHeight};
+            return {&c.m_srcRaster, c.m_srcWidth, c.m_srcHeight};
         case display::kGrid:
-            return {&g_scaledRaster, c.m_scaledWidth, c.m_scaledHeight};
+            return {&c.m_scaledRaster, c.m_scaledWidth, c.m_scaledHeight};
         case display::kAscii:
-            return {&g_artRaster, c.m_artWidth, c.m_artHeight};
+            return {&c.m_artRaster, c.m_artWidth, c.m_artHeight};
         default:
             return {};
     }

@@ -47,7 +47,7 @@ bool CGlyphoriaView::OpenPicture(const std::string& path) {
     ShowArtSize(false);
     update();
     // A picture shrunk to fit says so in the status line ("4000×3000 → 800×600").
-    if (!fit.empty()) ShowStatus(fit.c_str());
+    if (!fit.empty() && g_app != nullptr) g_app->ShowStatus(fit.c_str());
     return true;
 }
 
