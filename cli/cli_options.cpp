@@ -1,16 +1,10 @@
 #include "cli/cli_options.h"
 
-#include <cerrno>
-#include <climits>
-#include <cmath>
-#include <cstdlib>
-#include <sstream>
+#include "library/visible_text.h"
 
-#include "cli/charset_file.h"
-#include "cli/visible_text.h"
-#include "common/gbk_codec.h"
+namespace {
 
-const char kCliUsage[] =
+constexpr char kUsageStart[] =
     "Usage: glyphoria-cli [OPTIONS] PICTURE...\n"
     "Turns pictures into colour character art: escape-coded text and a picture of how it looks.\n"
     "PICTURE is a BMP file or any picture format Qt reads (PNG, JPEG, ...); - reads standard "
@@ -24,25 +18,15 @@ const char kCliUsage[] =
     "      --encoding E        gbk (default: GBK, doubled ESC, CR LF, for bulletin boards) or\n"
     "                          utf8 (single ESC, as --print shows it, for terminals)\n"
     "  -p, --print             show the art on this terminal; alone, writes no file\n"
-    "      --cjk-width         the terminal draws block and triangle characters two columns wide\n"
     "\n"
-    "Size (in characters; one rate for both directions keeps the picture's aspect):\n"
-    "  -w, --width COLS        art exactly COLS columns wide, 2..1000 (odd COLS gives COLS-1)\n"
-    "  -H, --height ROWS       art exactly ROWS lines high, 1..1000\n"
-    "  -s, --size COLSxROWS    the largest art that fits both\n"
+    "Size (in characters; one rate for both directions keeps the picture's aspect):\n";
+
+constexpr char kUsageFitTerminal[] =
     "      --fit-terminal      the largest art that fits this terminal\n"
-    "      --x-rate R, --y-rate R  scale rates 0..100 instead (pixels per picture pixel), default "
-    "1\n"
-    "      --dx N, --dy N      offsets in picture pixels, default 0\n"
     "\n"
-    "Conversion:\n"
-    "      --colors LIST       enabled palette entries 0..15, comma-separated, default 0,15\n"
-    "                          (0..7 normal colours, also backgrounds; 8..15 bright foregrounds)\n"
-    "      --preset N          character set preset 0..3 (单字节, 三角形, 色块, 更多色块), default "
-    "2\n"
-    "      --charset TEXT      character set given as UTF-8 text\n"
-    "      --charset-file FILE character set given as raw GBK bytes (at most 1 MiB)\n"
-    "      --match MODE        colour match: classic (default) or perceptual\n"
+    "Conversion:\n";
+
+constexpr char kUsageEnd[] =
     "\n"
     "  -q, --quiet             no progress on standard error\n"
     "  -h, --help              this text\n"
@@ -57,6 +41,21 @@ const char kCliUsage[] =
     "\n"
     "Exit status: 0 done, 1 a picture or file failed, 2 bad command line.\n";
 
+std::string UsageOf(OptionSection section) {
+    std::string text;
+    for (const ConversionOption& option : ConversionOptions()) {
+        if (option.section == section) text += option.usage;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string CliUsage() {
+    return kUsageStart + UsageOf(OptionSection::Size) + kUsageFitTerminal +
+           UsageOf(OptionSection::Conversion) + kUsageEnd;
+}
+
 namespace {
 
 struct OptionSpec {
@@ -65,94 +64,34 @@ struct OptionSpec {
     bool takesValue;
 };
 
-constexpr OptionSpec kOptions[] = {
-    {"--ans", 'o', true},    {"--bmp", 0, true},          {"--no-ans", 0, false},
-    {"--no-bmp", 0, false},  {"--out-dir", 'd', true},    {"--encoding", 0, true},
-    {"--print", 'p', false}, {"--cjk-width", 0, false},   {"--width", 'w', true},
-    {"--height", 'H', true}, {"--size", 's', true},       {"--fit-terminal", 0, false},
-    {"--x-rate", 0, true},   {"--y-rate", 0, true},       {"--dx", 0, true},
-    {"--dy", 0, true},       {"--colors", 0, true},       {"--preset", 0, true},
-    {"--charset", 0, true},  {"--charset-file", 0, true}, {"--match", 0, true},
-    {"--quiet", 'q', false}, {"--help", 'h', false},      {"--version", 'V', false},
+// The command line's own options; the conversion options come from their shared table.
+constexpr OptionSpec kCliOnlyOptions[] = {
+    {"--ans", 'o', true},    {"--bmp", 0, true},           {"--no-ans", 0, false},
+    {"--no-bmp", 0, false},  {"--out-dir", 'd', true},     {"--encoding", 0, true},
+    {"--print", 'p', false}, {"--fit-terminal", 0, false}, {"--quiet", 'q', false},
+    {"--help", 'h', false},  {"--version", 'V', false},
 };
 
-const OptionSpec* FindOption(const std::string& name) {
-    for (const OptionSpec& spec : kOptions) {
-        const bool isShort = name.size() == 2 && name[0] == '-' && name[1] == spec.shortName;
-        if (name == spec.longName || (spec.shortName != 0 && isShort)) return &spec;
+bool Names(const std::string& name, const std::string& longName, char shortName) {
+    const bool isShort = name.size() == 2 && name[0] == '-' && name[1] == shortName;
+    return name == longName || (shortName != 0 && isShort);
+}
+
+// The option `name` ("--width" or "-w") stands for, with its long name; nullopt if none.
+std::optional<OptionSpec> FindOption(const std::string& name) {
+    for (const OptionSpec& spec : kCliOnlyOptions) {
+        if (Names(name, spec.longName, spec.shortName)) return spec;
     }
-    return nullptr;
-}
-
-bool ReadNumber(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(text.c_str(), &end);
-    return *end == '\0' && errno == 0 && std::isfinite(value);
-}
-
-bool ReadInteger(const std::string& text, long long low, long long high, int& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0' || errno != 0 || v < low || v > high) return false;
-    value = static_cast<int>(v);
-    return true;
-}
-
-bool ReadColors(const std::string& list, std::array<int, 16>& enabled) {
-    enabled.fill(0);
-    std::stringstream items(list);
-    std::string item;
-    bool any = false;
-    while (std::getline(items, item, ',')) {
-        int index = 0;
-        if (!ReadInteger(item, 0, 15, index)) return false;
-        enabled[index] = 1;
-        any = true;
-    }
-    return any && list.back() != ',';
-}
-
-bool ReadColumns(const std::string& text, int& columns) {
-    return ReadInteger(text, 2, kMaxArtColumns, columns);
-}
-
-bool ReadRows(const std::string& text, int& rows) {
-    return ReadInteger(text, 1, kMaxArtRows, rows);
-}
-
-std::string Quoted(const std::string& value) {
-    std::string quoted(1, '\'');
-    quoted += VisibleText(value);
-    quoted += '\'';
-    return quoted;
-}
-
-// Applies a size option (--width, --height, --size); returns the reason when refused.
-std::string ApplySize(const std::string& name, const std::string& value, ArtSizeRequest& size) {
-    if (name == "--width" && !ReadColumns(value, size.columns)) {
-        return "--width needs a column count 2..1000, not " + Quoted(value);
-    }
-    if (name == "--height" && !ReadRows(value, size.rows)) {
-        return "--height needs a row count 1..1000, not " + Quoted(value);
-    }
-    if (name == "--size") {
-        const auto x = value.find('x');
-        if (x == std::string::npos || !ReadColumns(value.substr(0, x), size.columns) ||
-            !ReadRows(value.substr(x + 1), size.rows)) {
-            return "--size needs COLSxROWS with 2..1000 columns and 1..1000 rows, not " +
-                   Quoted(value);
+    for (const ConversionOption& option : ConversionOptions()) {
+        if (Names(name, std::string("--") + option.name, option.shortName)) {
+            return OptionSpec{option.name, option.shortName, option.takesValue};
         }
     }
-    return {};
+    return std::nullopt;
 }
 
-// Applies one option that takes a value; returns the reason when the value is refused.
-std::string ApplyValue(const std::string& name, const std::string& value, CliOptions& o,
-                       const std::function<std::string(int)>& presetText) {
+// Applies one option of the command line's own that takes a value; the reason when refused.
+std::string ApplyValue(const std::string& name, const std::string& value, CliOptions& o) {
     if (name == "--ans") {
         o.ansPath = value;
     } else if (name == "--bmp") {
@@ -162,41 +101,6 @@ std::string ApplyValue(const std::string& name, const std::string& value, CliOpt
     } else if (name == "--encoding") {
         if (value != "gbk" && value != "utf8") return "--encoding needs gbk or utf8";
         o.encoding = value == "utf8" ? TextEncoding::Utf8 : TextEncoding::Gbk;
-    } else if (name == "--width" || name == "--height" || name == "--size") {
-        return ApplySize(name, value, o.artSize);
-    } else if (name == "--x-rate" || name == "--y-rate") {
-        double rate = 0;
-        if (!ReadNumber(value, rate)) return name + " needs a number, not " + Quoted(value);
-        if (rate < kMinScaleRate || rate > kMaxScaleRate)
-            return name + " must lie between 0 and 100";
-        (name == "--x-rate" ? o.xRate : o.yRate) = rate;
-        o.ratesGiven = true;
-    } else if (name == "--dx" || name == "--dy") {
-        int offset = 0;
-        if (!ReadInteger(value, INT_MIN, INT_MAX, offset)) {
-            return name + " needs a whole number, not " + Quoted(value);
-        }
-        (name == "--dx" ? o.dx : o.dy) = offset;
-    } else if (name == "--colors") {
-        if (!ReadColors(value, o.colorEnabled)) {
-            return "--colors needs palette entries 0..15 separated by commas, not " + Quoted(value);
-        }
-    } else if (name == "--preset") {
-        int preset = 0;
-        if (!ReadInteger(value, 0, 3, preset)) return "--preset needs 0, 1, 2 or 3";
-        o.charsetGbk = presetText(preset);
-    } else if (name == "--charset") {
-        auto gbk = Utf8ToGbk(value);
-        if (!gbk) return "--charset text has characters that GBK cannot hold";
-        o.charsetGbk = *gbk;
-    } else if (name == "--charset-file") {
-        std::string error;
-        if (!ReadCharsetFile(value, kMaxCharsetFileBytes, o.charsetGbk, error)) return error;
-    } else if (name == "--match") {
-        if (value != "classic" && value != "perceptual") {
-            return "--match needs classic or perceptual, not " + Quoted(value);
-        }
-        o.colorMatch = value == "perceptual" ? ColorMatch::Perceptual : ColorMatch::Classic;
     }
     return {};
 }
@@ -205,7 +109,6 @@ void SetFlag(const std::string& name, CliOptions& o) {
     if (name == "--no-ans") o.writeAns = false;
     if (name == "--no-bmp") o.writeBmp = false;
     if (name == "--print") o.print = true;
-    if (name == "--cjk-width") o.cjkWidth = true;
     if (name == "--fit-terminal") o.fitTerminal = true;
     if (name == "--quiet") o.quiet = true;
     if (name == "--help") o.help = true;
@@ -229,8 +132,8 @@ std::string SplitInlineValue(const std::string& arg, std::optional<std::string>&
 }
 
 // Whether the options ask for something that cannot be done together; the reason if so.
-std::string CheckCombination(const CliOptions& o, bool sizeGiven) {
-    if (o.ratesGiven && sizeGiven) {
+std::string CheckCombination(const CliOptions& o) {
+    if (o.ratesGiven && (o.artSize.Given() || o.fitTerminal)) {
         return "--x-rate/--y-rate cannot be combined with --width, --height, --size or "
                "--fit-terminal";
     }
@@ -245,10 +148,8 @@ std::string CheckCombination(const CliOptions& o, bool sizeGiven) {
 
 }  // namespace
 
-CliParseResult ParseCommandLine(const std::vector<std::string>& args,
-                                const std::function<std::string(int)>& presetText) {
+CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
     CliOptions o;
-    o.charsetGbk = presetText(2);
     bool ansGiven = false, bmpGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--") {
@@ -262,12 +163,17 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args,
         }
         std::optional<std::string> value;
         const std::string name = SplitInlineValue(args[i], value);
-        const OptionSpec* spec = FindOption(name);
-        if (spec == nullptr) return {std::nullopt, "unknown option " + VisibleText(name)};
-        const std::string longName = spec->longName;
+        const std::optional<OptionSpec> spec = FindOption(name);
+        if (!spec) return {std::nullopt, "unknown option " + VisibleText(name)};
+        const bool shared = spec->longName[0] != '-';  // a conversion option, named without "--"
+        const std::string longName = shared ? std::string("--") + spec->longName : spec->longName;
         if (!spec->takesValue) {
             if (value) return {std::nullopt, longName + " takes no value"};
-            SetFlag(longName, o);
+            if (shared) {
+                ApplyConversionOption(spec->longName, "", o, "--");
+            } else {
+                SetFlag(longName, o);
+            }
             continue;
         }
         if (!value) {
@@ -276,7 +182,8 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args,
         }
         ansGiven |= longName == "--ans";
         bmpGiven |= longName == "--bmp";
-        std::string error = ApplyValue(longName, *value, o, presetText);
+        std::string error = shared ? ApplyConversionOption(spec->longName, *value, o, "--")
+                                   : ApplyValue(longName, *value, o);
         if (!error.empty()) return {std::nullopt, error};
     }
     if (o.help || o.version) return {o, {}};
@@ -287,7 +194,8 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args,
     }
     // --print without any output named shows the art and writes no file.
     if (o.print && !ansGiven && !bmpGiven && o.outDir.empty()) o.writeAns = o.writeBmp = false;
-    std::string error = CheckCombination(o, o.artSize.Given() || o.fitTerminal);
+    std::string error = CheckConversionSettings(o, "--");
+    if (error.empty()) error = CheckCombination(o);
     if (!error.empty()) return {std::nullopt, error};
     return {o, {}};
 }

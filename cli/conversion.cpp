@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "cli/standard_output.h"
-#include "cli/terminal_art.h"
-#include "cli/visible_text.h"
 #include "engine/atomic_file.h"
 #include "engine/bmp_writer.h"
+#include "library/terminal_art.h"
+#include "library/visible_text.h"
 #include "res/ui/ui_texts.h"
 
 namespace {
@@ -62,21 +62,9 @@ bool WriteText(CConverter& converter, const CliOptions& options, const std::stri
 
 }  // namespace
 
-ScaleRates RatesFor(const CConverter& converter, const CliOptions& options,
-                    const ArtSizeRequest& size) {
-    if (!size.Given()) return {options.xRate, options.yRate};
-    // The rates apply to the picture with its offsets (size + offset), as the scaling does.
-    const auto offsetSize = [](int size, int offset) {
-        return static_cast<int>(std::clamp<long long>(0LL + size + offset, 0, INT_MAX));
-    };
-    return RatesForArtSize(offsetSize(converter.m_srcWidth, options.dx),
-                           offsetSize(converter.m_srcHeight, options.dy), size);
-}
-
-bool ConvertLoadedPicture(CConverter& converter, const CliOptions& options, ScaleRates rates,
+bool ConvertLoadedPicture(CConverter& converter, const CliOptions& options,
                           const PictureTargets& targets, ProgressLine& progress) {
-    converter.SetSettings(rates.x, rates.y, options.dx, options.dy, options.colorEnabled.data());
-    const bool converted = converter.Scale() && converter.ConvertBands();
+    const bool converted = ConvertLoaded(converter, options);
     progress.StopBands();
     if (converter.ScaleWasLimited()) {
         std::fprintf(stderr,

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "cli/art_size.h"
 #include "cli/cli_options.h"
 #include "cli/progress.h"
 #include "engine/converter.h"
+#include "library/art_size.h"
 
 struct PictureTargets {
     std::string ansPath;  // empty: no text file; kStandardStream: standard output
@@ -16,12 +16,8 @@ struct PictureTargets {
     bool print = false;
 };
 
-// The settings for the picture loaded in `converter`: the rates follow from `size` when given.
-ScaleRates RatesFor(const CConverter& converter, const CliOptions& options,
-                    const ArtSizeRequest& size);
-
-// Converts the loaded picture with `rates` and writes the targets. Says on standard error what
+// Converts the loaded picture with the options and writes the targets. Says on standard error what
 // failed (first the program's own message) and answers false then. The band progress ends
 // before anything is written or printed.
-bool ConvertLoadedPicture(CConverter& converter, const CliOptions& options, ScaleRates rates,
+bool ConvertLoadedPicture(CConverter& converter, const CliOptions& options,
                           const PictureTargets& targets, ProgressLine& progress);

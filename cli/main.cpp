@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/art_size.h"
 #include "cli/cli_options.h"
 #include "cli/conversion.h"
 #include "cli/interrupt_watcher.h"
@@ -17,8 +16,9 @@
 #include "cli/progress.h"
 #include "cli/standard_output.h"
 #include "cli/terminal_size.h"
-#include "cli/visible_text.h"
 #include "engine/converter.h"
+#include "library/art_size.h"
+#include "library/visible_text.h"
 #include "res/font_block.h"
 #include "res/ui/ui_texts.h"
 
@@ -99,18 +99,17 @@ std::string CheckAllTargets(const CliOptions& o) {
     return {};
 }
 
-int ConvertOne(CConverter& converter, const CliOptions& o, const ArtSizeRequest& size) {
+int ConvertOne(CConverter& converter, const CliOptions& o) {
     const std::string& picture = o.picturePaths.front();
     if (!LoadPictureInput(converter, picture, !o.quiet)) return kExitFailure;
     ProgressLine progress(o.quiet);
     progress.FollowBands(converter);
-    const bool converted = ConvertLoadedPicture(converter, o, RatesFor(converter, o, size),
-                                                TargetsFor(o, picture), progress);
+    const bool converted = ConvertLoadedPicture(converter, o, TargetsFor(o, picture), progress);
     return converted ? EXIT_SUCCESS : kExitFailure;
 }
 
 // Converts every picture into --out-dir; a failed picture is reported and the others go on.
-int ConvertMany(CConverter& converter, const CliOptions& o, const ArtSizeRequest& size) {
+int ConvertMany(CConverter& converter, const CliOptions& o) {
     std::error_code error;
     std::filesystem::create_directories(o.outDir, error);
     if (error) {
@@ -130,14 +129,13 @@ int ConvertMany(CConverter& converter, const CliOptions& o, const ArtSizeRequest
         const PictureResult decoded = pictures.Take(static_cast<std::size_t>(i));
         if (!decoded.picture) progress.Finish();  // the refusal starts on a line of its own
         const bool converted = LoadPictureResult(converter, picture, decoded, false) &&
-                               ConvertLoadedPicture(converter, o, RatesFor(converter, o, size),
-                                                    TargetsFor(o, picture), progress);
+                               ConvertLoadedPicture(converter, o, TargetsFor(o, picture), progress);
         failures += converted ? 0 : 1;
     }
     return failures == 0 ? EXIT_SUCCESS : kExitFailure;
 }
 
-int Convert(CConverter& converter, const CliOptions& o) {
+int Convert(CConverter& converter, CliOptions o) {
     const ColorChoice colors = CheckColorChoice(o.colorEnabled);
     if (colors == ColorChoice::TooFewColors) return Fail(texts::kNeedTwoColors);
     if (colors == ColorChoice::NoBackground) return Fail(texts::kNeedBackground);
@@ -145,11 +143,9 @@ int Convert(CConverter& converter, const CliOptions& o) {
     if (!ResolveArtSize(o, size)) return UsageError("--fit-terminal: not running in a terminal");
     const std::string collision = CheckAllTargets(o);
     if (!collision.empty()) return UsageError(collision);
-    converter.Initialize(BuiltInFontBlock());
-    converter.ParseCharset(o.charsetGbk.c_str());
-    converter.SetColorMatch(o.colorMatch);
-    converter.SetScaleLimit(kMaxArtColumns * kHalfCellWidth, kMaxArtRows * kCellHeight);
-    return o.outDir.empty() ? ConvertOne(converter, o, size) : ConvertMany(converter, o, size);
+    o.artSize = size;
+    PrepareConverter(converter, o);
+    return o.outDir.empty() ? ConvertOne(converter, o) : ConvertMany(converter, o);
 }
 
 }  // namespace
@@ -159,11 +155,10 @@ int main(int argc, char** argv) {
     PrepareHeapForPicture();  // the converter's pictures come from the heap too
     CConverter converter;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const auto parsed = ParseCommandLine(
-        args, [&converter](int preset) { return converter.GetPresetText(preset); });
+    const auto parsed = ParseCommandLine(args);
     if (!parsed.options) return UsageError(parsed.error);
     const CliOptions& o = *parsed.options;
-    if (o.help) return PrintText(kCliUsage);
+    if (o.help) return PrintText(CliUsage());
     if (o.version) return PrintText(std::string("glyphoria-cli ") + GLYPHORIA_VERSION + "\n");
     return Convert(converter, o);
 }

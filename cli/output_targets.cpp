@@ -6,7 +6,7 @@
 #include <optional>
 #include <tuple>
 
-#include "cli/visible_text.h"
+#include "library/visible_text.h"
 
 namespace {
 

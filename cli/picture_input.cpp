@@ -9,7 +9,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/memory_hints.h"
-#include "cli/visible_text.h"
+#include "library/visible_text.h"
 #include "res/ui/ui_texts.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "cli/visible_text.h"
 #include "engine/converter.h"
+#include "library/visible_text.h"
 
 ProgressLine::ProgressLine(bool quiet) : m_enabled(!quiet && ::isatty(STDERR_FILENO) != 0) {}
 

@@ -5,9 +5,9 @@
 // readers (qt_decoder.h), which are loaded only then.
 // Pictures larger than 800 x 600 come back shrunk to fit, keeping their aspect.
 //
-// Threads: DecodePictureFile and DecodePictureBytes touch no converter state and not
-// the converter, so decodes may run on other threads while the converter converts, and on several
-// threads at once (they take turns at the BMP reader and at Qt). LoadPictureFile and
+// Threads: DecodePictureFile and DecodePictureBytes touch no converter, so decodes may run on
+// other threads while a converter converts, and on several threads at once (they take turns at
+// the BMP reader and at Qt). LoadPictureFile and
 // CConverter::LoadPicture must not run beside any decode: the BMP reader works in process-wide
 // buffers.
 #pragma once

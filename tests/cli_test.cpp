@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/terminal_art.h"
-#include "cli/terminal_cell.h"
-#include "cli/visible_text.h"
 #include "common/escape_collapse.h"
 #include "common/gbk_codec.h"
 #include "engine/bmp_writer.h"
+#include "library/terminal_art.h"
+#include "library/terminal_cell.h"
+#include "library/visible_text.h"
 #include "tests/bmp_fixture.h"
 #include "tests/run_program.h"
 

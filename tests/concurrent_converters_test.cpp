@@ -84,10 +84,24 @@ Result ConvertAlone(const Job& job) {
 }
 
 const Job kJobs[] = {
-    {200, 150, 7, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 3, ColorMatch::Perceptual,
-     1.0, 1.0, 1},
-    {320, 100, 11, {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 2, ColorMatch::Classic, 1.5,
-     0.8, 2},
+    {200,
+     150,
+     7,
+     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+     3,
+     ColorMatch::Perceptual,
+     1.0,
+     1.0,
+     1},
+    {320,
+     100,
+     11,
+     {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+     2,
+     ColorMatch::Classic,
+     1.5,
+     0.8,
+     2},
 };
 
 TEST(ConcurrentConverters, TwoObjectsOnTwoThreadsGiveTheBytesOfEachAlone) {

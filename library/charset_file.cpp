@@ -1,4 +1,4 @@
-#include "cli/charset_file.h"
+#include "library/charset_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
-#include "cli/visible_text.h"
 #include "engine/regular_file.h"
+#include "library/visible_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli/visible_text.h"
+#include "library/visible_text.h"
 
 #include <cstdio>
 

@@ -1,11 +1,11 @@
-#include "cli/terminal_art.h"
+#include "library/terminal_art.h"
 
 #include <cstdint>
 #include <unordered_map>
 
-#include "cli/terminal_cell.h"
 #include "common/gbk_codec.h"
 #include "common/utf8.h"
+#include "library/terminal_cell.h"
 
 namespace {
 

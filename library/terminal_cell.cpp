@@ -1,4 +1,4 @@
-#include "cli/terminal_cell.h"
+#include "library/terminal_cell.h"
 
 #include "common/utf8.h"
 

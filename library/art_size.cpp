@@ -1,4 +1,4 @@
-#include "cli/art_size.h"
+#include "library/art_size.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,0 +1,123 @@
+// The public interface as a program uses it: options by name, refusals that keep what was
+// there, pictures from files and from pixels, and one option table behind every place that
+// lists the options.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "glyphoria/glyphoria.h"
+#include "glyphoria/glyphoria.hpp"
+
+namespace {
+
+const std::string kSample = std::string(GLYPHORIA_SOURCE_DIR) + "/samples/sample.bmp";
+
+std::string FileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A 28 x 14 picture: left half red, right half blue.
+std::vector<unsigned char> TwoColours(int stride) {
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(stride) * 14, 0xEE);
+    for (int y = 0; y < 14; ++y) {
+        for (int x = 0; x < 28; ++x) {
+            unsigned char* pixel = rgb.data() + y * stride + x * 3;
+            pixel[0] = x < 14 ? 255 : 0;
+            pixel[1] = 0;
+            pixel[2] = x < 14 ? 0 : 255;
+        }
+    }
+    return rgb;
+}
+
+TEST(Library, RefusedOptionsAndPicturesKeepWhatWasThere) {
+    glyphoria_converter* c = glyphoria_converter_new();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(glyphoria_set(c, "width", "40"), 0);
+    const struct {
+        const char* option;
+        const char* value;
+        const char* reason;
+    } refusals[] = {
+        {"width", "1001", "width needs a column count 2..1000, not '1001'"},
+        {"colors", "0,16", "colors needs palette entries 0..15 separated by commas, not '0,16'"},
+        {"match", "exact", "match needs classic or perceptual, not 'exact'"},
+        {"cjk-width", "maybe", "cjk-width needs true or false, not 'maybe'"},
+        {"ans", "x.ans", "unknown option ans"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.option);
+        EXPECT_EQ(glyphoria_set(c, r.option, r.value), -1);
+        EXPECT_STREQ(glyphoria_error(c), r.reason);
+    }
+    ASSERT_EQ(glyphoria_convert_file(c, kSample.c_str()), 0) << glyphoria_error(c);
+    EXPECT_STREQ(glyphoria_error(c), "");
+    int width = 0, height = 0;
+    ASSERT_NE(glyphoria_picture(c, &width, &height), nullptr);
+    EXPECT_EQ(width, 40 * 7);  // the width set before the refusals
+    size_t length = 0;
+    const std::string before(glyphoria_text(c, "gbk", &length));
+    EXPECT_EQ(before.size(), length);
+
+    EXPECT_EQ(glyphoria_convert_file(c, "/nonexistent/picture.png"), -1);
+    EXPECT_STREQ(glyphoria_error(c), "/nonexistent/picture.png: no such file");
+    EXPECT_EQ(glyphoria_text(c, "gbk", nullptr), before);
+    EXPECT_EQ(glyphoria_text(c, "latin1", nullptr), nullptr);
+    glyphoria_converter_free(c);
+}
+
+TEST(Library, PixelsConvertWithTheirStrideAndBadOnesAreRefused) {
+    glyphoria::Converter converter;
+    ASSERT_TRUE(converter.Set("colors", "0,1,4,15"));
+    for (const int stride : {28 * 3, 28 * 3 + 5}) {
+        SCOPED_TRACE(stride);
+        const auto rgb = TwoColours(stride);
+        ASSERT_TRUE(converter.ConvertRgb(rgb.data(), 28, 14, stride)) << converter.Error();
+        // Two full-width cells: red (colour 1) on the left, blue (colour 4) on the right.
+        const std::string text = converter.Text(glyphoria::Encoding::Gbk);
+        EXPECT_NE(text.find("41"), std::string::npos) << text;
+        EXPECT_NE(text.find("44"), std::string::npos) << text;
+        const glyphoria::Picture art = converter.ArtPicture();
+        EXPECT_EQ(art.width, 28);
+        EXPECT_EQ(art.height, 14);
+        EXPECT_EQ(art.rgb.size(), 28u * 14u * 3u);
+    }
+    const auto rgb = TwoColours(28 * 3);
+    EXPECT_FALSE(converter.ConvertRgb(rgb.data(), 28, 14, 28 * 3 - 1));
+    EXPECT_EQ(converter.Error(), "stride smaller than 3 x width");
+    EXPECT_FALSE(converter.ConvertRgb(nullptr, 28, 14, 28 * 3));
+    EXPECT_FALSE(converter.ConvertRgb(rgb.data(), 200000, 200000, 600000));
+    EXPECT_EQ(converter.Error(), "picture too large: more than 100 million pixels");
+    EXPECT_EQ(converter.ArtPicture().width, 28);  // the previous art stays
+}
+
+TEST(Library, RatesAndASizeTogetherAreRefusedAtConversion) {
+    glyphoria::Converter converter;
+    ASSERT_TRUE(converter.Set("x-rate", "0.5"));
+    ASSERT_TRUE(converter.Set("width", "80"));
+    EXPECT_FALSE(converter.ConvertFile(kSample));
+    EXPECT_EQ(converter.Error(), "x-rate/y-rate cannot be combined with width, height or size");
+}
+
+// glyphoria-cli's --help is made from the same table; its manual page and completion are
+// written by hand, so every option of the table must be found there.
+TEST(Library, EveryOptionIsInTheManualPageAndTheCompletion) {
+    const std::string manual = FileText(std::string(GLYPHORIA_SOURCE_DIR) + "/cli/share/glyphoria-cli.1");
+    const std::string completion =
+        FileText(std::string(GLYPHORIA_SOURCE_DIR) + "/cli/share/glyphoria-cli.bash");
+    const std::vector<std::string> names = glyphoria::OptionNames();
+    ASSERT_EQ(names.front(), "width");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::string escaped = "\\-\\-";
+        for (char ch : name) escaped += ch == '-' ? std::string("\\-") : std::string(1, ch);
+        EXPECT_NE(manual.find(escaped), std::string::npos);
+        EXPECT_NE(completion.find("--" + name), std::string::npos);
+    }
+}
+
+}  // namespace
