@@ -430,8 +430,11 @@ TEST(CliTargets, OutputsThatAreThePictureOrEachOtherAreRefused) {
         {"ans-is-picture",
          {"--ans", picture, "--bmp", folder + "/a.bmp", picture},
          2,
-         "is the picture itself"},
-        {"bmp-through-link", {"--ans", other, "--bmp", link, picture}, 2, "is the picture itself"},
+         "the text file " + picture + " is the picture " + picture},
+        {"bmp-through-link",
+         {"--ans", other, "--bmp", link, picture},
+         2,
+         "the picture file " + link + " is the picture " + picture},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -442,6 +445,59 @@ TEST(CliTargets, OutputsThatAreThePictureOrEachOtherAreRefused) {
         EXPECT_EQ(Text(ReadFileBytes(other)), "old");
         EXPECT_FALSE(std::filesystem::exists(folder + "/new"));
     }
+}
+
+struct BatchLinkCase {
+    const char* name;
+    const char* output;   // in the output folder
+    const char* leadsTo;  // a picture: through a hard link, or a chain of two symbolic links
+    bool hardLink;
+};
+
+// A batch whose output folder holds a link to one of its pictures is refused before anything is
+// converted, whether the picture comes before or after the one writing there.
+TEST(CliTargets, BatchOutputsThatLeadToAPictureAreRefused) {
+    const BatchLinkCase cases[] = {
+        {"text-to-later-picture", "p1.ans", "p2.bmp", false},
+        {"picture-to-earlier-picture", "p2.bmp", "p1.bmp", false},
+        {"hard-link", "p1.bmp", "p3.bmp", true},
+        {"picture-to-itself", "p3.ans", "p3.bmp", false},
+    };
+    const std::vector<std::uint8_t> bytes = PatternFixture(24, 28, 28).Bytes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = TempFolder(std::string("batch-links-") + c.name);
+        const std::string out = folder + "/out";
+        std::vector<std::string> args = {"-d", out};
+        for (const char* picture : {"p1.bmp", "p2.bmp", "p3.bmp"}) {
+            args.push_back(
+                WriteTempFile(std::string("batch-links-") + c.name + "/" + picture, bytes));
+        }
+        std::filesystem::create_directory(out);
+        const std::string output = out + "/" + c.output;
+        const std::string picture = folder + "/" + c.leadsTo;
+        if (c.hardLink) {
+            std::filesystem::create_hard_link(picture, output);
+        } else {  // a chain of two links, the first relative
+            std::filesystem::create_symlink(picture, out + "/hop");
+            std::filesystem::create_symlink("hop", output);
+        }
+        const auto result = Cli(args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find(output + " is the picture " + picture), std::string::npos)
+            << result.err;
+        for (std::size_t i = 2; i < args.size(); ++i) EXPECT_EQ(ReadFileBytes(args[i]), bytes);
+        for (const auto& entry : std::filesystem::directory_iterator(out)) {
+            EXPECT_TRUE(entry.path() == output || entry.path() == out + "/hop") << entry.path();
+        }
+    }
+    // A link to a file that does not exist yet leads to no picture: the batch writes through it.
+    const std::string folder = TempFolder("batch-links-new");
+    const std::string picture = WriteTempFile("batch-links-new/p1.bmp", bytes);
+    std::filesystem::create_directory(folder + "/out");
+    std::filesystem::create_symlink(folder + "/made.ans", folder + "/out/p1.ans");
+    EXPECT_EQ(Cli({"-d", folder + "/out", picture}).exitCode, 0);
+    EXPECT_GT(ReadFileBytes(folder + "/made.ans").size(), 0u);
 }
 
 // Runs the converter with standard error on a pseudo-terminal of `columns` x `rows`; what it
