@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <filesystem>
 #include <string>
@@ -633,10 +635,29 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts) {
     return pointers;
 }
 
-// Ctrl+C while a batch is writing: a preloaded test library stops the program right before its
-// Nth write into a temporary file; Ctrl+C then must end the program by the signal without
-// leaving that file, and every file in the output folder is whole.
-TEST(CliInterrupt, CtrlCWhileWritingLeavesNoTemporaryOrPartFiles) {
+// Lowers the core file size limit to nothing while it lives, so that a run ended by SIGQUIT
+// leaves no core file; the converters started meanwhile inherit the limit.
+class NoCoreFiles {
+  public:
+    NoCoreFiles() {
+        ::getrlimit(RLIMIT_CORE, &m_previous);
+        rlimit none = m_previous;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_CORE, &none);
+    }
+    ~NoCoreFiles() { ::setrlimit(RLIMIT_CORE, &m_previous); }
+    NoCoreFiles(const NoCoreFiles&) = delete;
+    NoCoreFiles& operator=(const NoCoreFiles&) = delete;
+
+  private:
+    rlimit m_previous{};
+};
+
+// An ending signal while a batch is writing: a preloaded test library stops the program right
+// before its Nth write into a temporary file; the signal then must end the program by that same
+// signal without leaving that file, and every file in the output folder is whole.
+TEST(CliInterrupt, EndingSignalsWhileWritingLeaveNoTemporaryOrPartFiles) {
+    const NoCoreFiles noCoreFiles;
     const std::string folder = TempFolder("interrupt-in");
     const std::string out = folder + "/out";
     const std::vector<std::uint8_t> picture = PatternFixture(24, 800, 600).Bytes();
@@ -653,40 +674,81 @@ TEST(CliInterrupt, CtrlCWhileWritingLeavesNoTemporaryOrPartFiles) {
     std::vector<char*> argv = PointersTo(args);
     const std::string messages = folder + "/messages";
     const char* asanOptions = std::getenv("ASAN_OPTIONS");
-    // The first files of the batch, both kinds, and one further on.
-    for (const int stopAt : {1, 2, 3, 4, 13}) {
-        SCOPED_TRACE("stopped before write " + std::to_string(stopAt));
-        std::filesystem::remove_all(out);
-        std::vector<std::string> environment = EnvironmentWith({
-            "LD_PRELOAD=" GLYPHORIA_STOP_WHILE_WRITING,
-            "GLYPHORIA_TEST_STOP_AT_WRITE=" + std::to_string(stopAt),
-            // A sanitizer runtime that is not loaded first would refuse to start.
-            std::string("ASAN_OPTIONS=") + (asanOptions ? asanOptions : "") +
-                ":verify_asan_link_order=0",
-        });
-        std::vector<char*> envp = PointersTo(environment);
+    // The first files of the batch, both kinds, and one further on, for every signal.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGPIPE}) {
+        for (const int stopAt : {1, 2, 3, 4, 13}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + ", stopped before write " +
+                         std::to_string(stopAt));
+            std::filesystem::remove_all(out);
+            std::vector<std::string> environment = EnvironmentWith({
+                "LD_PRELOAD=" GLYPHORIA_STOP_WHILE_WRITING,
+                "GLYPHORIA_TEST_STOP_AT_WRITE=" + std::to_string(stopAt),
+                // A sanitizer runtime that is not loaded first would refuse to start.
+                std::string("ASAN_OPTIONS=") + (asanOptions ? asanOptions : "") +
+                    ":verify_asan_link_order=0",
+            });
+            std::vector<char*> envp = PointersTo(environment);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, messages.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            posix_spawn_file_actions_adddup2(&actions, 1, 2);
+            pid_t pid = 0;
+            ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+            posix_spawn_file_actions_destroy(&actions);
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+            ASSERT_TRUE(WIFSTOPPED(status)) << status << " " << Text(ReadFileBytes(messages));
+            EXPECT_EQ(TemporaryFilesIn(out), 1);
+            ::kill(pid, signal);
+            ::kill(pid, SIGCONT);
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            // SIGQUIT may report a core dump, though the limit keeps the file from being made.
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+            EXPECT_EQ(TemporaryFilesIn(out), 0);
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(out, error)) {
+                const bool isAns = entry.path().extension() == ".ans";
+                EXPECT_EQ(std::filesystem::file_size(entry.path()), isAns ? wholeAns : wholeBmp)
+                    << entry.path();
+            }
+        }
+    }
+}
+
+// Standard output into a pipe whose reader has gone ends the converter by SIGPIPE, quietly, as
+// it always has; with SIGPIPE ignored by its starter it says so and fails instead.
+TEST(CliInterrupt, StandardOutputIntoAClosedPipe) {
+    const std::string messages = TempFolder("closed-pipe") + "/messages";
+    std::vector<std::string> args = {kCli, "--quiet", "-o", "-", "--no-bmp", kSample};
+    std::vector<char*> argv = PointersTo(args);
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE as usual");
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        ::close(ends[0]);  // no reader
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, messages.c_str(),
+        posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, messages.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        // The converter starts with this process's disposition of SIGPIPE.
+        const auto previous = std::signal(SIGPIPE, ignored ? SIG_IGN : SIG_DFL);
         pid_t pid = 0;
-        ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+        const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        std::signal(SIGPIPE, previous);
         posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        ASSERT_EQ(spawned, 0);
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
-        ASSERT_TRUE(WIFSTOPPED(status)) << status << " " << Text(ReadFileBytes(messages));
-        EXPECT_EQ(TemporaryFilesIn(out), 1);
-        ::kill(pid, SIGINT);
-        ::kill(pid, SIGCONT);
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
-        EXPECT_EQ(TemporaryFilesIn(out), 0);
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(out, error)) {
-            const bool isAns = entry.path().extension() == ".ans";
-            EXPECT_EQ(std::filesystem::file_size(entry.path()), isAns ? wholeAns : wholeBmp)
-                << entry.path();
+        const std::string said = Text(ReadFileBytes(messages));
+        if (ignored) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+            EXPECT_NE(said.find("standard output: Broken pipe"), std::string::npos) << said;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+            EXPECT_EQ(said, "");
         }
     }
 }
