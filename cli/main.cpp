@@ -149,8 +149,8 @@ int ConvertMany(CConverter& converter, const CliOptions& o, const ArtSizeRequest
     for (int i = 0; i < count; ++i) {
         const std::string& picture = o.picturePaths[static_cast<std::size_t>(i)];
         progress.ShowPicture(i + 1, count, std::filesystem::path(picture).filename().string());
-        const PictureResult decoded = pictures.Take(static_cast<std::size_t>(i));
-        if (!decoded.picture) progress.Finish();  // the refusal starts on a line of its own
+        const PictureInput decoded = pictures.Take(static_cast<std::size_t>(i));
+        if (!decoded.result.picture) progress.Finish();  // the refusal starts on a line of its own
         const bool converted = LoadPictureResult(converter, picture, decoded, false) &&
                                ConvertLoadedPicture(converter, o, RatesFor(converter, o, size),
                                                     TargetsFor(o, picture), progress);
