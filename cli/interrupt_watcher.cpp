@@ -10,11 +10,23 @@
 
 namespace {
 
-sigset_t EndingSignals() {
+// The signals whose default action ends the process and that a user or the system sends to end
+// a run: Ctrl+C, termination, a closed terminal, Ctrl+\ (quit), an expired alarm, a broken pipe.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGPIPE};
+
+// The ending signals this process watches: written once before any other thread starts.
+sigset_t g_watchedSignals;
+
+// The ending signals not ignored when the program started: a signal its starter ignores (such as
+// SIGHUP under nohup) stays ignored, since a blocked signal would be delivered to sigwait.
+sigset_t NotIgnoredEndingSignals() {
     sigset_t signals;
     sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
+    for (const int signal : kEndingSignals) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+        sigaddset(&signals, signal);
+    }
     return signals;
 }
 
@@ -45,7 +57,8 @@ void RemoveTemporaryFilesAndEnd(int signal) {
 }  // namespace
 
 void StartInterruptWatcher() {
-    const sigset_t signals = EndingSignals();
+    g_watchedSignals = NotIgnoredEndingSignals();
+    const sigset_t signals = g_watchedSignals;
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     try {
         std::thread(WaitForEndingSignal, signals).detach();
@@ -53,7 +66,14 @@ void StartInterruptWatcher() {
     } catch (const std::system_error&) {
         // No thread: fall back to a handler on whichever thread the signal reaches.
     }
-    std::signal(SIGINT, RemoveTemporaryFilesAndEnd);
-    std::signal(SIGTERM, RemoveTemporaryFilesAndEnd);
+    for (const int signal : kEndingSignals) {
+        if (sigismember(&signals, signal) == 1) std::signal(signal, RemoveTemporaryFilesAndEnd);
+    }
     pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+}
+
+void EndBySignalUnlessIgnored(int signal) {
+    if (sigismember(&g_watchedSignals, signal) != 1) return;
+    RemovePendingTemporaryFilesBeforeExit();
+    EndBySignal(signal);
 }

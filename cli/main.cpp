@@ -83,7 +83,30 @@ PictureTargets TargetsFor(const CliOptions& o, const std::string& picturePath) {
     return targets;
 }
 
-// Refuses, before anything is converted, outputs that would overwrite a picture or each other.
+// The files named on the command line, without standard input.
+std::vector<std::string> PictureFiles(const CliOptions& o) {
+    std::vector<std::string> files;
+    for (const std::string& picture : o.picturePaths) {
+        if (picture != kStandardStream) files.push_back(picture);
+    }
+    return files;
+}
+
+// Every file the run would write, for every picture.
+std::vector<OutputFile> AllOutputFiles(const CliOptions& o) {
+    std::vector<OutputFile> outputs;
+    for (const std::string& picture : o.picturePaths) {
+        const PictureTargets targets = TargetsFor(o, picture);
+        if (!targets.ansPath.empty() && targets.ansPath != kStandardStream) {
+            outputs.push_back({targets.ansPath, "text file"});
+        }
+        if (!targets.bmpPath.empty()) outputs.push_back({targets.bmpPath, "picture file"});
+    }
+    return outputs;
+}
+
+// Refuses, before anything is converted, outputs that would overwrite a picture (of any place in
+// a batch: a link in the folder may lead to a picture still to be read) or each other.
 std::string CheckAllTargets(const CliOptions& o) {
     std::set<std::string> names;
     for (const std::string& picture : o.picturePaths) {
@@ -92,11 +115,10 @@ std::string CheckAllTargets(const CliOptions& o) {
         }
         const PictureTargets targets = TargetsFor(o, picture);
         const std::string ans = targets.ansPath == kStandardStream ? "" : targets.ansPath;
-        const std::string input = picture == kStandardStream ? "" : picture;
-        std::string reason = CheckOutputTargets(input, ans, targets.bmpPath);
+        std::string reason = CheckOutputsDiffer(ans, targets.bmpPath);
         if (!reason.empty()) return reason;
     }
-    return {};
+    return CheckOutputsSparePictures(PictureFiles(o), AllOutputFiles(o));
 }
 
 int ConvertOne(CConverter& converter, const CliOptions& o) {
@@ -126,8 +148,8 @@ int ConvertMany(CConverter& converter, const CliOptions& o) {
     for (int i = 0; i < count; ++i) {
         const std::string& picture = o.picturePaths[static_cast<std::size_t>(i)];
         progress.ShowPicture(i + 1, count, std::filesystem::path(picture).filename().string());
-        const PictureResult decoded = pictures.Take(static_cast<std::size_t>(i));
-        if (!decoded.picture) progress.Finish();  // the refusal starts on a line of its own
+        const PictureInput decoded = pictures.Take(static_cast<std::size_t>(i));
+        if (!decoded.result.picture) progress.Finish();  // the refusal starts on a line of its own
         const bool converted = LoadPictureResult(converter, picture, decoded, false) &&
                                ConvertLoadedPicture(converter, o, TargetsFor(o, picture), progress);
         failures += converted ? 0 : 1;

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "library/visible_text.h"
 
@@ -21,31 +23,50 @@ struct FileIdentity {
     }
 };
 
+// The identity of an existing file, through links.
+std::optional<FileIdentity> ExistingIdentity(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino, {}, S_ISREG(info.st_mode)};
+}
+
+// As above; a file that does not exist yet is identified by its directory and its name.
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
     if (path.empty()) return std::nullopt;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        return FileIdentity{info.st_dev, info.st_ino, {}, S_ISREG(info.st_mode)};
-    }
+    if (auto existing = ExistingIdentity(path)) return existing;
     const std::filesystem::path p(path);
     const std::string directory = p.has_parent_path() ? p.parent_path().string() : ".";
-    if (::stat(directory.c_str(), &info) != 0) return std::nullopt;  // the write will say why
-    return FileIdentity{info.st_dev, info.st_ino, p.filename().string(), true};
+    auto folder = ExistingIdentity(directory);
+    if (!folder) return std::nullopt;  // the write will say why
+    folder->name = p.filename().string();
+    folder->regularOrMissing = true;
+    return folder;
 }
 
 }  // namespace
 
-std::string CheckOutputTargets(const std::string& picturePath, const std::string& ansPath,
-                               const std::string& bmpPath) {
-    const auto picture = IdentityOf(picturePath);
+std::string CheckOutputsSparePictures(const std::vector<std::string>& picturePaths,
+                                      const std::vector<OutputFile>& outputs) {
+    std::map<std::pair<dev_t, ino_t>, const std::string*> pictures;
+    for (const std::string& picture : picturePaths) {
+        if (const auto identity = ExistingIdentity(picture)) {
+            pictures.emplace(std::make_pair(identity->device, identity->inode), &picture);
+        }
+    }
+    for (const OutputFile& output : outputs) {
+        const auto identity = ExistingIdentity(output.path);
+        if (!identity) continue;
+        const auto found = pictures.find({identity->device, identity->inode});
+        if (found == pictures.end()) continue;
+        return std::string("the ") + output.role + " " + VisibleText(output.path) +
+               " is the picture " + VisibleText(*found->second) + ": it would be overwritten";
+    }
+    return {};
+}
+
+std::string CheckOutputsDiffer(const std::string& ansPath, const std::string& bmpPath) {
     const auto ans = IdentityOf(ansPath);
     const auto bmp = IdentityOf(bmpPath);
-    if (picture && ans && *picture == *ans) {
-        return "the text file " + VisibleText(ansPath) + " is the picture itself";
-    }
-    if (picture && bmp && *picture == *bmp) {
-        return "the picture file " + VisibleText(bmpPath) + " is the picture itself";
-    }
     if (ans && bmp && *ans == *bmp && ans->regularOrMissing) {
         return "--ans and --bmp name the same file " + VisibleText(ansPath);
     }

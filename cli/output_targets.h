@@ -1,12 +1,21 @@
-// Checks made before converting, so that no output overwrites the picture or the other output.
-// Files are compared by identity (device and inode, through links), not by spelling; a file that
-// does not exist yet is identified by its directory's identity and its name.
+// Checks made before converting, so that no output overwrites a picture or the other output.
+// Files are compared by identity (device and inode, through links), not by spelling.
 #pragma once
 
 #include <string>
+#include <vector>
 
-// A one-line reason when an output (empty: not written) is the picture itself or both outputs
-// are the same file; empty when the targets are fine. Device nodes such as a null device may be
-// shared by both outputs.
-std::string CheckOutputTargets(const std::string& picturePath, const std::string& ansPath,
-                               const std::string& bmpPath);
+// One file a conversion would write, and what it holds ("text file", "picture file").
+struct OutputFile {
+    std::string path;
+    const char* role;
+};
+
+// A one-line reason naming both paths when an output is one of the pictures (read or still to be
+// read); empty when none is. An output that does not exist yet cannot be a picture.
+std::string CheckOutputsSparePictures(const std::vector<std::string>& picturePaths,
+                                      const std::vector<OutputFile>& outputs);
+
+// A one-line reason when both outputs (empty: not written) are the same file, existing or not;
+// empty otherwise. Device nodes such as a null device may be shared by both outputs.
+std::string CheckOutputsDiffer(const std::string& ansPath, const std::string& bmpPath);

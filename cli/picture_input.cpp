@@ -2,11 +2,12 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <thread>
 
+#include "cli/bounded_input.h"
 #include "cli/cli_options.h"
 #include "cli/memory_hints.h"
 #include "library/visible_text.h"
@@ -14,34 +15,36 @@
 
 namespace {
 
-// All of standard input, or nothing when it cannot be read or exceeds the limit.
-bool ReadStandardInput(std::vector<std::uint8_t>& bytes) {
-    std::uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        if (bytes.size() + static_cast<std::size_t>(got) > kMaxPictureInputBytes) return false;
-        bytes.insert(bytes.end(), buffer, buffer + got);
+// All of standard input, read in bounded steps: beyond the limit it is refused at once.
+PictureInput DecodeStandardInput() {
+    const BoundedRead read = ReadAllWithin(STDIN_FILENO, kMaxPictureInputBytes);
+    switch (read.status) {
+        case BoundedReadStatus::Complete:
+            return {DecodePictureBytes(read.bytes), {}};
+        case BoundedReadStatus::TooLarge:
+            return {{std::nullopt, PictureRefusal::Unsupported},
+                    "too large: more than " + std::to_string(kMaxPictureInputBytes) + " bytes"};
+        case BoundedReadStatus::Failed:
+            break;
     }
+    return {{std::nullopt, PictureRefusal::Damaged}, std::strerror(read.error)};
 }
 
 }  // namespace
 
-PictureResult DecodePictureInput(const std::string& path) {
-    if (path != kStandardStream) return DecodePictureFile(path);
-    std::vector<std::uint8_t> bytes;
-    // Unreadable or beyond the limit: refused like a picture the loader cannot take.
-    if (!ReadStandardInput(bytes)) return {std::nullopt, PictureRefusal::Damaged};
-    return DecodePictureBytes(bytes);
+PictureInput DecodePictureInput(const std::string& path) {
+    if (path != kStandardStream) return {DecodePictureFile(path), {}};
+    return DecodeStandardInput();
 }
 
-bool LoadPictureResult(CConverter& converter, const std::string& path, const PictureResult& result,
+bool LoadPictureResult(CConverter& converter, const std::string& path, const PictureInput& input,
                        bool showFit) {
+    const PictureResult& result = input.result;
     if (!result.picture || !LoadDecodedPicture(converter, *result.picture)) {
+        const char* reason =
+            input.reason.empty() ? RefusalReason(result.refusal) : input.reason.c_str();
         std::fprintf(stderr, "%s\nglyphoria-cli: %s: %s\n", texts::kLoadFailed,
-                     VisibleText(path).c_str(), RefusalReason(result.refusal));
+                     VisibleText(path).c_str(), reason);
         return false;
     }
     const std::string fit = FitDescription(*result.picture);
@@ -90,9 +93,9 @@ void PicturePrefetcher::StartNextDecode() {
     }
 }
 
-PictureResult PicturePrefetcher::Take(std::size_t i) {
+PictureInput PicturePrefetcher::Take(std::size_t i) {
     while (m_started < m_paths.size() && m_started <= i + m_decodesAhead) StartNextDecode();
-    PictureResult result = m_pending.front().get();
+    PictureInput result = m_pending.front().get();
     m_pending.pop_front();
     return result;
 }

@@ -16,13 +16,20 @@
 // Largest picture read from standard input.
 constexpr std::size_t kMaxPictureInputBytes = std::size_t{256} << 20;
 
+// A decoded picture, or why not: the loader's refusal, or a reason of the command line's own
+// (standard input too large or unreadable) when `reason` is not empty.
+struct PictureInput {
+    PictureResult result;
+    std::string reason;
+};
+
 // Decodes the picture at `path` (kStandardStream: standard input). Touches no converter state.
-PictureResult DecodePictureInput(const std::string& path);
+PictureInput DecodePictureInput(const std::string& path);
 
 // Loads a decoded picture into the converter. A refusal prints the program's message and a line
 // naming the picture and the reason, and answers false. With `showFit`, a shrunk picture says so
 // ("4000×3000 → 800×600").
-bool LoadPictureResult(CConverter& converter, const std::string& path, const PictureResult& result,
+bool LoadPictureResult(CConverter& converter, const std::string& path, const PictureInput& input,
                        bool showFit);
 
 // Loads the picture at `path` on this thread: a BMP file the engine reads goes straight into the
@@ -40,13 +47,13 @@ class PicturePrefetcher {
     PicturePrefetcher& operator=(const PicturePrefetcher&) = delete;
 
     // Call with i = 0, 1, 2, ... in turn.
-    PictureResult Take(std::size_t i);
+    PictureInput Take(std::size_t i);
 
   private:
     void StartNextDecode();
 
     const std::vector<std::string>& m_paths;
-    std::deque<std::future<PictureResult>> m_pending;  // pictures m_taken .. m_started - 1
+    std::deque<std::future<PictureInput>> m_pending;  // pictures m_taken .. m_started - 1
     std::size_t m_decodesAhead;
     std::size_t m_started = 0;
 };

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <filesystem>
 #include <string>
@@ -431,8 +433,11 @@ TEST(CliTargets, OutputsThatAreThePictureOrEachOtherAreRefused) {
         {"ans-is-picture",
          {"--ans", picture, "--bmp", folder + "/a.bmp", picture},
          2,
-         "is the picture itself"},
-        {"bmp-through-link", {"--ans", other, "--bmp", link, picture}, 2, "is the picture itself"},
+         "the text file " + picture + " is the picture " + picture},
+        {"bmp-through-link",
+         {"--ans", other, "--bmp", link, picture},
+         2,
+         "the picture file " + link + " is the picture " + picture},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -443,6 +448,59 @@ TEST(CliTargets, OutputsThatAreThePictureOrEachOtherAreRefused) {
         EXPECT_EQ(Text(ReadFileBytes(other)), "old");
         EXPECT_FALSE(std::filesystem::exists(folder + "/new"));
     }
+}
+
+struct BatchLinkCase {
+    const char* name;
+    const char* output;   // in the output folder
+    const char* leadsTo;  // a picture: through a hard link, or a chain of two symbolic links
+    bool hardLink;
+};
+
+// A batch whose output folder holds a link to one of its pictures is refused before anything is
+// converted, whether the picture comes before or after the one writing there.
+TEST(CliTargets, BatchOutputsThatLeadToAPictureAreRefused) {
+    const BatchLinkCase cases[] = {
+        {"text-to-later-picture", "p1.ans", "p2.bmp", false},
+        {"picture-to-earlier-picture", "p2.bmp", "p1.bmp", false},
+        {"hard-link", "p1.bmp", "p3.bmp", true},
+        {"picture-to-itself", "p3.ans", "p3.bmp", false},
+    };
+    const std::vector<std::uint8_t> bytes = PatternFixture(24, 28, 28).Bytes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = TempFolder(std::string("batch-links-") + c.name);
+        const std::string out = folder + "/out";
+        std::vector<std::string> args = {"-d", out};
+        for (const char* picture : {"p1.bmp", "p2.bmp", "p3.bmp"}) {
+            args.push_back(
+                WriteTempFile(std::string("batch-links-") + c.name + "/" + picture, bytes));
+        }
+        std::filesystem::create_directory(out);
+        const std::string output = out + "/" + c.output;
+        const std::string picture = folder + "/" + c.leadsTo;
+        if (c.hardLink) {
+            std::filesystem::create_hard_link(picture, output);
+        } else {  // a chain of two links, the first relative
+            std::filesystem::create_symlink(picture, out + "/hop");
+            std::filesystem::create_symlink("hop", output);
+        }
+        const auto result = Cli(args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find(output + " is the picture " + picture), std::string::npos)
+            << result.err;
+        for (std::size_t i = 2; i < args.size(); ++i) EXPECT_EQ(ReadFileBytes(args[i]), bytes);
+        for (const auto& entry : std::filesystem::directory_iterator(out)) {
+            EXPECT_TRUE(entry.path() == output || entry.path() == out + "/hop") << entry.path();
+        }
+    }
+    // A link to a file that does not exist yet leads to no picture: the batch writes through it.
+    const std::string folder = TempFolder("batch-links-new");
+    const std::string picture = WriteTempFile("batch-links-new/p1.bmp", bytes);
+    std::filesystem::create_directory(folder + "/out");
+    std::filesystem::create_symlink(folder + "/made.ans", folder + "/out/p1.ans");
+    EXPECT_EQ(Cli({"-d", folder + "/out", picture}).exitCode, 0);
+    EXPECT_GT(ReadFileBytes(folder + "/made.ans").size(), 0u);
 }
 
 // Runs the converter with standard error on a pseudo-terminal of `columns` x `rows`; what it
@@ -613,10 +671,29 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts) {
     return pointers;
 }
 
-// Ctrl+C while a batch is writing: a preloaded test library stops the program right before its
-// Nth write into a temporary file; Ctrl+C then must end the program by the signal without
-// leaving that file, and every file in the output folder is whole.
-TEST(CliInterrupt, CtrlCWhileWritingLeavesNoTemporaryOrPartFiles) {
+// Lowers the core file size limit to nothing while it lives, so that a run ended by SIGQUIT
+// leaves no core file; the converters started meanwhile inherit the limit.
+class NoCoreFiles {
+  public:
+    NoCoreFiles() {
+        ::getrlimit(RLIMIT_CORE, &m_previous);
+        rlimit none = m_previous;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_CORE, &none);
+    }
+    ~NoCoreFiles() { ::setrlimit(RLIMIT_CORE, &m_previous); }
+    NoCoreFiles(const NoCoreFiles&) = delete;
+    NoCoreFiles& operator=(const NoCoreFiles&) = delete;
+
+  private:
+    rlimit m_previous{};
+};
+
+// An ending signal while a batch is writing: a preloaded test library stops the program right
+// before its Nth write into a temporary file; the signal then must end the program by that same
+// signal without leaving that file, and every file in the output folder is whole.
+TEST(CliInterrupt, EndingSignalsWhileWritingLeaveNoTemporaryOrPartFiles) {
+    const NoCoreFiles noCoreFiles;
     const std::string folder = TempFolder("interrupt-in");
     const std::string out = folder + "/out";
     const std::vector<std::uint8_t> picture = PatternFixture(24, 800, 600).Bytes();
@@ -633,40 +710,81 @@ TEST(CliInterrupt, CtrlCWhileWritingLeavesNoTemporaryOrPartFiles) {
     std::vector<char*> argv = PointersTo(args);
     const std::string messages = folder + "/messages";
     const char* asanOptions = std::getenv("ASAN_OPTIONS");
-    // The first files of the batch, both kinds, and one further on.
-    for (const int stopAt : {1, 2, 3, 4, 13}) {
-        SCOPED_TRACE("stopped before write " + std::to_string(stopAt));
-        std::filesystem::remove_all(out);
-        std::vector<std::string> environment = EnvironmentWith({
-            "LD_PRELOAD=" GLYPHORIA_STOP_WHILE_WRITING,
-            "GLYPHORIA_TEST_STOP_AT_WRITE=" + std::to_string(stopAt),
-            // A sanitizer runtime that is not loaded first would refuse to start.
-            std::string("ASAN_OPTIONS=") + (asanOptions ? asanOptions : "") +
-                ":verify_asan_link_order=0",
-        });
-        std::vector<char*> envp = PointersTo(environment);
+    // The first files of the batch, both kinds, and one further on, for every signal.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGPIPE}) {
+        for (const int stopAt : {1, 2, 3, 4, 13}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + ", stopped before write " +
+                         std::to_string(stopAt));
+            std::filesystem::remove_all(out);
+            std::vector<std::string> environment = EnvironmentWith({
+                "LD_PRELOAD=" GLYPHORIA_STOP_WHILE_WRITING,
+                "GLYPHORIA_TEST_STOP_AT_WRITE=" + std::to_string(stopAt),
+                // A sanitizer runtime that is not loaded first would refuse to start.
+                std::string("ASAN_OPTIONS=") + (asanOptions ? asanOptions : "") +
+                    ":verify_asan_link_order=0",
+            });
+            std::vector<char*> envp = PointersTo(environment);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, messages.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            posix_spawn_file_actions_adddup2(&actions, 1, 2);
+            pid_t pid = 0;
+            ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+            posix_spawn_file_actions_destroy(&actions);
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+            ASSERT_TRUE(WIFSTOPPED(status)) << status << " " << Text(ReadFileBytes(messages));
+            EXPECT_EQ(TemporaryFilesIn(out), 1);
+            ::kill(pid, signal);
+            ::kill(pid, SIGCONT);
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            // SIGQUIT may report a core dump, though the limit keeps the file from being made.
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+            EXPECT_EQ(TemporaryFilesIn(out), 0);
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(out, error)) {
+                const bool isAns = entry.path().extension() == ".ans";
+                EXPECT_EQ(std::filesystem::file_size(entry.path()), isAns ? wholeAns : wholeBmp)
+                    << entry.path();
+            }
+        }
+    }
+}
+
+// Standard output into a pipe whose reader has gone ends the converter by SIGPIPE, quietly, as
+// it always has; with SIGPIPE ignored by its starter it says so and fails instead.
+TEST(CliInterrupt, StandardOutputIntoAClosedPipe) {
+    const std::string messages = TempFolder("closed-pipe") + "/messages";
+    std::vector<std::string> args = {kCli, "--quiet", "-o", "-", "--no-bmp", kSample};
+    std::vector<char*> argv = PointersTo(args);
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE as usual");
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        ::close(ends[0]);  // no reader
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, messages.c_str(),
+        posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, messages.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        // The converter starts with this process's disposition of SIGPIPE.
+        const auto previous = std::signal(SIGPIPE, ignored ? SIG_IGN : SIG_DFL);
         pid_t pid = 0;
-        ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+        const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        std::signal(SIGPIPE, previous);
         posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        ASSERT_EQ(spawned, 0);
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
-        ASSERT_TRUE(WIFSTOPPED(status)) << status << " " << Text(ReadFileBytes(messages));
-        EXPECT_EQ(TemporaryFilesIn(out), 1);
-        ::kill(pid, SIGINT);
-        ::kill(pid, SIGCONT);
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
-        EXPECT_EQ(TemporaryFilesIn(out), 0);
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(out, error)) {
-            const bool isAns = entry.path().extension() == ".ans";
-            EXPECT_EQ(std::filesystem::file_size(entry.path()), isAns ? wholeAns : wholeBmp)
-                << entry.path();
+        const std::string said = Text(ReadFileBytes(messages));
+        if (ignored) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+            EXPECT_NE(said.find("standard output: Broken pipe"), std::string::npos) << said;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+            EXPECT_EQ(said, "");
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "ui/platform/shell_open.h"
 #include "ui/platform/visible_text.h"
 #include "ui/platform/wait_cursor.h"
+#include "ui/platform/working_files.h"
 
 namespace {
 
@@ -35,14 +36,20 @@ void CGlyphoriaView::OnGo() {
     UpdateData(true);
     ApplySettingsToConverter();
     const ColorChoice colors = CheckColorChoice(m_colorEnabled);
-    bool converted = false;
-    if (colors == ColorChoice::Usable) {
-        const std::string directory = PrepareWorkingFilesDirectory();
-        CWaitCursor wait;
-        converted = m_converter.Run(directory + kAnsName, directory + kBmpName);
-    }
     if (colors == ColorChoice::TooFewColors) return Warn(texts::kNeedTwoColors);
     if (colors == ColorChoice::NoBackground) return Warn(texts::kNeedBackground);
+    const PreparedWorkingFiles working = PrepareWorkingFiles(kAnsName, kBmpName);
+    if (working.check == WorkingFilesCheck::FolderNotSafe) {
+        return WarnAboutFile(texts::kWorkingFolderUnsafe, working.refusedPath);
+    }
+    if (working.check == WorkingFilesCheck::FileNotSafe) {
+        return WarnAboutFile(texts::kWorkingFileUnsafe, working.refusedPath);
+    }
+    bool converted = false;
+    {
+        CWaitCursor wait;
+        converted = m_converter.Run(working.directory + kAnsName, working.directory + kBmpName);
+    }
     if (!converted) return Warn(texts::kConversionFailed);
     CheckRadioButton(ctl::kShowLoaded, ctl::kShowAscii, ctl::kShowAscii);
     m_viewMode = display::kAscii;

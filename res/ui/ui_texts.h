@@ -47,5 +47,12 @@ inline constexpr char kSaveFailed[] = "文件“%1”未能保存：无法写入
 inline constexpr char kArtSize[] = "%1×%2";
 inline constexpr char kReplaceQuestion[] = "%1 已存在。\n要替换它吗？";
 inline constexpr char kFolderMissing[] = "%1\n路径不存在。\n请检查路径是否正确。";
+// GO refuses to write the working files where others could redirect them: a data folder that is
+// a link, not the user's or open to others, and a link, pipe, device or stranger's file in place
+// of a working file.
+inline constexpr char kWorkingFolderUnsafe[] =
+    "工作文件夹“%1”不安全：它必须是你自己的文件夹（不能是链接），权限为 700。\n未写入任何文件。";
+inline constexpr char kWorkingFileUnsafe[] =
+    "“%1”不是你自己的普通文件（可能是链接、管道或设备），不能替换。\n未写入任何文件。";
 
 }  // namespace texts

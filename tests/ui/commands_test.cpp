@@ -21,6 +21,7 @@
 #include "ui/main_frame.h"
 #include "ui/platform/file_ops.h"
 #include "ui/platform/message_box.h"
+#include "ui/platform/working_files.h"
 
 namespace {
 
@@ -77,7 +78,13 @@ class CommandsTest : public QObject {
         UseTemporaryProfile();
         m_picture = MakeBmp("commands.bmp", 42, 28, Stripes);
     }
-    void cleanup() { AnswerFileDialogs(QString()); }
+    void cleanup() {
+        AnswerFileDialogs(QString());
+        // Whatever a failed test left in place of a working file must not hang the next one.
+        for (const char* name : {"ascii.ans", "ascii.bmp"}) {
+            if (!MayWriteWorkingFile(WorkingFile(name))) std::filesystem::remove(WorkingFile(name));
+        }
+    }
 
     void goChecksTheColours_data() {
         QTest::addColumn<QList<int>>("colors");
@@ -268,6 +275,60 @@ class CommandsTest : public QObject {
         std::filesystem::rename(aside, ans);
         const QString message = "无法打开文件“" + QString::fromStdString(ans) + "”。";
         QCOMPARE(recorder.Texts(), QStringList({message, message}));
+    }
+
+    // GO writes no working file through a link, into a FIFO or a device, or over a stranger's
+    // file: it says so, and the file in place and the other working file stay as they were.
+    void goRefusesAWorkingFileThatIsNotTheUsersOwn_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text through a link") << "ascii.ans"
+                                             << "link";
+        QTest::newRow("picture through a link") << "ascii.bmp"
+                                                << "link";
+        QTest::newRow("fifo") << "ascii.ans"
+                              << "fifo";
+        QTest::newRow("device") << "ascii.bmp"
+                                << "device";
+        QTest::newRow("stranger's file") << "ascii.ans"
+                                         << "stranger";
+    }
+    void goRefusesAWorkingFileThatIsNotTheUsersOwn() {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        MessageRecorder recorder;
+        StartedApp started;
+        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        Click(ctl::kGo);
+        const std::string path = WorkingFile(name.toUtf8().constData());
+        const std::string other = WorkingFile(name == "ascii.ans" ? "ascii.bmp" : "ascii.ans");
+        const QByteArray otherBefore = FileBytes(other);
+        QTemporaryDir elsewhere;
+        const std::string linked = elsewhere.filePath("linked").toStdString();
+        WriteText(linked, "someone's");
+        std::filesystem::remove(path);
+        if (kind == "link") std::filesystem::create_symlink(linked, path);
+        if (kind == "fifo") QCOMPARE(mkfifo(path.c_str(), 0600), 0);
+        if (kind == "device") QCOMPARE(mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+        if (kind == "stranger") {
+            WriteText(path, "someone's");
+            QCOMPARE(chown(path.c_str(), 65534, 65534), 0);
+        }
+        const mode_t placed = ModeOf(path);
+        SetColors({0, 1, 15});  // a different result, were anything written
+        Click(ctl::kGo);
+        const QString message = "“" + QString::fromStdString(path) +
+                                "”不是你自己的普通文件（可能是链接、管道或设备），不能替换。\n"
+                                "未写入任何文件。";
+        QCOMPARE(recorder.Texts(), QStringList{message});
+        QCOMPARE(ModeOf(path), placed);
+        QCOMPARE(FileBytes(linked), QByteArray("someone's"));
+        if (kind == "stranger") QCOMPARE(FileBytes(path), QByteArray("someone's"));
+        QCOMPARE(FileBytes(other), otherBefore);
+        std::filesystem::remove(path);
+        Click(ctl::kGo);  // the user's own files are replaced as before
+        QCOMPARE(recorder.Texts().size(), 1);
+        QVERIFY(S_ISREG(ModeOf(path)));
     }
 
     void waitCursorCoversOnlyTheConversion() {

@@ -1,0 +1,144 @@
+// Reading a picture from standard input within the size limit: bounded reads of a pipe fed by the
+// test, and the converter refusing an endless stream at once with the limit in its message.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/bounded_input.h"
+#include "cli/picture_input.h"
+#include "tests/bmp_fixture.h"
+
+extern char** environ;
+
+namespace {
+
+const std::string kCli = std::string(GLYPHORIA_BUILD_DIR) + "/glyphoria-cli";
+
+constexpr std::size_t kEndless = SIZE_MAX;
+
+// A fresh folder in the test folder.
+std::string TempFolder(const std::string& name) {
+    return std::filesystem::path(WriteTempFile(name + "/.keep", {})).parent_path().string();
+}
+
+// The byte at `offset` of every fed stream: a pattern whose blocks can be told apart.
+std::uint8_t PatternByte(std::size_t offset) {
+    return static_cast<std::uint8_t>(offset * 7 + offset / 65521);
+}
+
+// Writes `count` pattern bytes (kEndless: until the reader has gone) into `fd`, then closes it.
+// SIGPIPE is blocked on this thread, so a reader that has gone shows as EPIPE.
+void Feed(int fd, std::size_t count) {
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    std::vector<std::uint8_t> block(1 << 16);
+    std::size_t sent = 0;
+    while (sent < count) {
+        const std::size_t size = std::min(block.size(), count - sent);
+        for (std::size_t i = 0; i < size; ++i) block[i] = PatternByte(sent + i);
+        const ssize_t written = ::write(fd, block.data(), size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) break;  // EPIPE: the reader has what it wanted
+        sent += static_cast<std::size_t>(written);
+    }
+    ::close(fd);
+}
+
+struct ReadCase {
+    const char* name;
+    std::size_t sent;
+    std::size_t limit;
+    BoundedReadStatus status;
+};
+
+TEST(CliStandardInput, ReadsWithinTheLimitAndStopsJustBeyondIt) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const ReadCase cases[] = {
+        {"empty", 0, 100, BoundedReadStatus::Complete},
+        {"exactly-the-limit", 100000, 100000, BoundedReadStatus::Complete},
+        {"over-several-blocks", 70 * kMiB, 70 * kMiB, BoundedReadStatus::Complete},
+        {"one-byte-over", 100001, 100000, BoundedReadStatus::TooLarge},
+        {"endless", kEndless, 100000, BoundedReadStatus::TooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        std::thread feeder(Feed, ends[1], c.sent);
+        const BoundedRead read = ReadAllWithin(ends[0], c.limit);
+        ::close(ends[0]);  // an endless feeder stops here
+        feeder.join();
+        EXPECT_EQ(read.status, c.status);
+        if (c.status != BoundedReadStatus::Complete) {
+            EXPECT_TRUE(read.bytes.empty());
+            continue;
+        }
+        ASSERT_EQ(read.bytes.size(), c.sent);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < read.bytes.size(); ++i)
+            wrong += read.bytes[i] != PatternByte(i);
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
+TEST(CliStandardInput, ReadErrorsAreFailures) {
+    const std::string folder = TempFolder("read-error");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const BoundedRead read = ReadAllWithin(fd, 100);
+    ::close(fd);
+    EXPECT_EQ(read.status, BoundedReadStatus::Failed);
+    EXPECT_EQ(read.error, EISDIR);
+}
+
+// An endless stream on standard input: the converter reads one byte beyond the limit, says the
+// picture is too large, names the limit, and ends; its memory stays near the limit instead of a
+// buffer doubled past it (a margin for the program itself and a sanitizer's shadow memory).
+TEST(CliStandardInput, EndlessStreamIsRefusedAsTooLarge) {
+    const std::string messages = TempFolder("endless") + "/messages";
+    std::vector<std::string> args = {kCli, "--quiet", "-o", "-", "--no-bmp", "-"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[0]);
+    std::thread feeder(Feed, ends[1], kEndless);
+    int status = 0;
+    rusage usage{};
+    const pid_t ended = spawned == 0 ? ::wait4(pid, &status, 0, &usage) : -1;
+    feeder.join();
+    ASSERT_EQ(ended, pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    const std::vector<std::uint8_t> said = ReadFileBytes(messages);
+    const std::string text(said.begin(), said.end());
+    EXPECT_EQ(text, "文件读取错误或bmp文件过大!\nglyphoria-cli: -: too large: more than " +
+                        std::to_string(kMaxPictureInputBytes) + " bytes\n");
+    const auto peakBytes = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+    EXPECT_LT(peakBytes, kMaxPictureInputBytes + kMaxPictureInputBytes / 2) << peakBytes;
+}
+
+}  // namespace
