@@ -184,8 +184,7 @@ std::string ApplyConversionOption(std::string_view optionName, const std::string
         (name == "dx" ? settings.dx : settings.dy) = offset;
     } else if (name == "colors") {
         if (!ReadColors(value, settings.colorEnabled)) {
-            return shown + " needs palette entries 0..15 separated by commas, not " +
-                   Quoted(value);
+            return shown + " needs palette entries 0..15 separated by commas, not " + Quoted(value);
         }
     } else if (name == "preset" || name == "charset" || name == "charset-file") {
         return ApplyCharset(name, value, settings, shown);
@@ -234,7 +233,6 @@ ScaleRates RatesFor(const CConverter& converter, const ConversionSettings& setti
 
 bool ConvertLoaded(CConverter& converter, const ConversionSettings& settings) {
     const ScaleRates rates = RatesFor(converter, settings);
-    converter.SetSettings(rates.x, rates.y, settings.dx, settings.dy,
-                          settings.colorEnabled.data());
+    converter.SetSettings(rates.x, rates.y, settings.dx, settings.dy, settings.colorEnabled.data());
     return converter.Scale() && converter.ConvertBands();
 }

@@ -8,9 +8,9 @@
 
 struct glyphoria_converter {
     glyphoria::Converter converter;
-    std::string text;             // what glyphoria_text returned last
-    glyphoria::Picture picture;   // what glyphoria_picture returned last
-    std::string error;            // what glyphoria_error returns
+    std::string text;            // what glyphoria_text returned last
+    glyphoria::Picture picture;  // what glyphoria_picture returned last
+    std::string error;           // what glyphoria_error returns
 };
 
 namespace {

@@ -116,8 +116,8 @@ std::string Converter::Text(Encoding encoding) const {
     if (!m_state->converted) return {};
     const std::string text = m_state->converter.AnsiText();
     if (encoding == Encoding::Gbk) return text;
-    return AnsiForTerminal(text, m_state->settings.cjkWidth ? AmbiguousWidth::Wide
-                                                            : AmbiguousWidth::Narrow);
+    return AnsiForTerminal(
+        text, m_state->settings.cjkWidth ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow);
 }
 
 Picture Converter::ArtPicture() const {

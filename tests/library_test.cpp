@@ -106,7 +106,8 @@ TEST(Library, RatesAndASizeTogetherAreRefusedAtConversion) {
 // glyphoria-cli's --help is made from the same table; its manual page and completion are
 // written by hand, so every option of the table must be found there.
 TEST(Library, EveryOptionIsInTheManualPageAndTheCompletion) {
-    const std::string manual = FileText(std::string(GLYPHORIA_SOURCE_DIR) + "/cli/share/glyphoria-cli.1");
+    const std::string manual =
+        FileText(std::string(GLYPHORIA_SOURCE_DIR) + "/cli/share/glyphoria-cli.1");
     const std::string completion =
         FileText(std::string(GLYPHORIA_SOURCE_DIR) + "/cli/share/glyphoria-cli.bash");
     const std::vector<std::string> names = glyphoria::OptionNames();

@@ -35,38 +35,38 @@ extern "C" {
 typedef struct glyphoria_converter glyphoria_converter;
 
 /* A converter with every option at its default; NULL when memory is short. */
-GLYPHORIA_API glyphoria_converter *glyphoria_converter_new(void);
-GLYPHORIA_API void glyphoria_converter_free(glyphoria_converter *c);
+GLYPHORIA_API glyphoria_converter* glyphoria_converter_new(void);
+GLYPHORIA_API void glyphoria_converter_free(glyphoria_converter* c);
 
 /* Sets an option by the long name glyphoria-cli gives it, without the dashes, from its text:
  * "width" "80", "height" "40", "size" "80x40", "x-rate", "y-rate", "dx", "dy",
  * "colors" "0,1,15", "preset" "0".."3", "charset" (UTF-8 text), "charset-file" (a path),
  * "match" "classic" or "perceptual", "cjk-width" "true" or "false". A refused value keeps the
  * option as it was. The defaults are glyphoria-cli's. */
-GLYPHORIA_API int glyphoria_set(glyphoria_converter *c, const char *option, const char *value);
+GLYPHORIA_API int glyphoria_set(glyphoria_converter* c, const char* option, const char* value);
 
 /* Converts the picture file at `path` (BMP, JPEG, and the kinds Qt reads). A refused picture
  * keeps the previous art. */
-GLYPHORIA_API int glyphoria_convert_file(glyphoria_converter *c, const char *path);
+GLYPHORIA_API int glyphoria_convert_file(glyphoria_converter* c, const char* path);
 
 /* Converts `height` rows of `width` red, green, blue pixels, the first row at the top, rows
  * `stride` bytes apart (at least 3 x width). */
-GLYPHORIA_API int glyphoria_convert_rgb(glyphoria_converter *c, const unsigned char *rgb,
-                                        int width, int height, int stride);
+GLYPHORIA_API int glyphoria_convert_rgb(glyphoria_converter* c, const unsigned char* rgb, int width,
+                                        int height, int stride);
 
 /* The art as text: "gbk" gives exactly what glyphoria-cli writes to ascii.ans (GBK, doubled
  * ESC, CR LF); "utf8" what it shows on a terminal. Empty before a conversion; NULL for another
  * encoding. `length` (may be NULL) receives the byte count; the text also ends in a zero. */
-GLYPHORIA_API const char *glyphoria_text(glyphoria_converter *c, const char *encoding,
-                                         size_t *length);
+GLYPHORIA_API const char* glyphoria_text(glyphoria_converter* c, const char* encoding,
+                                         size_t* length);
 
 /* The art as a picture, the pixels of ascii.bmp: red, green, blue, rows top-down without gaps.
  * NULL before a conversion. */
-GLYPHORIA_API const unsigned char *glyphoria_picture(glyphoria_converter *c, int *width,
-                                                     int *height);
+GLYPHORIA_API const unsigned char* glyphoria_picture(glyphoria_converter* c, int* width,
+                                                     int* height);
 
 /* Why the last call on `c` failed ("" after a success). */
-GLYPHORIA_API const char *glyphoria_error(glyphoria_converter *c);
+GLYPHORIA_API const char* glyphoria_error(glyphoria_converter* c);
 
 #ifdef __cplusplus
 }
