@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "cli/standard_output.h"
-#include "engine/atomic_file.h"
 #include "engine/bmp_writer.h"
+#include "io/atomic_file.h"
 #include "library/terminal_art.h"
 #include "library/visible_text.h"
 #include "res/ui/ui_texts.h"

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "engine/atomic_file.h"
+#include "io/atomic_file.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/atomic_file.h"
 #include "engine/band_converter.h"
+#include "io/atomic_file.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "engine/byte_order.h"
 #include "engine/converter.h"
-#include "engine/io_pieces.h"
-#include "engine/regular_file.h"
+#include "io/io_pieces.h"
+#include "io/regular_file.h"
 
 std::array<std::array<std::uint8_t, 3>, 256> g_bmpPalette{};
 

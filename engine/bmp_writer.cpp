@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "engine/atomic_file.h"
 #include "engine/byte_order.h"
+#include "io/atomic_file.h"
 
 std::array<std::uint8_t, kBmpHeadersSize> BmpHeaders(int width, int height) {
     const std::uint32_t pixelBytes =

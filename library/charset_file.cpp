@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/regular_file.h"
+#include "io/regular_file.h"
 #include "library/visible_text.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "engine/bmp_reader.h"
 #include "engine/converter.h"
-#include "engine/regular_file.h"
+#include "io/regular_file.h"
 #include "picture/jpeg_decoder.h"
 #include "picture/picture_fit.h"
 #include "picture/picture_signature.h"

@@ -1,7 +1,7 @@
 // The writer behind "ascii.bmp", "ascii.ans" and the save copies: what a target is decides how it
 // is written, and nothing the user had is lost on the way (modes, links, device nodes, the
 // previous file on failure). Device nodes, FIFOs and links are made in a temporary folder.
-#include "engine/atomic_file.h"
+#include "io/atomic_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/bmp_writer.h"
-#include "engine/io_pieces.h"
+#include "io/io_pieces.h"
 #include "tests/test_folder.h"
 
 namespace {

@@ -21,7 +21,7 @@
 
 #include "engine/bmp_reader.h"
 #include "engine/converter.h"
-#include "engine/regular_file.h"
+#include "io/regular_file.h"
 #include "tests/bmp_fixture.h"
 #include "tests/test_folder.h"
 

@@ -2,7 +2,7 @@
 #include <QFile>
 
 #include "common/escape_collapse.h"
-#include "engine/atomic_file.h"
+#include "io/atomic_file.h"
 #include "res/ui/ui_texts.h"
 #include "ui/glyphoria_view.h"
 #include "ui/picture_display.h"

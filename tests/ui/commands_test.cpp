@@ -13,7 +13,7 @@
 
 #include "common/escape_collapse.h"
 #include "common/gbk_codec.h"
-#include "engine/atomic_file.h"
+#include "io/atomic_file.h"
 #include "res/ui/menu_table.h"
 #include "tests/bmp_fixture.h"
 #include "tests/ui/ui_test_support.h"

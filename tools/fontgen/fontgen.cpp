@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "common/gbk_codec.h"
-#include "engine/atomic_file.h"
+#include "io/atomic_file.h"
 #include "res/font_block.h"
 
 namespace {

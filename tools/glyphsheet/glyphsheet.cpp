@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "common/gbk_codec.h"
-#include "engine/atomic_file.h"
 #include "engine/bmp_writer.h"
+#include "io/atomic_file.h"
 #include "res/font_block.h"
 
 namespace {

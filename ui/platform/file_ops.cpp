@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/regular_file.h"
+#include "io/regular_file.h"
 
 std::string GetProgramDirectory() {
     std::error_code error;

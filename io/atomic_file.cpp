@@ -1,4 +1,4 @@
-#include "engine/atomic_file.h"
+#include "io/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/io_pieces.h"
-#include "engine/regular_file.h"
+#include "io/io_pieces.h"
+#include "io/regular_file.h"
 
 namespace {
 
