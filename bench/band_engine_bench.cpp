@@ -89,7 +89,8 @@ struct Snapshot {
 };
 
 Snapshot TakeSnapshot(const CConverter& converter) {
-    Snapshot snapshot{converter.m_artWidth, converter.m_artHeight, {}, converter.m_artRaster.bytes};
+    Snapshot snapshot{converter.m_artWidth, converter.m_artHeight, {}, {}};
+    snapshot.art.assign(converter.m_artRaster.bytes.begin(), converter.m_artRaster.bytes.end());
     const int bands = converter.m_artHeight / kCellHeight;
     const int cellsPerBand = converter.m_cellGrid.CellsPerRow();
     for (int band = 0; band < bands; ++band) {

@@ -174,7 +174,6 @@ int Convert(CConverter& converter, CliOptions o) {
 
 int main(int argc, char** argv) {
     StartInterruptWatcher();
-    PrepareHeapForPicture();  // the converter's pictures come from the heap too
     CConverter converter;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = ParseCommandLine(args);

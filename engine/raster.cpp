@@ -8,7 +8,7 @@ void PixelRaster::Resize(int width, int height) {
     height = std::max(height, 0);
     const std::size_t size = static_cast<std::size_t>(width) * 3 * static_cast<std::size_t>(height);
     if (size > bytes.capacity()) {
-        std::vector<std::uint8_t> larger(size);  // allocated before the old memory goes
+        Bytes larger(size);  // allocated before the old memory goes
         bytes.swap(larger);
     } else {
         bytes.resize(size);

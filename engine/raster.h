@@ -4,13 +4,15 @@
 // 3 x width bytes apart, row 0 at the top. A picture lives in its top-left corner; its size is
 // held by the owner (the size members of CConverter). A raster starts at the desktop program's
 // 800 x 600 unless given a size; Resize makes room for another size and leaves the bytes
-// unspecified, so every user writes the pixels it later reads.
+// unspecified (raster_memory.h), so every user writes the pixels it later reads.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "engine/raster_memory.h"
 
 constexpr int kRasterWidth = 800;
 constexpr int kRasterHeight = 600;
@@ -41,7 +43,8 @@ struct PixelRaster {
         return Row(r) + static_cast<std::size_t>(c) * 3;
     }
 
-    std::vector<std::uint8_t> bytes;  // Height() rows of RowBytes()
+    using Bytes = std::vector<std::uint8_t, RasterAllocator<std::uint8_t>>;
+    Bytes bytes;  // Height() rows of RowBytes()
 
   private:
     int m_width = 0;

@@ -3,6 +3,7 @@
 // never changes another's results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -69,7 +70,7 @@ Result Convert(CConverter& converter, std::vector<std::string>& progress) {
     EXPECT_TRUE(converter.Scale());
     EXPECT_TRUE(converter.ConvertBands());
     result.text = converter.AnsiText();
-    result.art = converter.m_artRaster.bytes;
+    result.art.assign(converter.m_artRaster.bytes.begin(), converter.m_artRaster.bytes.end());
     result.artWidth = converter.m_artWidth;
     result.artHeight = converter.m_artHeight;
     result.progress = progress;
@@ -132,7 +133,8 @@ TEST(ConcurrentConverters, OneObjectsConversionLeavesAnothersResultsAlone) {
     firstProgress.clear();
     Convert(second, secondProgress);
     EXPECT_EQ(first.AnsiText(), before.text);
-    EXPECT_EQ(first.m_artRaster.bytes, before.art);
+    EXPECT_TRUE(std::equal(before.art.begin(), before.art.end(), first.m_artRaster.bytes.begin(),
+                           first.m_artRaster.bytes.end()));
     EXPECT_TRUE(firstProgress.empty()) << "the second object's progress reached the first's sink";
 }
 

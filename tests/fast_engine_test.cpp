@@ -288,7 +288,7 @@ Outcome Convert(CConverter& converter, BandEngine engine) {
     for (int band = 0; band < grid.Bands(); ++band) {
         std::fill_n(grid.Row(band), grid.CellsPerRow(), CharCell{'?', 1, 2, 1, 0, 0});
     }
-    std::vector<std::uint8_t>& art = converter.m_artRaster.bytes;
+    PixelRaster::Bytes& art = converter.m_artRaster.bytes;
     for (std::size_t i = 0; i < art.size(); ++i) art[i] = static_cast<std::uint8_t>(i * 7);
     // Named after the process: other test runs may be converting at the same time.
     const std::string stem = testing::TempDir() + "fast_engine_test_" + std::to_string(getpid());
@@ -312,7 +312,7 @@ Outcome Convert(CConverter& converter, BandEngine engine) {
     for (int band = 0; band < grid.Bands(); ++band) {
         outcome.cells.emplace_back(grid.Row(band), grid.Row(band) + grid.CellsPerRow());
     }
-    outcome.art = art;
+    outcome.art.assign(art.begin(), art.end());
     outcome.ansFile = FileBytes(ans);
     outcome.bmpFile = FileBytes(bmp);
     std::remove(ans.c_str());

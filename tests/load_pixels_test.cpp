@@ -12,7 +12,7 @@ TEST(LoadPixels, LoadsLikeTheSameBmpFile) {
     const BmpFixture fixture = PatternFixture(24, 37, 11);
     CConverter fromFile;
     ASSERT_TRUE(fromFile.LoadPicture(WriteTempFile("pixels.bmp", fixture.Bytes())));
-    const std::vector<std::uint8_t> expected = fromFile.m_srcRaster.bytes;
+    const PixelRaster::Bytes expected = fromFile.m_srcRaster.bytes;
 
     std::vector<std::uint8_t> rgb;
     for (int row = 0; row < 11; ++row) {
@@ -32,7 +32,7 @@ TEST(LoadPixels, RefusesSizesOutsideTheRasterAndChangesNothing) {
     CConverter converter;
     const std::vector<std::uint8_t> rgb(801 * 601 * 3, 77);
     ASSERT_TRUE(converter.LoadPixels(rgb.data(), 2, 3));
-    const std::vector<std::uint8_t> before = converter.m_srcRaster.bytes;
+    const PixelRaster::Bytes before = converter.m_srcRaster.bytes;
     const int sizes[][2] = {{0, 1}, {1, 0}, {-1, 5}, {801, 600}, {800, 601}};
     for (const auto& size : sizes) {
         EXPECT_FALSE(converter.LoadPixels(rgb.data(), size[0], size[1]))
