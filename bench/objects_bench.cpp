@@ -82,7 +82,8 @@ double Throughput(const Options& options, int objects, const std::string& text, 
     std::vector<std::thread> threads;
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < objects; ++i) {
-        threads.emplace_back([&, i] { runs[static_cast<std::size_t>(i)] = ConvertFor(options, start); });
+        threads.emplace_back(
+            [&, i] { runs[static_cast<std::size_t>(i)] = ConvertFor(options, start); });
     }
     for (std::thread& thread : threads) thread.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
@@ -99,7 +100,8 @@ double Throughput(const Options& options, int objects, const std::string& text, 
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: glyphoria_bench_objects [--objects N] [--seconds S] [--heavy]\n");
+        std::fprintf(stderr,
+                     "usage: glyphoria_bench_objects [--objects N] [--seconds S] [--heavy]\n");
         return 2;
     }
     bool same = true;

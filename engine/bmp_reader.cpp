@@ -14,16 +14,11 @@
 #include "io/io_pieces.h"
 #include "io/regular_file.h"
 
-std::array<std::array<std::uint8_t, 3>, 256> g_bmpPalette{};
-
 namespace {
 
 constexpr int kFileHeaderSize = 14;
 constexpr int kMinInfoHeaderSize = 40;
 constexpr std::uint16_t kBmpSignature = 19778;  // "BM"
-
-// Every stored pixel row of the largest accepted picture, read in one go before decoding.
-std::array<std::uint8_t, kRasterBytes> g_bmpPixels;
 
 // The 14-byte file header and the first 40 bytes of the info header.
 struct RawHeaders {
@@ -53,15 +48,16 @@ std::int64_t FileSize(std::FILE* file) {
 }
 
 // Reads `count` palette entries at `offset`; the remaining entries become black.
-bool ReadPalette(std::FILE* file, std::int64_t offset, int count) {
+bool ReadPalette(std::FILE* file, std::int64_t offset, int count, BmpPalette& palette) {
     std::array<std::uint8_t, 256 * 4> entries{};
     if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) return false;
     const auto bytes = static_cast<std::size_t>(count) * 4;
     if (std::fread(entries.data(), 1, bytes, file) != bytes) return false;
     for (int i = 0; i < 256; ++i) {
         const std::uint8_t* entry = &entries[static_cast<std::size_t>(i) * 4];
-        g_bmpPalette[i] = i < count ? std::array<std::uint8_t, 3>{entry[2], entry[1], entry[0]}
-                                    : std::array<std::uint8_t, 3>{0, 0, 0};
+        palette[static_cast<std::size_t>(i)] =
+            i < count ? std::array<std::uint8_t, 3>{entry[2], entry[1], entry[0]}
+                      : std::array<std::uint8_t, 3>{0, 0, 0};
     }
     return true;
 }
@@ -116,7 +112,8 @@ bool ReadBmpHeaders(std::FILE* file, BmpLayout& layout) {
     layout.pixelBytes = layout.rowLength * (height - 1) + (width * depth + 7) / 8;
     layout.pixelStart = pixelStart;
 
-    if (depth <= 8 && !ReadPalette(file, paletteStart, PaletteCount(headers, paletteStart))) {
+    if (depth <= 8 &&
+        !ReadPalette(file, paletteStart, PaletteCount(headers, paletteStart), layout.palette)) {
         return false;
     }
     const std::int64_t fileSize = FileSize(file);
@@ -124,7 +121,9 @@ bool ReadBmpHeaders(std::FILE* file, BmpLayout& layout) {
     return std::fseek(file, static_cast<long>(pixelStart), SEEK_SET) == 0;
 }
 
-void DecodeBmpRow(const std::uint8_t* storedRow, std::uint8_t* targetRow, int depth, int width) {
+void DecodeBmpRow(const std::uint8_t* storedRow, std::uint8_t* targetRow, const BmpLayout& layout) {
+    const int depth = layout.depth;
+    const int width = layout.width;
     if (depth == 24) {
         std::memcpy(targetRow, storedRow, static_cast<std::size_t>(width) * 3);
         return;
@@ -138,7 +137,7 @@ void DecodeBmpRow(const std::uint8_t* storedRow, std::uint8_t* targetRow, int de
         } else {
             index = storedRow[x];
         }
-        const auto& rgb = g_bmpPalette[index];
+        const auto& rgb = layout.palette[static_cast<std::size_t>(index)];
         targetRow[3 * x] = rgb[2];
         targetRow[3 * x + 1] = rgb[1];
         targetRow[3 * x + 2] = rgb[0];
@@ -183,15 +182,22 @@ bool ReadTrueColourRowsInPlace(std::FILE* file, const BmpLayout& layout, PixelRa
            }) == 0;
 }
 
-// Reads every stored row into the reader's own buffer first, then decodes them into the target.
+// Reads every stored row into a buffer of this read's own first, then decodes them into the
+// target, which stays untouched when the file ends early.
 bool ReadRowsThroughBuffer(std::FILE* file, const BmpLayout& layout, PixelRaster& target,
                            std::size_t targetStride) {
     const auto pixelBytes = static_cast<std::size_t>(layout.pixelBytes);
-    if (std::fread(g_bmpPixels.data(), 1, pixelBytes, file) != pixelBytes) return false;
-    for (int stored = 0; stored < layout.height; ++stored) {
-        const int row = layout.topDown ? stored : layout.height - 1 - stored;
-        DecodeBmpRow(g_bmpPixels.data() + stored * layout.rowLength,
-                     target.bytes.data() + row * targetStride, layout.depth, layout.width);
+    PixelRaster::Bytes stored;  // not zeroed: the read fills it or fails
+    try {
+        stored.resize(pixelBytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (std::fread(stored.data(), 1, pixelBytes, file) != pixelBytes) return false;
+    for (int row = 0; row < layout.height; ++row) {
+        const int shown = layout.topDown ? row : layout.height - 1 - row;
+        DecodeBmpRow(stored.data() + row * layout.rowLength,
+                     target.bytes.data() + shown * targetStride, layout);
     }
     return true;
 }

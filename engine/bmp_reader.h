@@ -16,7 +16,11 @@
 
 #include "engine/raster.h"
 
-// Where a file's pixel rows are and how to decode them; filled by ReadBmpHeaders.
+// A file's palette, red, green, blue; entries the file lacks are black.
+using BmpPalette = std::array<std::array<std::uint8_t, 3>, 256>;
+
+// Where a file's pixel rows are and how to decode them; filled by ReadBmpHeaders. Each read has
+// its own, so reads on several threads never meet.
 struct BmpLayout {
     int depth = 0;                // 1, 4, 8 or 24
     int width = 0;                // at least 1
@@ -25,10 +29,8 @@ struct BmpLayout {
     std::int64_t rowLength = 0;   // stored row length in bytes, padding included
     std::int64_t pixelBytes = 0;  // bytes from the first row to the last pixel of the last row
     std::int64_t pixelStart = 0;  // file offset of the first row
+    BmpPalette palette{};         // for depths 1, 4 and 8
 };
-
-// The palette of the file being read, red, green, blue; entries the file lacks are black.
-extern std::array<std::array<std::uint8_t, 3>, 256> g_bmpPalette;
 
 // biWidth and biHeight as the file states them; false when the headers cannot be read.
 bool ProbeBmpSize(const std::string& path, int& width, int& height);
@@ -42,9 +44,9 @@ bool ReadBmpStream(std::FILE* file, int& width, int& height, PixelRaster& target
                    OnReadFailure onFailure = OnReadFailure::KeepRaster);
 
 // Parses and checks the headers (sizes beyond the 800 x 600 raster are refused), reads the
-// palette into g_bmpPalette, checks that the file holds every pixel row and leaves the file at
+// palette into the layout, checks that the file holds every pixel row and leaves the file at
 // the first row.
 bool ReadBmpHeaders(std::FILE* file, BmpLayout& layout);
 
 // Decodes one stored row of `width` pixels into blue, green, red triples at `targetRow`.
-void DecodeBmpRow(const std::uint8_t* storedRow, std::uint8_t* targetRow, int depth, int width);
+void DecodeBmpRow(const std::uint8_t* storedRow, std::uint8_t* targetRow, const BmpLayout& layout);

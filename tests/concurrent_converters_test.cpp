@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/converter.h"
 #include "res/font_block.h"
+#include "tests/bmp_fixture.h"
 
 namespace {
 
@@ -136,6 +138,38 @@ TEST(ConcurrentConverters, OneObjectsConversionLeavesAnothersResultsAlone) {
     EXPECT_TRUE(std::equal(before.art.begin(), before.art.end(), first.m_artRaster.bytes.begin(),
                            first.m_artRaster.bytes.end()));
     EXPECT_TRUE(firstProgress.empty()) << "the second object's progress reached the first's sink";
+}
+
+// The BMP reader keeps each read's palette and rows to itself: paletted files of different depths
+// read on two threads at once load exactly as each does alone.
+TEST(ConcurrentConverters, BmpFilesReadOnTwoThreadsLoadAsAlone) {
+    std::string paths[2];
+    PixelRaster::Bytes expected[2];
+    const BmpFixture fixtures[2] = {PatternFixture(8, 301, 207), PatternFixture(4, 123, 301)};
+    for (int i = 0; i < 2; ++i) {
+        paths[i] = testing::TempDir() + "concurrent-" + std::to_string(i) + ".bmp";
+        const std::vector<std::uint8_t> bytes = fixtures[i].Bytes();
+        std::ofstream(paths[i], std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        CConverter alone;
+        ASSERT_TRUE(alone.LoadPicture(paths[i]));
+        expected[i] = alone.m_srcRaster.bytes;
+    }
+    bool same[2] = {true, true};
+    std::thread threads[2];
+    for (int i = 0; i < 2; ++i) {
+        threads[i] = std::thread([&, i] {
+            CConverter converter;
+            for (int round = 0; round < 20; ++round) {
+                same[i] = same[i] && converter.LoadPicture(paths[i]) &&
+                          converter.m_srcRaster.bytes == expected[i];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_TRUE(same[0]);
+    EXPECT_TRUE(same[1]);
 }
 
 }  // namespace
