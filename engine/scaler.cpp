@@ -49,17 +49,26 @@ bool CConverter::Scale() {
         m_scaledWidth = m_scaledHeight = 0;
         return false;
     }
+    if (m_scaledWidth <= 0 || m_scaledHeight <= 0) return true;  // no pixel to fill
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(m_scaledWidth);
+    // Sizes set by hand may claim more than the loaded raster holds: its last row and column
+    // stand for the rest, and a raster without pixels gives black.
+    const int lastColumn = m_srcRaster.Width() - 1;
+    const int lastRow = m_srcRaster.Height() - 1;
+    if (lastColumn < 0 || lastRow < 0) {
+        std::fill(m_scaledRaster.bytes.begin(), m_scaledRaster.bytes.end(), 0);
+        return true;
+    }
     // Every row takes its pixels from the same source columns: work them out once.
     bool columnsInPlace = true;  // output column j copies source column j
     for (int j = 0; j < m_scaledWidth; ++j) {
-        columns[static_cast<std::size_t>(j)] = SourceIndex(j, m_xRate, m_dx, m_srcWidth);
-        columnsInPlace = columnsInPlace && columns[static_cast<std::size_t>(j)] == j;
+        const int column = std::min(SourceIndex(j, m_xRate, m_dx, m_srcWidth), lastColumn);
+        columns[static_cast<std::size_t>(j)] = column;
+        columnsInPlace = columnsInPlace && column == j;
     }
-    const std::size_t rowBytes =
-        m_scaledWidth > 0 ? 3 * static_cast<std::size_t>(m_scaledWidth) : 0;
     int previousSourceRow = -1;
     for (int i = 0; i < m_scaledHeight; ++i) {
-        const int r = SourceIndex(i, m_yRate, m_dy, m_srcHeight);
+        const int r = std::min(SourceIndex(i, m_yRate, m_dy, m_srcHeight), lastRow);
         std::uint8_t* target = m_scaledRaster.Row(i);
         if (r == previousSourceRow) {
             // An enlarged picture repeats source rows: the row above is already this one.

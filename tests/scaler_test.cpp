@@ -148,3 +148,35 @@ TEST(Scaler, PictureWithoutRowsRepeatsRowZero) {
 }
 
 }  // namespace
+
+// Sizes set by hand beyond what the loaded raster holds (none loaded, or a picture without
+// columns widened by an offset) scale without reading outside it: black where it has no pixel,
+// its edge pixels beyond its edge.
+TEST(Scaler, SizesBeyondTheLoadedRasterStayInsideIt) {
+    const int kEnabled[16] = {1};
+    struct {
+        const char* name;
+        int rasterWidth, rasterHeight, srcWidth, srcHeight, dx;
+        int expectedWidth, expectedHeight;
+    } cases[] = {
+        {"nothing loaded, widened by an offset", 0, 0, 0, 5, 10, 10, 5},
+        {"no scaled columns, some rows", 4, 4, 0, 4, 0, 0, 4},
+        {"claimed larger than the raster", 3, 2, 9, 6, 0, 9, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConverter converter;
+        PaintCoordinates(converter, c.rasterWidth, c.rasterHeight);
+        converter.SetSettings(1.0, 1.0, c.dx, 0, kEnabled);
+        converter.m_srcWidth = c.srcWidth;
+        converter.m_srcHeight = c.srcHeight;
+        ASSERT_TRUE(converter.Scale());
+        EXPECT_EQ(converter.m_scaledWidth, c.expectedWidth);
+        EXPECT_EQ(converter.m_scaledHeight, c.expectedHeight);
+        if (c.expectedWidth == 0) continue;
+        const int lastColumn = c.expectedWidth - 1, lastRow = c.expectedHeight - 1;
+        const bool loaded = c.rasterWidth > 0;
+        EXPECT_EQ(SourceRowOf(converter, lastRow, lastColumn), loaded ? c.rasterHeight - 1 : 0);
+        EXPECT_EQ(SourceColumnOf(converter, lastRow, lastColumn), loaded ? c.rasterWidth - 1 : 0);
+    }
+}
