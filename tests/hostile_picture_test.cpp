@@ -230,7 +230,7 @@ TEST(HostilePicture, DeclaredSizesBeyondTheLimitsAreRefused) {
         {"30000.tif", TiffDeclaring(30000), PictureRefusal::TooLarge},
         {"rle-20000.bmp", RleBmp(20000, 20000, {0, 1}), PictureRefusal::TooLarge},
         {"rle-no-end.bmp", RleBmp(4000, 3000, {4, 1, 0, 0}), PictureRefusal::Damaged},
-        {"2gib-text.png", PngWithClaimedChunk(0x80000000), PictureRefusal::Damaged},
+        {"2gib-text.png", PngWithClaimedChunk(0x7FFFFFFF), PictureRefusal::Damaged},
         {"40000.png", PngDeclaring(40000, 40000), PictureRefusal::TooLarge},
     };
     ExpectRefusals(cases);
