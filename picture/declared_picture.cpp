@@ -192,11 +192,13 @@ TiffEntry ReadTiffEntry(const ByteReader& file, std::size_t at) {
     return entry;
 }
 
-// Every strip (or tile) the offsets and byte counts name lies inside the file.
+// Every strip (or tile) the offsets and byte counts name lies inside the file. Some old writers
+// leave the byte counts out (the decoder works them out); then every piece must start inside.
 bool TiffPiecesAreWhole(const ByteReader& file, const TiffEntry& offsets, const TiffEntry& counts) {
-    if (offsets.count != counts.count) return false;
+    const bool counted = counts.count != 0;
+    if (counted && offsets.count != counts.count) return false;
     for (std::uint64_t i = 0; i < offsets.count; ++i) {
-        if (!file.Has(offsets.Value(file, i), counts.Value(file, i))) return false;
+        if (!file.Has(offsets.Value(file, i), counted ? counts.Value(file, i) : 1)) return false;
     }
     return true;
 }

@@ -290,6 +290,10 @@ TEST(HostilePicture, FilesAreReadWithinBounds) {
 // Memory the system cannot give refuses the picture (in a child with little address space),
 // rather than ending the program or giving a black picture.
 TEST(HostilePicture, OutOfMemoryRefusesThePicture) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer reserves its heap up front and stops the program at an "
+                    "allocation it cannot make";
+#endif
     const std::string png = WriteTempFile("memory/big.png", {});
     Convert({"convert", "-size", "5000x5000", "gradient:red-blue", png});  // 100 MB in Qt
     // Decoding here first would start Qt's threads, which the child would wait for in vain.
