@@ -122,9 +122,8 @@ PictureRefusal Decode(const std::uint8_t* bytes, std::size_t size, const Picture
         PictureRefusal::None) {
         return PictureRefusal::TooLarge;
     }
-    if (declared.isValid() && reader.format() == "jpeg") {
-        reader.setScaledSize(ReducedJpegSize(declared, SwapsSides(reader)));
-    }
+    const bool reduced = declared.isValid() && reader.format() == "jpeg";
+    if (reduced) reader.setScaledSize(ReducedJpegSize(declared, SwapsSides(reader)));
     const QSize shown = SwapsSides(reader) ? declared.transposed() : declared;
     QImage image;
     if (!reader.read(&image)) return RefusalForFailedRead(reader, declared);
@@ -136,8 +135,9 @@ PictureRefusal Decode(const std::uint8_t* bytes, std::size_t size, const Picture
     const PictureSize fitted = FittedSize(decoded);
     out.width = fitted.width;
     out.height = fitted.height;
-    out.originalWidth = shown.isValid() ? shown.width() : image.width();
-    out.originalHeight = shown.isValid() ? shown.height() : image.height();
+    // The reader's size of a GIF is its first frame's, not the screen's that the image has.
+    out.originalWidth = reduced ? shown.width() : image.width();
+    out.originalHeight = reduced ? shown.height() : image.height();
     return PictureRefusal::None;
 }
 

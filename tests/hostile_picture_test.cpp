@@ -236,6 +236,10 @@ TEST(HostilePicture, DeclaredSizesBeyondTheLimitsAreRefused) {
     ExpectRefusals(cases);
     // Within the limits, the same makers give pictures that load.
     EXPECT_TRUE(DecodePictureBytes(GifCanvas(30, 1)).picture);
+    // The whole screen is the picture, and its size the original one.
+    const PictureResult screen = DecodePictureBytes(GifCanvas(900, 1));
+    ASSERT_TRUE(screen.picture);
+    EXPECT_EQ(FitDescription(*screen.picture), "900×900 → 600×600");
     EXPECT_TRUE(DecodePictureBytes(RleBmp(2, 1, {2, 1, 0, 1})).picture);
 }
 
