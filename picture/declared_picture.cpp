@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "picture/byte_reader.h"
+#include "picture/gif_pixel_count.h"
 #include "picture/picture_signature.h"
 
 namespace {
@@ -115,7 +116,8 @@ bool SkipSubBlocks(const ByteReader& file, std::size_t& at) {
 }
 
 // The logical screen, which the decoder allocates whatever the frames' sizes, grown by the
-// first frame where that reaches beyond it; whole when the first frame's data is.
+// first frame where that reaches beyond it; whole when the first frame's data blocks are and
+// decode to every one of its pixels.
 DeclaredPicture ReadGif(const ByteReader& file) {
     constexpr std::uint8_t kExtension = 0x21, kFrame = 0x2C;
     constexpr std::size_t kScreenEnd = 13, kFrameHeader = 9;
@@ -127,11 +129,17 @@ DeclaredPicture ReadGif(const ByteReader& file) {
         if (block == kExtension) {
             ++at;  // its label
             if (!SkipSubBlocks(file, at)) break;
-        } else if (block == kFrame && file.Has(at, kFrameHeader + 1)) {
+        } else if (block == kFrame && file.Has(at, kFrameHeader)) {
             canvas.width = std::max<int>(canvas.width, file.U16(at) + file.U16(at + 4));
             canvas.height = std::max<int>(canvas.height, file.U16(at + 2) + file.U16(at + 6));
-            at += kFrameHeader + ColourTableBytes(file.U8(at + 8)) + 1;  // + code size
-            return {canvas, SkipSubBlocks(file, at)};
+            const std::uint64_t pixels = std::uint64_t{file.U16(at + 4)} * file.U16(at + 6);
+            const std::size_t codeSize = at + kFrameHeader + ColourTableBytes(file.U8(at + 8));
+            if (!file.Has(codeSize, 1)) break;
+            std::size_t end = codeSize + 1;
+            const bool whole = SkipSubBlocks(file, end) &&
+                               GifPixelCount(file, codeSize + 1,
+                                             static_cast<int>(file.U8(codeSize)), pixels) >= pixels;
+            return {canvas, whole};
         } else {
             break;
         }

@@ -81,10 +81,10 @@ PictureResult DecodeBeyondBmp(const std::uint8_t* bytes, std::size_t size,
     DecodedPicture picture;
     if (IsJpeg(bytes, size)) return Fitted(DecodeJpeg(bytes, size, limits, picture), picture);
     const DeclaredPicture declared = ReadDeclaredPicture(bytes, size);
-    if (!declared.whole) return Refused(PictureRefusal::Damaged);
     if (CheckDeclaredSize(declared.canvas, kQtBytesPerPixel, limits) != PictureRefusal::None) {
         return Refused(PictureRefusal::TooLarge);
     }
+    if (!declared.whole) return Refused(PictureRefusal::Damaged);
     const QtDecodeFunction decode = QtDecoder();
     if (decode == nullptr) {
         return Refused(LooksLikePicture(bytes, size) ? PictureRefusal::Unsupported

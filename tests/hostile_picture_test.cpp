@@ -92,6 +92,7 @@ TEST(HostilePicture, PictureCutShortIsRefusedInEveryKind) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> kinds = {
         {{}, "PNG:cut.png"},
         {{}, "GIF:cut.gif"},
+        {{"-resize", "640x480!"}, "GIF:large.gif"},  // codes of up to 12 bits, the table full
         {{}, "WEBP:cut.webp"},
         {{}, "TIFF:cut.tif"},
         {{}, "PPM:cut.ppm"},
@@ -226,6 +227,8 @@ TEST(HostilePicture, DeclaredSizesBeyondTheLimitsAreRefused) {
         {"progressive-5000.jpg", JpegDeclaring({"-interlace", "Plane"}, 5000, 5000),
          PictureRefusal::Damaged},
         {"canvas.gif", GifCanvas(11585, 1), PictureRefusal::TooLarge},
+        // Its blocks are whole, but its codes end after one pixel of 4096.
+        {"codes-end-early.gif", GifCanvas(64, 64), PictureRefusal::Damaged},
         {"16383.webp", WebpDeclaring(16383), PictureRefusal::TooLarge},
         {"30000.tif", TiffDeclaring(30000), PictureRefusal::TooLarge},
         {"rle-20000.bmp", RleBmp(20000, 20000, {0, 1}), PictureRefusal::TooLarge},
