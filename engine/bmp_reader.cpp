@@ -84,6 +84,16 @@ bool ProbeBmpSize(const std::string& path, int& width, int& height) {
     return true;
 }
 
+bool IsOwnBmpKind(std::FILE* file) {
+    RawHeaders headers;
+    if (std::fseek(file, 0, SEEK_SET) != 0 || !ReadRawHeaders(file, headers)) return false;
+    const std::int64_t width = headers.Width(), height = headers.Height();
+    return headers.Type() == kBmpSignature && headers.Compression() == 0 &&
+           headers.InfoSize() >= kMinInfoHeaderSize && IsSupportedDepth(headers.BitCount()) &&
+           width >= 1 && width <= kRasterWidth && height != 0 && height >= -kRasterHeight &&
+           height <= kRasterHeight;
+}
+
 bool ReadBmpHeaders(std::FILE* file, BmpLayout& layout) {
     RawHeaders headers;
     if (!ReadRawHeaders(file, headers)) return false;

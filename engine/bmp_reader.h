@@ -43,6 +43,11 @@ bool ReadBmp(const std::string& path, int& width, int& height, PixelRaster& targ
 bool ReadBmpStream(std::FILE* file, int& width, int& height, PixelRaster& target, int rowPixels,
                    OnReadFailure onFailure = OnReadFailure::KeepRaster);
 
+// True when the file, read from its start, is a BMP of a kind this reader reads (uncompressed,
+// 1, 4, 8 or 24 bits, an info header of 40 bytes or more, within 800 x 600). ReadBmpStream
+// refuses such a file only when it is damaged; BMP files of other kinds are for other decoders.
+bool IsOwnBmpKind(std::FILE* file);
+
 // Parses and checks the headers (sizes beyond the 800 x 600 raster are refused), reads the
 // palette into the layout, checks that the file holds every pixel row and leaves the file at
 // the first row.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the picture fuzzer's seeds in fuzz/corpus/picture/ with ImageMagick: small pictures of
-# every kind the Qt decoder reads, the same files cut short, and a PNG that declares
-# 100000 x 100000 pixels. fuzz/corpus/picture.manifest says what each must decode to; the
+# every kind the Qt decoder reads, the same files cut short, a PNG that declares
+# 100000 x 100000 pixels, and the small hostile files of bench/hostile_pictures.sh. fuzz/corpus/picture.manifest says what each must decode to; the
 # picture tests check it.
 set -euo pipefail
 out="$(cd "$(dirname "$0")" && pwd)/corpus/picture"
@@ -33,3 +33,4 @@ open(sys.argv[1], "wb").write(png)
 PY
 printf 'GIF89a\xff\xff\xff\xff\x00\x00\x00;' >"$out/huge-declared.gif"
 printf 'not a picture at all\n' >"$out/text.txt"
+"$(dirname "$0")/../bench/hostile_pictures.sh" --make "$out"

@@ -20,4 +20,6 @@ enum class PictureRefusal {
     NotAPicture,
     Damaged,
     Unsupported,
+    TooLarge,  // beyond the PictureLimits
+    NoMemory,  // the system could not give the memory, though within the limits
 };

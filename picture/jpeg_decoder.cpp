@@ -1,10 +1,14 @@
 #include "picture/jpeg_decoder.h"
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>  // jpeglib.h needs FILE declared first
+#include <new>
+#include <vector>
 
 // clang-format off
 #include <jpeglib.h>
+#include <jerror.h>
 // clang-format on
 
 #include "picture/orientation.h"
@@ -12,21 +16,34 @@
 
 namespace {
 
-// Beyond this many decoded pixels the picture is left to Qt, which refuses it within its
-// memory cap.
-constexpr std::int64_t kMaxDecodedPixels = std::int64_t{128} * 1024 * 1024;
-
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
 };
 
-// libjpeg's fatal errors come back here instead of ending the program; its warnings (such as
-// data that ends early, decoded as grey, as Qt does) are ignored.
+// libjpeg's fatal errors come back here instead of ending the program.
 [[noreturn]] void ErrorExit(j_common_ptr info) {
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
+
+// Warnings that mean pixels would be made up, because the data ends before the picture does,
+// are fatal; other warnings (stray bytes between segments, common in photographs) are ignored.
+void EmitMessage(j_common_ptr info, int level) {
+    const int code = info->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) ErrorExit(info);
+}
 void IgnoreMessage(j_common_ptr) {}
+
+PictureRefusal RefusalForError(int code) {
+    switch (code) {
+        case JERR_OUT_OF_MEMORY:
+            return PictureRefusal::NoMemory;
+        case JERR_NO_BACKING_STORE:  // more than max_memory_to_use
+            return PictureRefusal::TooLarge;
+        default:
+            return PictureRefusal::Damaged;
+    }
+}
 
 int OrientationOf(const jpeg_decompress_struct& info) {
     for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr;
@@ -39,57 +56,123 @@ int OrientationOf(const jpeg_decompress_struct& info) {
     return 1;
 }
 
-bool IsDirectlyDecodable(J_COLOR_SPACE space) {
-    return space == JCS_YCbCr || space == JCS_RGB || space == JCS_GRAYSCALE;
+bool IsCmyk(J_COLOR_SPACE space) {
+    return space == JCS_CMYK || space == JCS_YCCK;
 }
 
-// Decodes into `out` (stored orientation); false on any fatal libjpeg error. Plain C data only
-// between setjmp and the calls that may jump back.
-bool Decode(jpeg_decompress_struct& info, ErrorManager& errors, const std::uint8_t* bytes,
-            std::size_t size, DecodedPicture& out, int& orientation) {
-    if (setjmp(errors.jump) != 0) return false;
+std::int64_t RoundedUp(std::int64_t value, std::int64_t step) {
+    return (value + step - 1) / step * step;
+}
+
+// A picture stored in several scans keeps every coefficient of the whole picture until the last
+// scan: 64 values of 2 bytes for each block of each component.
+std::int64_t CoefficientBytes(jpeg_decompress_struct& info) {
+    if (!jpeg_has_multiple_scans(&info)) return 0;
+    std::int64_t bytes = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        bytes += RoundedUp(component.width_in_blocks, component.h_samp_factor) *
+                 RoundedUp(component.height_in_blocks, component.v_samp_factor) * DCTSIZE2 *
+                 static_cast<std::int64_t>(sizeof(JCOEF));
+    }
+    return bytes;
+}
+
+// What decoding at the chosen size needs, against the limits, before anything is allocated.
+PictureRefusal CheckMemory(jpeg_decompress_struct& info, const PictureLimits& limits) {
+    const std::int64_t output = std::int64_t{info.output_width} * info.output_height * 3;
+    const std::int64_t row = std::int64_t{info.output_width} * info.out_color_components;
+    return CoefficientBytes(info) + output + row > limits.memoryBudget ? PictureRefusal::TooLarge
+                                                                       : PictureRefusal::None;
+}
+
+// CMYK as Adobe writes it (inverted), as Qt turns it into RGB.
+void CmykRowToRgb(const std::uint8_t* cmyk, std::uint8_t* rgb, int width) {
+    for (int x = 0; x < width; ++x, cmyk += 4) {
+        const unsigned k = cmyk[3];
+        for (int channel = 0; channel < 3; ++channel) {
+            *rgb++ = static_cast<std::uint8_t>(k * cmyk[channel] / 255);
+        }
+    }
+}
+
+// `cmyk` holds one row of a CMYK picture (empty for RGB ones).
+void ReadRows(jpeg_decompress_struct& info, std::vector<std::uint8_t>& cmyk, DecodedPicture& out) {
+    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 3;
+    while (info.output_scanline < info.output_height) {
+        std::uint8_t* target = out.rgb.data() + info.output_scanline * rowBytes;
+        JSAMPROW row = cmyk.empty() ? target : cmyk.data();
+        jpeg_read_scanlines(&info, &row, 1);
+        if (!cmyk.empty()) CmykRowToRgb(cmyk.data(), target, out.width);
+    }
+}
+
+// The buffers a decode fills, owned outside the frames that libjpeg may jump across.
+struct JpegOutput {
+    DecodedPicture picture;
+    std::vector<std::uint8_t> cmykRow;
+    int orientation = 1;
+};
+
+// Decodes into `output` (stored orientation). Plain C data only between setjmp and the calls that
+// may jump back.
+PictureRefusal Decode(jpeg_decompress_struct& info, ErrorManager& errors, const std::uint8_t* bytes,
+                      std::size_t size, const PictureLimits& limits, JpegOutput& output) {
+    if (setjmp(errors.jump) != 0) return RefusalForError(errors.base.msg_code);
+    info.mem->max_memory_to_use = static_cast<long>(limits.memoryBudget);
     jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
-    if (!IsDirectlyDecodable(info.jpeg_color_space)) return false;
-    orientation = OrientationOf(info);
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return PictureRefusal::Damaged;
     const PictureSize stored{static_cast<int>(info.image_width),
                              static_cast<int>(info.image_height)};
+    if (CheckDeclaredSize(stored, 1, {limits.maxPixels, INT64_MAX}) != PictureRefusal::None) {
+        return PictureRefusal::TooLarge;
+    }
+    output.orientation = OrientationOf(info);
     info.scale_num = 1;
-    info.scale_denom = static_cast<unsigned>(JpegReduction(stored, SwapsSides(orientation)));
-    info.out_color_space = JCS_RGB;
+    info.scale_denom = static_cast<unsigned>(JpegReduction(stored, SwapsSides(output.orientation)));
+    info.out_color_space = IsCmyk(info.jpeg_color_space) ? JCS_CMYK : JCS_RGB;
     jpeg_calc_output_dimensions(&info);
-    if (std::int64_t{info.output_width} * info.output_height > kMaxDecodedPixels) return false;
+    if (const PictureRefusal refusal = CheckMemory(info, limits); refusal != PictureRefusal::None)
+        return refusal;
     jpeg_start_decompress(&info);
+    DecodedPicture& out = output.picture;
     out.width = static_cast<int>(info.output_width);
     out.height = static_cast<int>(info.output_height);
     out.originalWidth = stored.width;
     out.originalHeight = stored.height;
-    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 3;
-    out.rgb.resize(rowBytes * out.height);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.rgb.data() + info.output_scanline * rowBytes;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
+    out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+    if (info.out_color_space == JCS_CMYK) output.cmykRow.resize(std::size_t(out.width) * 4);
+    ReadRows(info, output.cmykRow, out);
     jpeg_finish_decompress(&info);
-    return true;
+    return PictureRefusal::None;
 }
 
 }  // namespace
 
-std::optional<DecodedPicture> DecodeJpeg(const std::uint8_t* bytes, std::size_t size) {
-    if (size < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8 || bytes[2] != 0xFF) return std::nullopt;
+bool IsJpeg(const std::uint8_t* bytes, std::size_t size) {
+    return size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+PictureRefusal DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
+                          DecodedPicture& out) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = ErrorExit;
+    errors.base.emit_message = EmitMessage;
     errors.base.output_message = IgnoreMessage;
     jpeg_create_decompress(&info);
-    DecodedPicture picture;
-    int orientation = 1;
-    const bool decoded = Decode(info, errors, bytes, size, picture, orientation);
+    JpegOutput output;
+    PictureRefusal refusal = PictureRefusal::NoMemory;
+    try {
+        refusal = Decode(info, errors, bytes, size, limits, output);
+    } catch (const std::bad_alloc&) {
+        // Only our own buffers throw, between libjpeg's calls; libjpeg is left to destroy.
+    }
     jpeg_destroy_decompress(&info);
-    if (!decoded) return std::nullopt;
-    ApplyOrientation(picture, orientation);
-    return picture;
+    if (refusal != PictureRefusal::None) return refusal;
+    ApplyOrientation(output.picture, output.orientation);
+    out = std::move(output.picture);
+    return PictureRefusal::None;
 }

@@ -3,25 +3,13 @@
 #include <cstring>
 #include <vector>
 
+#include "picture/byte_reader.h"
+
 namespace {
 
 constexpr std::uint16_t kOrientationTag = 0x0112;
 constexpr std::uint16_t kShortType = 3;
 constexpr std::size_t kExifHeader = 6;  // "Exif\0\0"
-
-struct TiffReader {
-    const std::uint8_t* data;
-    std::size_t size;
-    bool bigEndian;
-
-    bool Has(std::size_t at, std::size_t length) const { return at <= size && length <= size - at; }
-    std::uint32_t U16(std::size_t at) const {
-        return bigEndian ? data[at] << 8 | data[at + 1] : data[at] | data[at + 1] << 8;
-    }
-    std::uint32_t U32(std::size_t at) const {
-        return bigEndian ? U16(at) << 16 | U16(at + 2) : U16(at) | U16(at + 2) << 16;
-    }
-};
 
 // Where stored pixel (column, row) of a `width` x `height` picture lands when shown.
 struct Target {
@@ -53,7 +41,7 @@ Target Shown(int orientation, int column, int row, int width, int height) {
 
 int ExifOrientation(const std::uint8_t* block, std::size_t size) {
     if (size < kExifHeader + 8 || std::memcmp(block, "Exif\0\0", kExifHeader) != 0) return 1;
-    TiffReader tiff{block + kExifHeader, size - kExifHeader, block[kExifHeader] == 'M'};
+    ByteReader tiff{block + kExifHeader, size - kExifHeader, block[kExifHeader] == 'M'};
     const std::size_t directory = tiff.U32(4);
     if (!tiff.Has(directory, 2)) return 1;
     const std::uint32_t entries = tiff.U16(directory);

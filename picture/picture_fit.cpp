@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -83,15 +84,14 @@ namespace {
 
 // The area average with sums of type Sum, which must hold 255 x the source area.
 template <typename Sum>
-std::vector<std::uint8_t> AreaAverage(const DecodedPicture& picture, PictureSize target) {
-    const std::vector<Span> columns = Spans(picture.width, target.width);
-    const std::vector<Span> rows = Spans(picture.height, target.height);
-    const auto sourceRowBytes = static_cast<std::size_t>(picture.width) * 3;
+std::vector<std::uint8_t> AreaAverage(PictureSize source, const SourceRows& sourceRows,
+                                      PictureSize target) {
+    const std::vector<Span> columns = Spans(source.width, target.width);
+    const std::vector<Span> rows = Spans(source.height, target.height);
     const auto targetRowBytes = static_cast<std::size_t>(target.width) * 3;
-    const auto area =
-        static_cast<Sum>(std::uint64_t(picture.width) * std::uint64_t(picture.height));
+    const auto area = static_cast<Sum>(std::uint64_t(source.width) * std::uint64_t(source.height));
 
-    // A source row spread over the target columns sums to at most 255 x picture.width; the rows
+    // A source row spread over the target columns sums to at most 255 x source.width; the rows
     // spread over one target row sum to at most 255 x the whole area. Target rows complete in
     // order, so one accumulator row suffices.
     std::vector<std::uint32_t> rowSums(targetRowBytes);
@@ -101,7 +101,7 @@ std::vector<std::uint8_t> AreaAverage(const DecodedPicture& picture, PictureSize
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Span& span = rows[i];
         if (span.source != spreadRow) {
-            SpreadRow(picture.rgb.data() + span.source * sourceRowBytes, columns, rowSums);
+            SpreadRow(sourceRows(span.source), columns, rowSums);
             spreadRow = span.source;
         }
         const Sum weight = span.weight;
@@ -119,13 +119,38 @@ std::vector<std::uint8_t> AreaAverage(const DecodedPicture& picture, PictureSize
 
 }  // namespace
 
-void FitPicture(DecodedPicture& picture) {
-    const PictureSize target = FittedSize({picture.width, picture.height});
-    if (target.width == picture.width && target.height == picture.height) return;
+namespace {
+
+std::vector<std::uint8_t> CopyRows(PictureSize size, const SourceRows& rows) {
+    const auto rowBytes = static_cast<std::size_t>(size.width) * 3;
+    std::vector<std::uint8_t> copy(rowBytes * size.height);
+    for (int row = 0; row < size.height; ++row) {
+        std::memcpy(copy.data() + row * rowBytes, rows(row), rowBytes);
+    }
+    return copy;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> FitRows(PictureSize source, const SourceRows& rows) {
+    const PictureSize target = FittedSize(source);
+    if (target.width == source.width && target.height == source.height) {
+        return CopyRows(source, rows);
+    }
     // 32-bit sums (much faster) whenever they cannot overflow: up to about 16 megapixels.
-    const std::uint64_t area = std::uint64_t(picture.width) * std::uint64_t(picture.height);
-    picture.rgb = area <= UINT32_MAX / 256 ? AreaAverage<std::uint32_t>(picture, target)
-                                           : AreaAverage<std::uint64_t>(picture, target);
+    const std::uint64_t area = std::uint64_t(source.width) * std::uint64_t(source.height);
+    return area <= UINT32_MAX / 256 ? AreaAverage<std::uint32_t>(source, rows, target)
+                                    : AreaAverage<std::uint64_t>(source, rows, target);
+}
+
+void FitPicture(DecodedPicture& picture) {
+    const PictureSize source{picture.width, picture.height};
+    const PictureSize target = FittedSize(source);
+    if (target.width == picture.width && target.height == picture.height) return;
+    const auto rowBytes = static_cast<std::size_t>(picture.width) * 3;
+    picture.rgb = FitRows(source, [&picture, rowBytes](int row) {
+        return picture.rgb.data() + static_cast<std::size_t>(row) * rowBytes;
+    });
     picture.width = target.width;
     picture.height = target.height;
 }

@@ -1,6 +1,10 @@
 // Shrinking a picture that is larger than 800 x 600 to fit inside it, keeping its aspect.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "picture/decoded_picture.h"
 
 struct PictureSize {
@@ -18,6 +22,14 @@ PictureSize FittedSize(PictureSize size);
 // decoding (each side rounded up) and still not fall below its fitted size. `swapsSides`: the
 // picture is shown turned by a quarter, so its shown size is `stored` transposed.
 int JpegReduction(PictureSize stored, bool swapsSides);
+
+// Gives source row `row` as red, green, blue pixels. Rows are asked for once each, in increasing
+// order, so a source may decode or convert rows as they come.
+using SourceRows = std::function<const std::uint8_t*(int row)>;
+
+// The pixels of a `source`-sized picture, read row by row from `rows`, shrunk to FittedSize
+// as FitPicture shrinks them.
+std::vector<std::uint8_t> FitRows(PictureSize source, const SourceRows& rows);
 
 // Shrinks `picture` to FittedSize with an exact area average: every source pixel counts with
 // the share of its area that falls into a target pixel. A picture that fits is left alone.

@@ -1,6 +1,5 @@
 #include "picture/picture_loader.h"
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,19 +7,19 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <new>
 
 #include "engine/bmp_reader.h"
 #include "engine/converter.h"
 #include "io/regular_file.h"
+#include "picture/declared_picture.h"
+#include "picture/file_bytes.h"
 #include "picture/jpeg_decoder.h"
 #include "picture/picture_fit.h"
 #include "picture/picture_signature.h"
 #include "picture/qt_decoder_link.h"
 
 namespace {
-
-// Files beyond this are refused before reading: no picture people open is that large.
-constexpr std::int64_t kMaxFileBytes = std::int64_t{1} << 30;
 
 PictureResult Refused(PictureRefusal refusal) {
     return {std::nullopt, refusal};
@@ -40,25 +39,20 @@ PictureRefusal RefusalForOpenError(int error) {
     }
 }
 
-// Where the engine's reader puts a BMP picture before it is handed on; like the reader's own
-// buffers, one per process.
-PixelRaster g_decodeRaster;
-
-// The BMP reader and the Qt decoder take one picture at a time each; JPEG photographs decode on
-// any number of threads at once, so a batch keeps every core decoding.
-std::mutex g_bmpReaderInUse;
+// The Qt decoder takes one picture at a time; the engine's BMP reader and JPEG photographs
+// decode on any number of threads at once, so a batch keeps every core decoding.
 std::mutex g_qtDecoderInUse;
 
 // The engine's own reader, exactly as a loaded BMP file.
 std::optional<DecodedPicture> ReadExactBmp(std::FILE* file) {
-    const std::lock_guard<std::mutex> readerInUse(g_bmpReaderInUse);
+    PixelRaster read;
     int width = 0, height = 0;
-    if (!ReadBmpStream(file, width, height, g_decodeRaster, kRasterWidth)) return std::nullopt;
+    if (!ReadBmpStream(file, width, height, read, kRasterWidth)) return std::nullopt;
     DecodedPicture picture{width, height, width, height, {}};
     picture.rgb.resize(static_cast<std::size_t>(width) * height * 3);
     std::uint8_t* target = picture.rgb.data();
     for (int row = 0; row < height; ++row) {
-        const std::uint8_t* pixel = g_decodeRaster.Row(row);
+        const std::uint8_t* pixel = read.Row(row);
         for (int x = 0; x < width; ++x, pixel += 3) {
             *target++ = pixel[2];
             *target++ = pixel[1];
@@ -68,41 +62,45 @@ std::optional<DecodedPicture> ReadExactBmp(std::FILE* file) {
     return picture;
 }
 
-// Everything the BMP reader refused: JPEG photographs directly, the rest through Qt.
-PictureResult DecodeBeyondBmp(const std::uint8_t* bytes, std::size_t size) {
-    if (auto photo = DecodeJpeg(bytes, size)) {
-        FitPicture(*photo);
-        return {std::move(photo), PictureRefusal::None};
-    }
-    const QtDecodeFunction decode = QtDecoder();
-    if (decode == nullptr) {
-        return Refused(LooksLikePicture(bytes, size) ? PictureRefusal::Unsupported
-                                                     : PictureRefusal::NotAPicture);
-    }
-    DecodedPicture picture;
-    auto refusal = PictureRefusal::None;
-    {
-        const std::lock_guard<std::mutex> decoderInUse(g_qtDecoderInUse);
-        refusal = static_cast<PictureRefusal>(decode(bytes, size, &picture));
-    }
-    if (refusal == PictureRefusal::NotAPicture && LooksLikePicture(bytes, size)) {
-        refusal = PictureRefusal::Unsupported;
-    }
+// A decoded picture fitted inside 800 x 600, or the refusal.
+PictureResult Fitted(PictureRefusal refusal, DecodedPicture& picture) {
     if (refusal != PictureRefusal::None) return Refused(refusal);
     FitPicture(picture);
     return {std::move(picture), PictureRefusal::None};
 }
 
-// The whole file, mapped into memory for the Qt decoder (no copy of a large photograph).
-PictureResult DecodeMappedFile(int descriptor, std::int64_t size) {
-    if (size == 0) return Refused(PictureRefusal::NotAPicture);
-    if (size > kMaxFileBytes) return Refused(PictureRefusal::Unsupported);
-    const auto length = static_cast<std::size_t>(size);
-    void* mapped = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
-    if (mapped == MAP_FAILED) return Refused(PictureRefusal::Damaged);
-    PictureResult result = DecodeBeyondBmp(static_cast<const std::uint8_t*>(mapped), length);
-    munmap(mapped, length);
-    return result;
+// Everything the BMP reader left to others: JPEG photographs directly, the rest through Qt
+// when its headers declare a whole picture within the limits.
+PictureResult DecodeBeyondBmp(const std::uint8_t* bytes, std::size_t size,
+                              const PictureLimits& limits) {
+    DecodedPicture picture;
+    if (IsJpeg(bytes, size)) return Fitted(DecodeJpeg(bytes, size, limits, picture), picture);
+    const DeclaredPicture declared = ReadDeclaredPicture(bytes, size);
+    if (CheckDeclaredSize(declared.canvas, kQtBytesPerPixel, limits) != PictureRefusal::None) {
+        return Refused(PictureRefusal::TooLarge);
+    }
+    if (!declared.whole) return Refused(PictureRefusal::Damaged);
+    const QtDecodeFunction decode = QtDecoder();
+    if (decode == nullptr) {
+        return Refused(LooksLikePicture(bytes, size) ? PictureRefusal::Unsupported
+                                                     : PictureRefusal::NotAPicture);
+    }
+    auto refusal = PictureRefusal::None;
+    {
+        const std::lock_guard<std::mutex> decoderInUse(g_qtDecoderInUse);
+        refusal = static_cast<PictureRefusal>(decode(bytes, size, &limits, &picture));
+    }
+    if (refusal == PictureRefusal::NotAPicture && LooksLikePicture(bytes, size)) {
+        refusal = PictureRefusal::Unsupported;
+    }
+    return Fitted(refusal, picture);
+}
+
+PictureResult DecodeWholeFile(int descriptor, std::int64_t size, const PictureLimits& limits) {
+    std::vector<std::uint8_t> bytes;
+    const PictureRefusal refusal = ReadWholeFile(descriptor, size, bytes);
+    if (refusal != PictureRefusal::None) return Refused(refusal);
+    return DecodeBeyondBmp(bytes.data(), bytes.size(), limits);
 }
 
 // A regular file, opened without blocking (a FIFO or a device must not hang the program), or
@@ -125,18 +123,23 @@ OpenedFile OpenPictureFile(const std::string& path) {
     return {std::move(file), status.st_size, PictureRefusal::None};
 }
 
-}  // namespace
+// A file the BMP reader refused: damaged when it is of a kind the reader reads, else decoded
+// by the others.
+PictureResult DecodeRefusedBmp(std::FILE* file, std::int64_t size, const PictureLimits& limits) {
+    if (IsOwnBmpKind(file)) return Refused(PictureRefusal::Damaged);
+    return DecodeWholeFile(fileno(file), size, limits);
+}
 
-PictureResult DecodePictureFile(const std::string& path) {
+PictureResult DecodeFile(const std::string& path, const PictureLimits& limits) {
     const OpenedFile opened = OpenPictureFile(path);
     if (!opened.file) return Refused(opened.refusal);
     if (auto picture = ReadExactBmp(opened.file.get()))
         return {std::move(picture), PictureRefusal::None};
-    return DecodeMappedFile(fileno(opened.file.get()), opened.size);
+    return DecodeRefusedBmp(opened.file.get(), opened.size, limits);
 }
 
-PictureRefusal LoadPictureFile(CConverter& converter, const std::string& path, std::string& fit) {
-    fit.clear();
+PictureRefusal LoadFile(CConverter& converter, const std::string& path, std::string& fit,
+                        const PictureLimits& limits) {
     const OpenedFile opened = OpenPictureFile(path);
     if (!opened.file) return opened.refusal;
     // A BMP file the engine's reader takes becomes the converter's picture as it was read.
@@ -149,22 +152,53 @@ PictureRefusal LoadPictureFile(CConverter& converter, const std::string& path, s
         converter.m_srcHeight = height;
         return PictureRefusal::None;
     }
-    const PictureResult result = DecodeMappedFile(fileno(opened.file.get()), opened.size);
+    const PictureResult result = DecodeRefusedBmp(opened.file.get(), opened.size, limits);
     if (!result.picture) return result.refusal;
     if (!LoadDecodedPicture(converter, *result.picture)) return PictureRefusal::Damaged;
     fit = FitDescription(*result.picture);
     return PictureRefusal::None;
 }
 
-PictureResult DecodePictureBytes(const std::vector<std::uint8_t>& bytes) {
+PictureResult DecodeBytes(const std::vector<std::uint8_t>& bytes, const PictureLimits& limits) {
     if (bytes.empty()) return Refused(PictureRefusal::NotAPicture);
     // The BMP reader reads a stream; a read-only memory stream over the bytes serves it.
     FileHandle stream(fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb"));
     if (stream) {
         if (auto picture = ReadExactBmp(stream.get()))
             return {std::move(picture), PictureRefusal::None};
+        if (IsOwnBmpKind(stream.get())) return Refused(PictureRefusal::Damaged);
     }
-    return DecodeBeyondBmp(bytes.data(), bytes.size());
+    return DecodeBeyondBmp(bytes.data(), bytes.size(), limits);
+}
+
+}  // namespace
+
+// Memory the system cannot give refuses the one picture that asked for it; a batch goes on.
+PictureResult DecodePictureFile(const std::string& path, const PictureLimits& limits) {
+    try {
+        return DecodeFile(path, limits);
+    } catch (const std::bad_alloc&) {
+        return Refused(PictureRefusal::NoMemory);
+    }
+}
+
+PictureRefusal LoadPictureFile(CConverter& converter, const std::string& path, std::string& fit,
+                               const PictureLimits& limits) {
+    fit.clear();
+    try {
+        return LoadFile(converter, path, fit, limits);
+    } catch (const std::bad_alloc&) {
+        return PictureRefusal::NoMemory;
+    }
+}
+
+PictureResult DecodePictureBytes(const std::vector<std::uint8_t>& bytes,
+                                 const PictureLimits& limits) {
+    try {
+        return DecodeBytes(bytes, limits);
+    } catch (const std::bad_alloc&) {
+        return Refused(PictureRefusal::NoMemory);
+    }
 }
 
 const char* RefusalReason(PictureRefusal refusal) {
@@ -183,8 +217,18 @@ const char* RefusalReason(PictureRefusal refusal) {
             return "damaged picture";
         case PictureRefusal::Unsupported:
             return "unsupported picture kind or size";
+        case PictureRefusal::TooLarge: {
+            static const std::string defaultLimits = TooLargeReason(PictureLimits{});
+            return defaultLimits.c_str();
+        }
+        case PictureRefusal::NoMemory:
+            return "not enough memory";
     }
     return "unknown";
+}
+
+std::string RefusalReason(PictureRefusal refusal, const PictureLimits& limits) {
+    return refusal == PictureRefusal::TooLarge ? TooLargeReason(limits) : RefusalReason(refusal);
 }
 
 bool LoadDecodedPicture(CConverter& converter, const DecodedPicture& picture) {

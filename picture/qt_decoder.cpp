@@ -5,18 +5,19 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
 #include <climits>
-#include <cstring>
 #include <mutex>
+#include <new>
+#include <vector>
 
 #include "picture/picture_fit.h"
 #include "picture/picture_signature.h"
 
 namespace {
 
-// Qt refuses to allocate more than this for one picture (a declared 100000 x 100000 PNG).
-constexpr int kAllocationLimitMb = 512;
-constexpr std::int64_t kMaxDecodedPixels = std::int64_t{kAllocationLimitMb} * 1024 * 1024 / 4;
+// Rows converted to red, green, blue at a time.
+constexpr int kStripRows = 64;
 
 int Refuse(PictureRefusal refusal) {
     return static_cast<int>(refusal);
@@ -38,6 +39,15 @@ PictureRefusal RefusalFor(QImageReader::ImageReaderError error) {
                                                          : PictureRefusal::Damaged;
 }
 
+// Qt reports pixels it could not allocate as a failed read, as it does damaged data; when a
+// picture of the declared size cannot be allocated now either, memory was what failed.
+PictureRefusal RefusalForFailedRead(const QImageReader& reader, const QSize& declared) {
+    const PictureRefusal refusal = RefusalFor(reader.error());
+    if (refusal != PictureRefusal::Damaged || !declared.isValid()) return refusal;
+    const QImage probe(declared, QImage::Format_ARGB32);
+    return probe.isNull() ? PictureRefusal::NoMemory : refusal;
+}
+
 bool SwapsSides(const QImageReader& reader) {
     return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
 }
@@ -48,36 +58,53 @@ QSize ReducedJpegSize(const QSize& stored, bool swapsSides) {
     return {(stored.width() + divisor - 1) / divisor, (stored.height() + divisor - 1) / divisor};
 }
 
-void CopyOpaque(const QImage& image, DecodedPicture& out) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    const auto rowBytes = static_cast<std::size_t>(rgb.width()) * 3;
-    for (int y = 0; y < rgb.height(); ++y) {
-        std::memcpy(out.rgb.data() + y * rowBytes, rgb.constScanLine(y), rowBytes);
-    }
-}
-
 // Transparent pixels are laid over white, the colour of an empty page.
-void CopyOverWhite(const QImage& image, DecodedPicture& out) {
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    std::uint8_t* target = out.rgb.data();
-    for (int y = 0; y < rgba.height(); ++y) {
-        const std::uint8_t* pixel = rgba.constScanLine(y);
-        for (int x = 0; x < rgba.width(); ++x, pixel += 4) {
-            const unsigned alpha = pixel[3];
-            for (int channel = 0; channel < 3; ++channel) {
-                *target++ = static_cast<std::uint8_t>(
-                    (pixel[channel] * alpha + 255 * (255 - alpha) + 127) / 255);
-            }
+void LayOverWhite(const std::uint8_t* rgba, std::uint8_t* rgb, int width) {
+    for (int x = 0; x < width; ++x, rgba += 4) {
+        const unsigned alpha = rgba[3];
+        for (int channel = 0; channel < 3; ++channel) {
+            *rgb++ = static_cast<std::uint8_t>((rgba[channel] * alpha + 255 * (255 - alpha) + 127) /
+                                               255);
         }
     }
 }
 
-}  // namespace
+// The rows of a decoded image as red, green, blue, converted a strip at a time: a whole copy in
+// another format would double the memory a large picture takes. Qt gives a null image for
+// memory it could not get; that is thrown as std::bad_alloc rather than read as black.
+class RgbRows {
+  public:
+    explicit RgbRows(const QImage& image)
+        : m_image(image), m_alpha(image.hasAlphaChannel()), m_row(std::size_t(image.width()) * 3) {}
 
-extern "C" int GlyphoriaQtDecode(const std::uint8_t* bytes, std::size_t size, DecodedPicture* out) {
-    SilenceQtOutsideApplications();
-    if (size == 0) return Refuse(PictureRefusal::NotAPicture);
-    if (size > static_cast<std::size_t>(INT_MAX)) return Refuse(PictureRefusal::Unsupported);
+    const std::uint8_t* operator()(int row) {
+        if (m_strip.isNull() || row < m_first || row >= m_first + m_strip.height()) Convert(row);
+        const std::uint8_t* line = m_strip.constScanLine(row - m_first);
+        if (!m_alpha) return line;
+        LayOverWhite(line, m_row.data(), m_image.width());
+        return m_row.data();
+    }
+
+  private:
+    void Convert(int first) {
+        m_first = first;
+        const int rows = std::min(kStripRows, m_image.height() - first);
+        m_strip = m_image.copy(0, first, m_image.width(), rows)
+                      .convertToFormat(m_alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+        if (m_strip.isNull()) throw std::bad_alloc();
+    }
+
+    const QImage& m_image;
+    const bool m_alpha;
+    std::vector<std::uint8_t> m_row;
+    QImage m_strip;
+    int m_first = 0;
+};
+
+PictureRefusal Decode(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
+                      DecodedPicture& out) {
+    if (size == 0) return PictureRefusal::NotAPicture;
+    if (size > static_cast<std::size_t>(INT_MAX)) return PictureRefusal::TooLarge;
     QByteArray data =
         QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
     QBuffer buffer(&data);
@@ -87,32 +114,41 @@ extern "C" int GlyphoriaQtDecode(const std::uint8_t* bytes, std::size_t size, De
     const char* kind = PictureKind(bytes, size);
     QImageReader reader(&buffer, kind != nullptr ? QByteArray(kind) : QByteArray());
     reader.setAutoTransform(true);
-    reader.setAllocationLimit(kAllocationLimitMb);
-    if (!reader.canRead()) return Refuse(RefusalFor(reader.error()));
+    reader.setAllocationLimit(static_cast<int>(limits.memoryBudget >> 20));
+    if (!reader.canRead()) return RefusalFor(reader.error());
 
-    QSize decodeSize = reader.size();
-    if (decodeSize.isValid() && reader.format() == "jpeg") {
-        decodeSize = ReducedJpegSize(decodeSize, SwapsSides(reader));
-        reader.setScaledSize(decodeSize);
+    const QSize declared = reader.size();
+    if (CheckDeclaredSize({declared.width(), declared.height()}, kQtBytesPerPixel, limits) !=
+        PictureRefusal::None) {
+        return PictureRefusal::TooLarge;
     }
-    if (decodeSize.isValid() &&
-        std::int64_t{decodeSize.width()} * decodeSize.height() > kMaxDecodedPixels) {
-        return Refuse(PictureRefusal::Unsupported);
-    }
-    const QSize shown = SwapsSides(reader) ? reader.size().transposed() : reader.size();
+    const bool reduced = declared.isValid() && reader.format() == "jpeg";
+    if (reduced) reader.setScaledSize(ReducedJpegSize(declared, SwapsSides(reader)));
+    const QSize shown = SwapsSides(reader) ? declared.transposed() : declared;
     QImage image;
-    if (!reader.read(&image)) return Refuse(RefusalFor(reader.error()));
-    if (image.isNull()) return Refuse(PictureRefusal::Damaged);
+    if (!reader.read(&image)) return RefusalForFailedRead(reader, declared);
+    if (image.isNull()) return PictureRefusal::Damaged;
 
-    out->width = image.width();
-    out->height = image.height();
-    out->originalWidth = shown.isValid() ? shown.width() : image.width();
-    out->originalHeight = shown.isValid() ? shown.height() : image.height();
-    out->rgb.assign(static_cast<std::size_t>(out->width) * out->height * 3, 0);
-    if (image.hasAlphaChannel()) {
-        CopyOverWhite(image, *out);
-    } else {
-        CopyOpaque(image, *out);
+    const PictureSize decoded{image.width(), image.height()};
+    RgbRows rows(image);
+    out.rgb = FitRows(decoded, [&rows](int row) { return rows(row); });
+    const PictureSize fitted = FittedSize(decoded);
+    out.width = fitted.width;
+    out.height = fitted.height;
+    // The reader's size of a GIF is its first frame's, not the screen's that the image has.
+    out.originalWidth = reduced ? shown.width() : image.width();
+    out.originalHeight = reduced ? shown.height() : image.height();
+    return PictureRefusal::None;
+}
+
+}  // namespace
+
+extern "C" int GlyphoriaQtDecode(const std::uint8_t* bytes, std::size_t size,
+                                 const PictureLimits* limits, DecodedPicture* out) {
+    SilenceQtOutsideApplications();
+    try {
+        return Refuse(Decode(bytes, size, *limits, *out));
+    } catch (const std::bad_alloc&) {
+        return Refuse(PictureRefusal::NoMemory);
     }
-    return Refuse(PictureRefusal::None);
 }

@@ -7,16 +7,25 @@
 #include <cstdint>
 
 #include "picture/decoded_picture.h"
+#include "picture/picture_limits.h"
 
 // Decodes `size` bytes of any picture kind Qt's image readers know (PNG, JPEG, WebP, GIF first
-// frame, TIFF, every BMP kind, PPM, ...) into `out` as top-down RGB: orientation tags applied,
-// transparency laid over white. Large JPEG files are shrunk while decoding, never below their
-// fitted size; everything else comes at its own size (the caller fits it). Memory is capped:
-// a picture that would need more is refused as Unsupported. Returns the PictureRefusal as int
-// (0 = decoded). Safe to call from any one thread at a time; needs no application object.
-extern "C" int GlyphoriaQtDecode(const std::uint8_t* bytes, std::size_t size, DecodedPicture* out);
+// frame, TIFF, every BMP kind, PPM, ...) into `out` as top-down RGB fitted inside 800 x 600:
+// orientation tags applied, transparency laid over white; large JPEG files are shrunk while
+// decoding, never below their fitted size. Within `limits`: a declared size beyond them is
+// refused as TooLarge before decoding, and Qt allocates no more than the budget. Memory the
+// system cannot give is a NoMemory refusal. The caller hands over only whole files (see
+// declared_picture.h): Qt's readers complete some cut pictures. Returns the PictureRefusal as
+// int (0 = decoded). Safe to call from any one thread at a time; needs no application object.
+extern "C" int GlyphoriaQtDecode(const std::uint8_t* bytes, std::size_t size,
+                                 const PictureLimits* limits, DecodedPicture* out);
 
-using QtDecodeFunction = int (*)(const std::uint8_t* bytes, std::size_t size, DecodedPicture* out);
+using QtDecodeFunction = int (*)(const std::uint8_t* bytes, std::size_t size,
+                                 const PictureLimits* limits, DecodedPicture* out);
+
+// Qt holds a decoded picture in at most 4 bytes a pixel (8-bit formats); deeper ones are bounded
+// by the allocation limit.
+inline constexpr int kQtBytesPerPixel = 4;
 
 inline constexpr char kQtDecodeSymbol[] = "GlyphoriaQtDecode";
 inline constexpr char kQtDecodeLibrary[] = "libglyphoria_qtdecode.so";

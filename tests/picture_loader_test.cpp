@@ -20,6 +20,7 @@
 #include "picture/qt_decoder_link.h"
 #include "tests/bmp_fixture.h"
 #include "tests/conversion_fixture.h"
+#include "tests/picture_files.h"
 #include "tests/run_program.h"
 #include "tests/test_folder.h"
 
@@ -31,22 +32,6 @@ class LinkedDecoder : public ::testing::Environment {
     void SetUp() override { SetQtDecoder(&GlyphoriaQtDecode); }
 };
 const auto* const kLinkedDecoder = ::testing::AddGlobalTestEnvironment(new LinkedDecoder);
-
-void Convert(const std::vector<std::string>& args) {
-    const auto result = RunProgram(args);
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-}
-
-// ImageMagick writes `source` as `target` with the given options (argument lists, no shell).
-std::string MakeWithImageMagick(const std::string& source, std::vector<std::string> options,
-                                const std::string& target) {
-    const std::string path = WriteTempFile(target.substr(target.find(':') + 1), {});
-    std::vector<std::string> args = {"convert", source};
-    args.insert(args.end(), options.begin(), options.end());
-    args.push_back(target.substr(0, target.find(':') + 1) + path);
-    Convert(args);
-    return path;
-}
 
 // A plasma picture reduced to `colors` colours (2 colours: black and white), as a PPM file.
 std::string SourcePicture(int colors, int width, int height) {
@@ -242,7 +227,8 @@ TEST(PictureLoader, JpegDecodesLikeQtsReader) {
         const std::vector<std::uint8_t> bytes = WithOrientation(jpeg, orientation);
         const PictureResult direct = DecodePictureBytes(bytes);
         DecodedPicture viaQt;
-        ASSERT_EQ(GlyphoriaQtDecode(bytes.data(), bytes.size(), &viaQt), 0);
+        const PictureLimits limits;
+        ASSERT_EQ(GlyphoriaQtDecode(bytes.data(), bytes.size(), &limits, &viaQt), 0);
         FitPicture(viaQt);
         ASSERT_TRUE(direct.picture);
         EXPECT_EQ(direct.picture->width, viaQt.width) << int{orientation};
@@ -250,6 +236,21 @@ TEST(PictureLoader, JpegDecodesLikeQtsReader) {
         EXPECT_EQ(direct.picture->originalWidth, viaQt.originalWidth) << int{orientation};
         EXPECT_TRUE(direct.picture->rgb == viaQt.rgb) << int{orientation};
     }
+}
+
+// CMYK photographs, which used to go to Qt, are decoded directly too, with Qt's colours.
+TEST(PictureLoader, CmykJpegDecodesLikeQtsReader) {
+    const std::string path = WriteTempFile("qt-same-cmyk.jpg", {});
+    Convert({"convert", "-seed", "6", "-size", "1000x700", "plasma:", "-colorspace", "CMYK", path});
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+    const PictureResult direct = DecodePictureBytes(bytes);
+    DecodedPicture viaQt;
+    const PictureLimits limits;
+    ASSERT_EQ(GlyphoriaQtDecode(bytes.data(), bytes.size(), &limits, &viaQt), 0);
+    ASSERT_TRUE(direct.picture);
+    EXPECT_EQ(direct.picture->width, viaQt.width);
+    EXPECT_EQ(direct.picture->height, viaQt.height);
+    EXPECT_TRUE(direct.picture->rgb == viaQt.rgb);
 }
 
 TEST(PictureLoader, AnimatedGifGivesItsFirstFrame) {
@@ -279,43 +280,6 @@ TEST(PictureLoader, TransparencyIsLaidOverWhite) {
     EXPECT_EQ(opaque, (std::vector<std::uint8_t>{10, 20, 30}));
 }
 
-std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size) {
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
-    }
-    return ~crc;
-}
-
-void PushBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-void PushChunk(std::vector<std::uint8_t>& bytes, const char* type,
-               const std::vector<std::uint8_t>& data) {
-    PushBigEndian(bytes, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = bytes.size();
-    bytes.insert(bytes.end(), type, type + 4);
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    PushBigEndian(bytes, Crc32(bytes.data() + start, bytes.size() - start));
-}
-
-// A well-formed PNG start declaring `width` x `height`: header chunk, the first bytes of image
-// data, end chunk. Decoding it in full would need `width` x `height` x 4 bytes.
-std::vector<std::uint8_t> PngDeclaring(std::uint32_t width, std::uint32_t height) {
-    std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> header;
-    PushBigEndian(header, width);
-    PushBigEndian(header, height);
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
-    PushChunk(bytes, "IHDR", header);
-    PushChunk(bytes, "IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00});
-    PushChunk(bytes, "IEND", {});
-    return bytes;
-}
-
 struct RefusalCase {
     const char* name;
     std::string path;
@@ -342,7 +306,7 @@ TEST(PictureLoader, RefusalsSayWhy) {
         {"empty", WriteTempFile("refusals/empty.png", {}), PictureRefusal::NotAPicture},
         {"truncated PNG", WriteTempFile("refusals/cut.png", cut), PictureRefusal::Damaged},
         {"huge PNG", WriteTempFile("refusals/huge.png", PngDeclaring(100000, 100000)),
-         PictureRefusal::Unsupported},
+         PictureRefusal::TooLarge},
         {"HEIF",
          WriteTempFile("refusals/photo.heic",
                        {0, 0, 0, 24, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0}),

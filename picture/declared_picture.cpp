@@ -1,0 +1,246 @@
+#include "picture/declared_picture.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string_view>
+
+#include "picture/byte_reader.h"
+#include "picture/gif_pixel_count.h"
+#include "picture/picture_signature.h"
+
+namespace {
+
+constexpr DeclaredPicture kCut{{}, false};
+
+int Side(std::int64_t length) {
+    return static_cast<int>(std::clamp<std::int64_t>(length, 0, INT_MAX));
+}
+
+PictureSize Canvas(std::int64_t width, std::int64_t height) {
+    return {Side(width < 0 ? -width : width), Side(height < 0 ? -height : height)};
+}
+
+// --- BMP ---
+
+constexpr std::uint32_t kBmpRle8 = 1, kBmpRle4 = 2;
+constexpr std::uint32_t kOs2InfoSize = 12;
+
+// Walks an RLE stream from `at`: whole when it reaches its end-of-picture code, or has ended
+// every one of its `rows` lines, before the file ends.
+bool RleStreamIsWhole(const ByteReader& file, std::size_t at, std::int64_t rows, bool fourBit) {
+    std::int64_t linesEnded = 0;
+    while (file.Has(at, 2)) {
+        const std::uint32_t count = file.U8(at), code = file.U8(at + 1);
+        at += 2;
+        if (count > 0) continue;  // a run of one colour
+        if (code == 0 && ++linesEnded >= rows) return true;
+        if (code == 1) return true;
+        if (code == 2) {  // move right and down
+            if (file.Has(at, 2)) linesEnded += file.U8(at + 1);
+            at += 2;
+        } else if (code > 2) {  // `code` pixels stored as they are, padded to 16 bits
+            const std::size_t bytes = fourBit ? (code + 1) / 2 : code;
+            at += (bytes + 1) / 2 * 2;
+        }
+    }
+    return false;
+}
+
+// Uncompressed rows (also with bit fields) from `start`; the last row may lack its padding.
+bool BmpRowsAreWhole(const ByteReader& file, std::size_t start, PictureSize canvas, int depth) {
+    const std::int64_t rowBits = std::int64_t{canvas.width} * depth;
+    const auto rowLength = static_cast<std::uint64_t>((rowBits + 31) / 32 * 4);
+    const std::uint64_t lastRow = static_cast<std::uint64_t>((rowBits + 7) / 8);
+    if (!file.Has(start, lastRow) || rowLength == 0) return rowBits == 0;
+    const std::uint64_t room = file.size - start - lastRow;
+    return static_cast<std::uint64_t>(canvas.height - 1) <= room / rowLength;
+}
+
+DeclaredPicture ReadBmp(const ByteReader& file) {
+    if (!file.Has(0, 30)) return kCut;
+    const std::uint32_t pixelStart = file.U32(10);
+    const bool os2 = file.U32(14) == kOs2InfoSize;
+    if (!os2 && !file.Has(0, 34)) return kCut;
+    const DeclaredPicture declared{os2 ? Canvas(file.U16(18), file.U16(20))
+                                       : Canvas(static_cast<std::int32_t>(file.U32(18)),
+                                                static_cast<std::int32_t>(file.U32(22))),
+                                   true};
+    const auto depth = static_cast<int>(file.U16(os2 ? 24 : 28));
+    const std::uint32_t compression = os2 ? 0 : file.U32(30);
+    if (pixelStart >= file.size) return {declared.canvas, false};
+    if (compression == kBmpRle8 || compression == kBmpRle4) {
+        return {declared.canvas, RleStreamIsWhole(file, pixelStart, declared.canvas.height,
+                                                  compression == kBmpRle4)};
+    }
+    if (declared.canvas.height == 0) return declared;
+    return {declared.canvas, BmpRowsAreWhole(file, pixelStart, declared.canvas, depth)};
+}
+
+// --- PNG ---
+
+// Every chunk, from the header chunk to the end chunk, lies whole inside the file; so no chunk
+// claims more bytes than the file holds.
+DeclaredPicture ReadPng(const ByteReader& file) {
+    constexpr std::size_t kFirstChunk = 8, kChunkFrame = 12;
+    if (!file.Has(kFirstChunk, kChunkFrame + 8) ||
+        std::memcmp(file.data + kFirstChunk + 4, "IHDR", 4) != 0) {
+        return kCut;
+    }
+    const PictureSize canvas = Canvas(file.U32(16), file.U32(20));
+    for (std::size_t at = kFirstChunk; file.Has(at, kChunkFrame);) {
+        const std::uint32_t length = file.U32(at);
+        if (!file.Has(at, kChunkFrame + std::size_t{length})) break;
+        if (std::memcmp(file.data + at + 4, "IEND", 4) == 0) return {canvas, true};
+        at += kChunkFrame + length;
+    }
+    return {canvas, false};
+}
+
+// --- GIF ---
+
+// The bytes of the colour table a block's `flags` announce.
+std::size_t ColourTableBytes(std::uint32_t flags) {
+    return (flags & 0x80) != 0 ? std::size_t{3} << ((flags & 7) + 1) : 0;
+}
+
+// Skips data sub-blocks from `at` up to and past their empty terminator; false when the file
+// ends first.
+bool SkipSubBlocks(const ByteReader& file, std::size_t& at) {
+    while (file.Has(at, 1)) {
+        const std::uint32_t length = file.U8(at);
+        at += 1 + length;
+        if (length == 0) return true;
+    }
+    return false;
+}
+
+// The logical screen, which the decoder allocates whatever the frames' sizes, grown by the
+// first frame where that reaches beyond it; whole when the first frame's data blocks are and
+// decode to every one of its pixels.
+DeclaredPicture ReadGif(const ByteReader& file) {
+    constexpr std::uint8_t kExtension = 0x21, kFrame = 0x2C;
+    constexpr std::size_t kScreenEnd = 13, kFrameHeader = 9;
+    if (!file.Has(0, kScreenEnd)) return kCut;
+    PictureSize canvas{static_cast<int>(file.U16(6)), static_cast<int>(file.U16(8))};
+    std::size_t at = kScreenEnd + ColourTableBytes(file.U8(10));
+    while (file.Has(at, 2)) {
+        const std::uint32_t block = file.U8(at++);
+        if (block == kExtension) {
+            ++at;  // its label
+            if (!SkipSubBlocks(file, at)) break;
+        } else if (block == kFrame && file.Has(at, kFrameHeader)) {
+            canvas.width = std::max<int>(canvas.width, file.U16(at) + file.U16(at + 4));
+            canvas.height = std::max<int>(canvas.height, file.U16(at + 2) + file.U16(at + 6));
+            const std::uint64_t pixels = std::uint64_t{file.U16(at + 4)} * file.U16(at + 6);
+            const std::size_t codeSize = at + kFrameHeader + ColourTableBytes(file.U8(at + 8));
+            if (!file.Has(codeSize, 1)) break;
+            std::size_t end = codeSize + 1;
+            const bool whole = SkipSubBlocks(file, end) &&
+                               GifPixelCount(file, codeSize + 1,
+                                             static_cast<int>(file.U8(codeSize)), pixels) >= pixels;
+            return {canvas, whole};
+        } else {
+            break;
+        }
+    }
+    return {canvas, false};
+}
+
+// --- WebP ---
+
+// The canvas from the first chunk (extended, lossless or lossy); whole when the file holds
+// the container's declared length.
+DeclaredPicture ReadWebp(const ByteReader& file) {
+    constexpr std::size_t kRiffHeader = 8, kChunk = 12, kChunkData = 20;
+    if (!file.Has(0, kChunkData)) return kCut;
+    const bool whole = file.Has(kRiffHeader, file.U32(4));
+    const std::string_view kind(reinterpret_cast<const char*>(file.data + kChunk), 4);
+    PictureSize canvas;
+    if (kind == "VP8X" && file.Has(kChunkData + 4, 6)) {
+        canvas = Canvas(std::int64_t{file.U24(kChunkData + 4)} + 1,
+                        std::int64_t{file.U24(kChunkData + 7)} + 1);
+    } else if (kind == "VP8L" && file.Has(kChunkData + 1, 4)) {
+        const std::uint32_t bits = file.U32(kChunkData + 1);
+        canvas = Canvas((bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1);
+    } else if (kind == "VP8 " && file.Has(kChunkData + 6, 4)) {
+        canvas = Canvas(file.U16(kChunkData + 6) & 0x3FFF, file.U16(kChunkData + 8) & 0x3FFF);
+    }
+    return {canvas, whole};
+}
+
+// --- TIFF ---
+
+constexpr std::uint32_t kImageWidth = 256, kImageLength = 257;
+constexpr std::uint32_t kStripOffsets = 273, kStripByteCounts = 279;
+constexpr std::uint32_t kTileOffsets = 324, kTileByteCounts = 325;
+
+std::uint64_t TiffTypeSize(std::uint32_t type) {
+    constexpr std::uint8_t kSizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+    return type < std::size(kSizes) ? kSizes[type] : 0;
+}
+
+// One directory entry: where its values are and how they read.
+struct TiffEntry {
+    std::uint32_t tag = 0, type = 0;
+    std::uint64_t count = 0;
+    std::size_t values = 0;  // offset of the first value (inside the entry when they fit)
+    bool whole = false;      // every value lies inside the file
+
+    std::uint32_t Value(const ByteReader& file, std::uint64_t i) const {
+        return type == 3 ? file.U16(values + 2 * i) : file.U32(values + 4 * i);
+    }
+};
+
+TiffEntry ReadTiffEntry(const ByteReader& file, std::size_t at) {
+    TiffEntry entry{file.U16(at), file.U16(at + 2), file.U32(at + 4), at + 8, true};
+    const std::uint64_t bytes = entry.count * TiffTypeSize(entry.type);
+    if (bytes > 4) entry.values = file.U32(at + 8);
+    entry.whole = file.Has(entry.values, bytes);
+    return entry;
+}
+
+// Every strip (or tile) the offsets and byte counts name lies inside the file. Some old writers
+// leave the byte counts out (the decoder works them out); then every piece must start inside.
+bool TiffPiecesAreWhole(const ByteReader& file, const TiffEntry& offsets, const TiffEntry& counts) {
+    const bool counted = counts.count != 0;
+    if (counted && offsets.count != counts.count) return false;
+    for (std::uint64_t i = 0; i < offsets.count; ++i) {
+        if (!file.Has(offsets.Value(file, i), counted ? counts.Value(file, i) : 1)) return false;
+    }
+    return true;
+}
+
+// The first directory, which is the picture the decoder reads.
+DeclaredPicture ReadTiff(const ByteReader& file) {
+    const std::size_t directory = file.Has(0, 8) ? file.U32(4) : 0;
+    if (!file.Has(directory, 2) || directory == 0) return kCut;
+    const std::uint32_t entries = file.U16(directory);
+    if (!file.Has(directory + 2, std::size_t{entries} * 12)) return kCut;
+    std::int64_t width = 0, height = 0;
+    TiffEntry offsets, counts;
+    bool whole = true;
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        const TiffEntry entry = ReadTiffEntry(file, directory + 2 + i * 12);
+        whole = whole && entry.whole;
+        if (!entry.whole || entry.count == 0) continue;
+        if (entry.tag == kImageWidth) width = entry.Value(file, 0);
+        if (entry.tag == kImageLength) height = entry.Value(file, 0);
+        if (entry.tag == kStripOffsets || entry.tag == kTileOffsets) offsets = entry;
+        if (entry.tag == kStripByteCounts || entry.tag == kTileByteCounts) counts = entry;
+    }
+    return {Canvas(width, height), whole && TiffPiecesAreWhole(file, offsets, counts)};
+}
+
+}  // namespace
+
+DeclaredPicture ReadDeclaredPicture(const std::uint8_t* bytes, std::size_t size) {
+    const std::string_view kind = PictureKind(bytes, size) ? PictureKind(bytes, size) : "";
+    const ByteReader littleEndian{bytes, size, false};
+    if (kind == "bmp") return ReadBmp(littleEndian);
+    if (kind == "png") return ReadPng({bytes, size, true});
+    if (kind == "gif") return ReadGif(littleEndian);
+    if (kind == "webp") return ReadWebp(littleEndian);
+    if (kind == "tiff") return ReadTiff({bytes, size, bytes[0] == 'M'});
+    return {};
+}

@@ -1,0 +1,24 @@
+// What a picture file declares about itself, read from its headers before any decoder sees it:
+// the canvas it asks for, and whether its data is all there. Decoders are handed only files
+// whose data is whole, so none of them completes a cut picture with invented pixels, and the
+// canvas is checked against the limits before anything is allocated for it.
+//
+// Read here: BMP (every kind: uncompressed rows, RLE streams), PNG (every chunk), GIF (the
+// logical screen and the first frame), WebP (the canvas and the RIFF container), TIFF (the
+// first directory, its strips or tiles). JPEG is left to libjpeg, which reports both itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "picture/picture_fit.h"
+
+struct DeclaredPicture {
+    // The whole canvas the headers declare; 0 x 0 when not read here. Sides beyond INT_MAX
+    // are given as INT_MAX.
+    PictureSize canvas;
+    // False when the file ends before the data its headers describe.
+    bool whole = true;
+};
+
+DeclaredPicture ReadDeclaredPicture(const std::uint8_t* bytes, std::size_t size);
