@@ -2,6 +2,7 @@
 // the converter wait for the end, and the results are those of a conversion on the window's
 // thread.
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -178,6 +179,7 @@ class ConversionThreadTest : public QObject {
         QVERIFY(StartHeldGo(started, m_picture));
         QCOMPARE(RecentFileActions(started.Frame()).size(), 1);
         QCOMPARE(NotInState(started.Frame(), false), QStringList());
+        QVERIFY(QGuiApplication::overrideCursor());  // the wait cursor
         // What the disabled controls cannot reach is refused too: opening a file, and the watch
         // on the loaded file, which waits for the end.
         const std::string other = MakePlainBmp("other.bmp", 14, 14, Qt::red);
@@ -191,6 +193,7 @@ class ConversionThreadTest : public QObject {
         held.Release();
         QVERIFY(WaitForConversionEnd());
         QCOMPARE(NotInState(started.Frame(), true), QStringList());
+        QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(recorder.Texts(), QStringList{"Bmp图被别的程序改动过了，要更新吗？"});
         QCOMPARE(g_view->m_converter.m_srcWidth, 42);  // the other picture was not opened
     }
