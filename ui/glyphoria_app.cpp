@@ -89,6 +89,9 @@ void CGlyphoriaApp::WriteRecentFiles() {
 }
 
 bool CGlyphoriaApp::OpenDocumentFile(const QString& path) {
+    // Loading would reach the converter that a running conversion uses; a file dropped
+    // meanwhile is not opened.
+    if (m_frame->View()->IsConverting()) return false;
     if (IsSameFile(path, m_document->GetPathName())) {
         m_frame->raise();
         m_frame->activateWindow();

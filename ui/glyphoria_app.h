@@ -23,7 +23,7 @@ class CGlyphoriaApp {
     void ExitInstance();
 
     // Opens a file as File Open does. Choosing the file already open only brings the window
-    // forward.
+    // forward. While a conversion runs nothing is opened (false, no message).
     bool OpenDocumentFile(const QString& path);
     void OnFileOpen();
     void OnOpenRecentFile(int index);

@@ -79,9 +79,7 @@ void CGlyphoriaView::OnInitialUpdate() {
     UpdateData(false);
     if (!g_firstInit) return;
     g_firstInit = false;
-    m_converter.SetStatusSink([](const char* text) {
-        if (g_app != nullptr) g_app->ShowStatus(text);
-    });
+    m_converter.SetStatusSink([this](const char* text) { ShowConverterStatus(text); });
     m_converter.Initialize(BuiltInFontBlock());
     OnPresetBlocks();
     for (int id : kStagedControls) EnableWindow(id, false);

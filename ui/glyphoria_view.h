@@ -4,17 +4,33 @@
 //   view_display.cpp     drawing the picture area and the three view-mode radio buttons
 //   view_loading.cpp     loading a picture and watching it for changes on disk
 //   view_commands.cpp    GO and the export commands
+//   view_conversion.cpp  GO's conversion on a thread of its own, and what the form does meanwhile
 #pragma once
 
+#include <QPointer>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/converter.h"
 #include "res/ui/form_template.h"
+#include "ui/background_task.h"
 #include "ui/platform/form_view.h"
+#include "ui/platform/wait_cursor.h"
 
 class QAbstractButton;
+
+// The form's controls whose commands reach the converter or the working files it writes (the
+// clear button goes with the presets): disabled while a conversion runs.
+inline constexpr std::array<int, 15> kConverterControls{ctl::kGo,           ctl::kOpen,
+                                                        ctl::kPresetSingle, ctl::kPresetTriangles,
+                                                        ctl::kPresetBlocks, ctl::kPresetMoreBlocks,
+                                                        ctl::kClearCharset, ctl::kCopy,
+                                                        ctl::kFtermCopy,    ctl::kAnsi,
+                                                        ctl::kSaveBmp,      ctl::kSaveAscii,
+                                                        ctl::kShowLoaded,   ctl::kShowGrid,
+                                                        ctl::kShowAscii};
 
 class CGlyphoriaView : public CFormView {
   public:
@@ -45,6 +61,12 @@ class CGlyphoriaView : public CFormView {
     void OnSaveBmp();
     void OnSaveAscii();
 
+    // True while GO's conversion runs on its thread: the converter is then that thread's alone.
+    bool IsConverting() const { return m_conversion.Running(); }
+    // Shows a progress text of the converter in the status line. Called on another thread, the
+    // text is shown on this one, in the order the texts came.
+    void ShowConverterStatus(const char* text);
+
     CConverter m_converter;
     int m_viewMode = -1;
     std::int64_t m_fileTime = 0;
@@ -71,7 +93,29 @@ class CGlyphoriaView : public CFormView {
     // Shows the size in characters of the art of the last scaling in the status line, or
     // clears it (`shown` false) when no art belongs to the shown picture.
     void ShowArtSize(bool shown = true);
+    // Builds the display buffer from the converter's picture for the view mode.
+    void RebuildDisplay();
     void SaveWorkingFile(const char* fileName, const char* filter, const char* suffix);
+    // Runs the converter on its thread; the form waits for it with the converter's controls
+    // disabled, and OnConversionEnded follows on this thread.
+    void StartConversion(const std::string& ansPath, const std::string& bmpPath);
+    void OnConversionEnded(bool converted);
+    // The message of a failed conversion, or the art of a successful one with its controls.
+    void ShowConversionResult(bool converted);
+    // Disables the controls and commands that reach the converter or its working files, with
+    // the wait cursor; Release gives them back the states they had.
+    void HoldConverterControls();
+    void ReleaseConverterControls();
+
+    // Declared after m_converter, so that it is destroyed first: a running conversion ends
+    // before the converter goes.
+    CBackgroundTask m_conversion;
+    std::optional<CWaitCursor> m_waitCursor;
+    QPointer<QWidget> m_focusBeforeConversion;
+    QPointer<QWidget> m_focusDuringConversion;
+    std::array<bool, kConverterControls.size()> m_enabledBeforeConversion{};
+    bool m_displayShowsPicture = false;  // whether the display buffer holds a picture to draw
+    bool m_changeWatchMissed = false;    // the window was activated during a conversion
 };
 
 extern CGlyphoriaView* g_view;  // the one view, set by its constructor

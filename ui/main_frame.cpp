@@ -199,6 +199,12 @@ void CMainFrame::ResizeParentToFit() {
          free.y() + (free.height() - fitted.height() - titleRoom) / 2);
 }
 
+void CMainFrame::EnableConverterCommands(bool enable) {
+    for (int id : {cmd::kFileOpen, cmd::kFilePrint, cmd::kViewPerceptualMatch})
+        m_actions[id]->setEnabled(enable);
+    for (QAction* recent : m_recentActions) recent->setEnabled(enable);
+}
+
 QAction* CMainFrame::Action(int id) const {
     const auto found = m_actions.find(id);
     return found == m_actions.end() ? nullptr : found->second;

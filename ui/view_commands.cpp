@@ -12,7 +12,6 @@
 #include "ui/platform/message_box.h"
 #include "ui/platform/shell_open.h"
 #include "ui/platform/visible_text.h"
-#include "ui/platform/wait_cursor.h"
 #include "ui/platform/working_files.h"
 
 namespace {
@@ -45,11 +44,10 @@ void CGlyphoriaView::OnGo() {
     if (working.check == WorkingFilesCheck::FileNotSafe) {
         return WarnAboutFile(texts::kWorkingFileUnsafe, working.refusedPath);
     }
-    bool converted = false;
-    {
-        CWaitCursor wait;
-        converted = m_converter.Run(working.directory + kAnsName, working.directory + kBmpName);
-    }
+    StartConversion(working.directory + kAnsName, working.directory + kBmpName);
+}
+
+void CGlyphoriaView::ShowConversionResult(bool converted) {
     if (!converted) return Warn(texts::kConversionFailed);
     CheckRadioButton(ctl::kShowLoaded, ctl::kShowAscii, ctl::kShowAscii);
     m_viewMode = display::kAscii;

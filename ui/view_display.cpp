@@ -10,8 +10,14 @@
 #include "ui/platform/printing.h"
 
 void CGlyphoriaView::OnDraw(QPainter& painter) {
-    if (!BuildDisplay(m_viewMode, m_converter, palette().color(QPalette::Base))) return;
-    painter.drawImage(display::kOrigin, DisplayImage());
+    // During a conversion the converter's pictures belong to its thread; the display buffer
+    // keeps what was built from them before it started.
+    if (!IsConverting()) RebuildDisplay();
+    if (m_displayShowsPicture) painter.drawImage(display::kOrigin, DisplayImage());
+}
+
+void CGlyphoriaView::RebuildDisplay() {
+    m_displayShowsPicture = BuildDisplay(m_viewMode, m_converter, palette().color(QPalette::Base));
 }
 
 void CGlyphoriaView::OnShowLoaded() {

@@ -57,6 +57,10 @@ void CGlyphoriaView::OnOpen() {
 
 void CGlyphoriaView::OnActivateView(bool activate) {
     if (!activate || m_path.empty()) return;
+    if (IsConverting()) {  // a reload would reach the converter; the watch runs at the end
+        m_changeWatchMissed = true;
+        return;
+    }
     const auto time = LastWriteTime(m_path);
     if (!time || *time == m_fileTime) return;
     // Remember the new time before asking, so that No holds until the file changes again and

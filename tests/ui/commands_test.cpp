@@ -29,26 +29,6 @@ QColor Stripes(int row, int column) {
     return QColor(column * 9 % 256, row * 7 % 256, 160);
 }
 
-void SetColors(const QList<int>& entries) {
-    for (int k = 0; k < 16; ++k)
-        if (IsChecked(ctl::kFirstColor + k) != entries.contains(k)) Click(ctl::kFirstColor + k);
-}
-
-std::string WorkingFile(const char* name) {
-    return GetWorkingFilesDirectory() + name;
-}
-
-QByteArray FileBytes(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
-
-// Deactivates and activates the main window, as switching back from another program does.
-void SwitchBackTo(QWidget* frame) {
-    QApplication::setActiveWindow(nullptr);
-    QApplication::setActiveWindow(frame);
-}
-
 mode_t ModeOf(const std::string& path) {
     struct stat info {};
     lstat(path.c_str(), &info);
@@ -102,7 +82,7 @@ class CommandsTest : public QObject {
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
         SetColors(colors);
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         QCOMPARE(recorder.Texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(g_view->m_viewMode, message.isEmpty() ? 2 : 0);
         QCOMPARE(IsEnabled(ctl::kCopy), message.isEmpty());
@@ -118,20 +98,20 @@ class CommandsTest : public QObject {
         QVERIFY(!item->isChecked());
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
         SetColors({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         const QByteArray classic = FileBytes(WorkingFile("ascii.ans"));
 
         item->trigger();
         QVERIFY(item->isChecked());
         QCOMPARE(FileBytes(WorkingFile("ascii.ans")), classic);  // nothing converted yet
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         const QByteArray perceptual = FileBytes(WorkingFile("ascii.ans"));
         QVERIFY(perceptual != classic);
         QCOMPARE(perceptual.count("\r\n"), classic.count("\r\n"));
 
         item->trigger();
         QVERIFY(!item->isChecked());
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         QCOMPARE(FileBytes(WorkingFile("ascii.ans")), classic);
         QVERIFY(recorder.Texts().isEmpty());
     }
@@ -140,7 +120,7 @@ class CommandsTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         QVERIFY(started.Frame()->MessageText().startsWith("y:"));  // the band progress
         const QByteArray ans = FileBytes(WorkingFile("ascii.ans"));
         QVERIFY(ans.contains("\x1b\x1b["));
@@ -176,7 +156,7 @@ class CommandsTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         const std::string target = WriteTempFile("saved.bmp", {'o', 'l', 'd'});
         AnswerFileDialogs(QString::fromStdString(target));
         Click(ctl::kSaveBmp);
@@ -198,7 +178,7 @@ class CommandsTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         // A folder that cannot exist, since its parent is a regular file: fails also for root.
         const std::string blocker = WriteTempFile("blocker", {'x'});
         const QString target = QString::fromStdString(blocker + "/out.ans");
@@ -263,7 +243,7 @@ class CommandsTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         const std::string ans = WorkingFile("ascii.ans");
         const std::string aside = ans + ".aside";
         std::filesystem::rename(ans, aside);
@@ -299,7 +279,7 @@ class CommandsTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         const std::string path = WorkingFile(name.toUtf8().constData());
         const std::string other = WorkingFile(name == "ascii.ans" ? "ascii.bmp" : "ascii.ans");
         const QByteArray otherBefore = FileBytes(other);
@@ -316,7 +296,7 @@ class CommandsTest : public QObject {
         }
         const mode_t placed = ModeOf(path);
         SetColors({0, 1, 15});  // a different result, were anything written
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         const QString message = "“" + QString::fromStdString(path) +
                                 "”不是你自己的普通文件（可能是链接、管道或设备），不能替换。\n"
                                 "未写入任何文件。";
@@ -326,7 +306,7 @@ class CommandsTest : public QObject {
         if (kind == "stranger") QCOMPARE(FileBytes(path), QByteArray("someone's"));
         QCOMPARE(FileBytes(other), otherBefore);
         std::filesystem::remove(path);
-        Click(ctl::kGo);  // the user's own files are replaced as before
+        QVERIFY(ClickGo());  // the user's own files are replaced as before
         QCOMPARE(recorder.Texts().size(), 1);
         QVERIFY(S_ISREG(ModeOf(path)));
     }
@@ -341,10 +321,10 @@ class CommandsTest : public QObject {
             return mb::kIdOk;
         });
         TypeInto(ctl::kXRate, "abc");  // refused by the exchange, GO goes on
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         TypeInto(ctl::kXRate, "1");
         SetColors({3});  // refused by GO's colour check
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         SetMessageBoxHook(nullptr);
         QCOMPARE(busyAtMessage, std::vector<bool>({false, false}));
         QVERIFY(!QGuiApplication::overrideCursor());
@@ -354,7 +334,7 @@ class CommandsTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         // A stand-in opener first on the search path records where and on what it was started.
         QTemporaryDir bin;
         const QString record = bin.filePath("record");
@@ -388,7 +368,11 @@ class CommandsTest : public QObject {
         QTRY_COMPARE(QApplication::activePopupWidget(), fileMenu);
         fileMenu->close();
 
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
+        // Waiting for the conversion also handles the window system's late activation of the
+        // closed menu; the main window is made active again, as the user's return to it does.
+        started.Frame()->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), started.Frame());
         QApplication::clipboard()->clear();
         Control(ctl::kXRate)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
@@ -405,7 +389,7 @@ class CommandsTest : public QObject {
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));  // 42 x 28
         QCOMPARE(started.Frame()->ArtSizeText(), QString());
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         QCOMPARE(started.Frame()->ArtSizeText(), QString("6×2"));
         TypeInto(ctl::kXRate, "2.5");  // the grid view takes the rates as typed
         Click(ctl::kShowGrid);
@@ -423,7 +407,7 @@ class CommandsTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(path)));
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         MakePlainBmp("watched.bmp", 14, 14, Qt::green);
         Touch(path, 5);
         recorder.answer = mb::kIdYes;

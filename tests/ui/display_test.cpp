@@ -78,7 +78,7 @@ class DisplayTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         Open(started, MakeBmp("ascii.bmp", 28, 28, Stripes));
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         QVERIFY(recorder.messages.empty());
         QCOMPARE(g_view->m_viewMode, 2);
         for (int r : {0, 13, 27})

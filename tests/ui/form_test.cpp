@@ -194,7 +194,7 @@ class FormTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(picture)));
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         Click(ctl::kShowGrid);
         started.Frame()->activateWindow();
         Control(ctl::kCopy)->setFocus();
@@ -312,10 +312,10 @@ class FormTest : public QObject {
                  QString("--------- none mode 0"));  // failed load keeps the states
         QVERIFY(started.app.OpenDocumentFile(good));
         QCOMPARE(ControlStates(), QString("--E---EE- 1003 mode 0"));
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         QCOMPARE(ControlStates(), QString("EEEEEEEEE 1005 mode 2"));
         Click(ctl::kFirstColor + 15);  // untick bright white: one colour left
-        Click(ctl::kGo);
+        QVERIFY(ClickGo());
         QCOMPARE(recorder.Texts().last(), QString("请至少选择两种颜色！"));
         QCOMPARE(ControlStates(), QString("EEEEEEEEE 1005 mode 2"));  // failed GO changes nothing
         started.View()->OpenPicture(good.toStdString());              // a reload

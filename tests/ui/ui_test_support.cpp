@@ -16,6 +16,7 @@
 #include "ui/picture_display.h"
 #include "ui/platform/file_dialogs.h"
 #include "ui/platform/message_box.h"
+#include "ui/platform/working_files.h"
 
 MessageRecorder::MessageRecorder() : answer(mb::kIdYes) {
     SetMessageBoxHook([this](const QString& text, unsigned type) {
@@ -84,6 +85,34 @@ bool IsEnabled(int id) {
 
 bool IsChecked(int id) {
     return qobject_cast<QAbstractButton*>(Control(id))->isChecked();
+}
+
+void SetColors(const QList<int>& entries) {
+    for (int k = 0; k < 16; ++k)
+        if (IsChecked(ctl::kFirstColor + k) != entries.contains(k)) Click(ctl::kFirstColor + k);
+}
+
+bool WaitForConversionEnd() {
+    return QTest::qWaitFor([] { return !g_view->IsConverting(); }, kWaitBoundMilliseconds);
+}
+
+bool ClickGo() {
+    Click(ctl::kGo);
+    return WaitForConversionEnd();
+}
+
+void SwitchBackTo(QWidget* frame) {
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(frame);
+}
+
+std::string WorkingFile(const char* name) {
+    return GetWorkingFilesDirectory() + name;
+}
+
+QByteArray FileBytes(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
 std::string MakeBmp(const std::string& name, int width, int height,

@@ -2,7 +2,9 @@
 // recorder in place of message boxes and file dialogs, typing and clicking, small BMP files.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -54,6 +56,26 @@ void TypeInto(int id, const QString& text);
 QString TextOf(int id);
 bool IsEnabled(int id);
 bool IsChecked(int id);
+// Ticks exactly the colour boxes of these palette entries.
+void SetColors(const QList<int>& entries);
+
+// How long a test waits for a state before it fails: a safety net far beyond what any state
+// takes on a busy machine, never a measure of speed.
+inline constexpr int kWaitBoundMilliseconds = 120000;
+
+// Waits until the conversion that GO started has ended and its end has been handled: messages,
+// control states, view mode (at once when none runs). False when it has not ended within a bound
+// far beyond any conversion of a test picture.
+bool WaitForConversionEnd();
+// Clicks GO and waits for its conversion to end; false as WaitForConversionEnd.
+bool ClickGo();
+
+// Deactivates and activates the main window, as switching back from another program does.
+void SwitchBackTo(QWidget* frame);
+
+// A working file of the program ("ascii.ans", "ascii.bmp") in the folder GO writes to.
+std::string WorkingFile(const char* name);
+QByteArray FileBytes(const std::string& path);
 
 // A 24-bit BMP file of w x h pixels in a temporary folder, coloured by `color(row, column)`.
 std::string MakeBmp(const std::string& name, int width, int height,

@@ -1,0 +1,69 @@
+// GO's conversion on a thread of its own. Meanwhile the window goes on: it repaints (the picture
+// area keeps what it showed), takes the converter's progress texts into the status line, and
+// keeps every control and command that reaches the converter disabled until the end.
+#include <QApplication>
+#include <QThread>
+#include <utility>
+
+#include "ui/glyphoria_app.h"
+#include "ui/glyphoria_view.h"
+#include "ui/main_frame.h"
+
+namespace {
+
+void EnableFrameCommands(bool enable) {
+    if (g_app != nullptr && g_app->MainFrame() != nullptr)
+        g_app->MainFrame()->EnableConverterCommands(enable);
+}
+
+}  // namespace
+
+void CGlyphoriaView::StartConversion(const std::string& ansPath, const std::string& bmpPath) {
+    RebuildDisplay();  // what the picture area shows until the end
+    HoldConverterControls();
+    m_conversion.Start([this, ansPath, bmpPath] { return m_converter.Run(ansPath, bmpPath); },
+                       [this](bool converted) { OnConversionEnded(converted); });
+}
+
+void CGlyphoriaView::OnConversionEnded(bool converted) {
+    ReleaseConverterControls();
+    ShowConversionResult(converted);
+    // An activation during the conversion skipped the change watch; it runs now, as it would
+    // have after a GO that held the window.
+    if (std::exchange(m_changeWatchMissed, false)) OnActivateView(true);
+}
+
+void CGlyphoriaView::HoldConverterControls() {
+    m_waitCursor.emplace();
+    m_focusBeforeConversion = QApplication::focusWidget();
+    for (std::size_t i = 0; i < kConverterControls.size(); ++i) {
+        QWidget* control = GetDlgItem(kConverterControls[i]);
+        m_enabledBeforeConversion[i] = control->isEnabled();
+        control->setEnabled(false);
+    }
+    EnableFrameCommands(false);
+    m_focusDuringConversion = QApplication::focusWidget();
+}
+
+void CGlyphoriaView::ReleaseConverterControls() {
+    for (std::size_t i = 0; i < kConverterControls.size(); ++i)
+        EnableWindow(kConverterControls[i], m_enabledBeforeConversion[i]);
+    EnableFrameCommands(true);
+    // Disabling the focused button (GO) moved the focus on; it goes back unless the user has
+    // put it elsewhere meanwhile.
+    if (m_focusBeforeConversion && QApplication::focusWidget() == m_focusDuringConversion)
+        m_focusBeforeConversion->setFocus();
+    m_waitCursor.reset();
+}
+
+void CGlyphoriaView::ShowConverterStatus(const char* text) {
+    if (QThread::currentThread() == thread()) {
+        if (g_app != nullptr) g_app->ShowStatus(text);
+        return;
+    }
+    // Queued to this view: dropped if the view is gone, and shown before the conversion's end,
+    // which is queued after it.
+    QMetaObject::invokeMethod(
+        this, [this, shown = std::string(text)] { ShowConverterStatus(shown.c_str()); },
+        Qt::QueuedConnection);
+}
