@@ -135,16 +135,15 @@ int ConvertOne(CConverter& converter, const CliOptions& o) {
 }
 
 // Reports a refused picture of a batch, or writes its converted art; false when it failed.
-bool WriteBatchPicture(BatchPicture& converted, const std::string& picture, const CliOptions& o,
+bool WriteBatchPicture(BatchPicture& result, const std::string& picture, const CliOptions& o,
                        ProgressLine& progress) {
-    if (!converted.loaded) {
+    if (!result.loaded) {
         // The refusal starts on a line of its own.
-        if (!converted.refused.result.picture) progress.Finish();
-        ReportPictureRefusal(picture, converted.refused);
+        if (!result.refused.result.picture) progress.Finish();
+        ReportPictureRefusal(picture, result.refused);
         return false;
     }
-    return WriteConvertedPicture(converted.converter, converted.converted, o,
-                                 TargetsFor(o, picture));
+    return WriteConvertedPicture(result.converter, result.converted, o, TargetsFor(o, picture));
 }
 
 // One thread per core for decoding and converting together.
@@ -171,8 +170,8 @@ int ConvertMany(const CliOptions& o) {
     for (int i = 0; i < count; ++i) {
         const std::string& picture = o.picturePaths[static_cast<std::size_t>(i)];
         progress.ShowPicture(i + 1, count, std::filesystem::path(picture).filename().string());
-        BatchPicture& converted = batch.Wait(static_cast<std::size_t>(i));
-        failures += WriteBatchPicture(converted, picture, o, progress) ? 0 : 1;
+        BatchPicture& result = batch.Wait(static_cast<std::size_t>(i));
+        failures += WriteBatchPicture(result, picture, o, progress) ? 0 : 1;
     }
     return failures == 0 ? EXIT_SUCCESS : kExitFailure;
 }

@@ -17,15 +17,15 @@ namespace {
 const std::string kCli = std::string(GLYPHORIA_BUILD_DIR) + "/glyphoria-cli";
 const std::string kSample = std::string(GLYPHORIA_SOURCE_DIR) + "/samples/sample.bmp";
 
-struct BatchPicture {
+struct BatchInput {
     std::string name;  // the file name in the input folder
     bool refused;      // not a picture: its progress line ends before the refusal
 };
 
-// Pictures of several kinds and sizes. The large JPEG comes first and takes longest, so the
-// pictures after it are ready before it; the text file of "locked" cannot be written.
-const BatchPicture kPictures[] = {
-    {"photo.jpg", false},  {"notes.bmp", true},   {"sample.bmp", false}, {"locked.bmp", false},
+// Pictures of several kinds and sizes. The large JPEG comes first and takes longest, so that
+// pictures after it are mostly ready before it; the text file of "locked" cannot be written.
+const BatchInput kPictures[] = {
+    {"photo.jpg", false},  {"notes.bmp", true},   {"sample.bmp", false},  {"locked.bmp", false},
     {"banner.png", false}, {"missing.jpg", true}, {"palette.bmp", false},
 };
 
@@ -48,8 +48,10 @@ std::vector<std::string> MakePictures(const std::string& name) {
     write("palette.bmp", PatternFixture(8, 45, 30).Bytes());
     const std::string sample = write("sample.bmp", ReadFileBytes(kSample));
     const std::string folder = std::filesystem::path(sample).parent_path().string();
-    for (const auto& [file, size] : {std::pair{"photo.jpg", "1600x1000!"}, {"banner.png", "640x120!"}}) {
-        EXPECT_EQ(RunProgram({"convert", sample, "-resize", size, folder + "/" + file}).exitCode, 0);
+    for (const auto& [file, size] :
+         {std::pair{"photo.jpg", "1600x1000!"}, {"banner.png", "640x120!"}}) {
+        EXPECT_EQ(RunProgram({"convert", sample, "-resize", size, folder + "/" + file}).exitCode,
+                  0);
     }
     std::vector<std::string> paths;
     for (const auto& picture : kPictures) paths.push_back(folder + "/" + picture.name);
@@ -113,9 +115,9 @@ TEST(CliBatch, SameFilesMessagesAndStatusAsEachPictureAlone) {
         int expectedStatus = 0;
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             const std::string base = out + "/" + Stem(kPictures[i].name);
-            each.push_back(RunProgram(With({kCli, "--quiet"}, With(options, {"--ans", base + ".ans",
-                                                                              "--bmp", base + ".bmp",
-                                                                              pictures[i]}))));
+            each.push_back(RunProgram(With(
+                {kCli, "--quiet"},
+                With(options, {"--ans", base + ".ans", "--bmp", base + ".bmp", pictures[i]}))));
             said += each.back().err;
             if (each.back().exitCode != 0) expectedStatus = 1;
         }
@@ -124,7 +126,8 @@ TEST(CliBatch, SameFilesMessagesAndStatusAsEachPictureAlone) {
         std::filesystem::rename(out, alone);
 
         MakeOutputFolder(out);
-        const std::vector<std::string> batch = With(With({kCli}, options), With({"-d", out}, pictures));
+        const std::vector<std::string> batch =
+            With(With({kCli}, options), With({"-d", out}, pictures));
         const auto result = RunProgram(batch);
         EXPECT_EQ(result.exitCode, expectedStatus);
         EXPECT_EQ(result.err, said);
