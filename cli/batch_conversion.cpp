@@ -82,16 +82,18 @@ void BatchConversion::Work(const std::shared_ptr<Schedule>& schedule) {
 BatchConversion::BatchConversion(const std::vector<std::string>& paths,
                                  const ConversionSettings& settings, unsigned threads)
     : m_schedule(std::make_shared<Schedule>(paths, settings)) {
+    // The caller's thread is one of the budget, and no more threads take pictures than there are
+    // pictures; the threads a short batch leaves over convert each picture's bands.
+    const std::size_t pictureThreads = std::clamp<std::size_t>(paths.size(), 1, threads);
+    const int bandThreads = static_cast<int>(threads / pictureThreads);
     const std::size_t held = std::min<std::size_t>(paths.size(), std::size_t{threads} + 1);
     for (std::size_t i = 0; i < std::max<std::size_t>(held, 1); ++i) {
         auto slot = std::make_unique<Slot>();
         PrepareConverter(slot->picture.converter, settings);
-        slot->picture.converter.SetWorkerCount(1);
+        slot->picture.converter.SetWorkerCount(bandThreads);
         m_schedule->slots.push_back(std::move(slot));
     }
-    // The caller's thread is one of the budget; no more threads than pictures.
-    const std::size_t threadsUsed = std::min<std::size_t>(threads, paths.size());
-    for (std::size_t w = 1; w < threadsUsed; ++w) {
+    for (std::size_t w = 1; w < pictureThreads; ++w) {
         try {
             std::thread(Work, m_schedule).detach();
         } catch (const std::system_error&) {

@@ -3,10 +3,12 @@
 //
 // One thread budget serves decoding and converting: `threads` threads in all, the caller's
 // included. The others are worker threads that each take the next picture, decode it and convert
-// it; the caller, while the picture it waits for is not ready, takes the next picture itself. A
-// converter converts on one thread only (its worker count is 1), so no more threads run than the
-// budget. At most `threads` + 1 pictures are held at a time (decoding, converted, or being written
-// by the caller): a thread with no picture it may start waits rather than run further ahead.
+// it; the caller, while the picture it waits for is not ready, takes the next picture itself. With
+// at least as many pictures as threads each converter converts on its own thread alone (one band
+// worker); a shorter batch gives each converter the threads left over, so no more threads run
+// than the budget. At most `threads` + 1 pictures are held at a time (decoding, converted, or
+// being written by the caller): a thread with no picture it may start waits rather than run
+// further ahead.
 #pragma once
 
 #include <cstddef>
