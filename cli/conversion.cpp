@@ -66,6 +66,11 @@ bool ConvertLoadedPicture(CConverter& converter, const CliOptions& options,
                           const PictureTargets& targets, ProgressLine& progress) {
     const bool converted = ConvertLoaded(converter, options);
     progress.StopBands();
+    return WriteConvertedPicture(converter, converted, options, targets);
+}
+
+bool WriteConvertedPicture(CConverter& converter, bool converted, const CliOptions& options,
+                           const PictureTargets& targets) {
     if (converter.ScaleWasLimited()) {
         std::fprintf(stderr,
                      "glyphoria-cli: the art is cut at %d x %d characters; smaller rates keep the "

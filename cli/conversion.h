@@ -21,3 +21,9 @@ struct PictureTargets {
 // before anything is written or printed.
 bool ConvertLoadedPicture(CConverter& converter, const CliOptions& options,
                           const PictureTargets& targets, ProgressLine& progress);
+
+// The part of ConvertLoadedPicture after the conversion, for a picture converted elsewhere
+// (`converted`: what ConvertLoaded answered): says whether the art was cut or the conversion
+// failed, then writes the targets, with the same messages and answer.
+bool WriteConvertedPicture(CConverter& converter, bool converted, const CliOptions& options,
+                           const PictureTargets& targets);

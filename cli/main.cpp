@@ -1,12 +1,15 @@
 // glyphoria-cli: the command-line converter. The same engine calls as GO of the desktop program:
 // settings, character set, picture, the colour checks, then the conversion; for one picture or
-// for many into a folder.
+// for many into a folder, several at once.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "cli/batch_conversion.h"
 #include "cli/cli_options.h"
 #include "cli/conversion.h"
 #include "cli/interrupt_watcher.h"
@@ -122,6 +125,7 @@ std::string CheckAllTargets(const CliOptions& o) {
 }
 
 int ConvertOne(CConverter& converter, const CliOptions& o) {
+    PrepareConverter(converter, o);
     const std::string& picture = o.picturePaths.front();
     if (!LoadPictureInput(converter, picture, !o.quiet)) return kExitFailure;
     ProgressLine progress(o.quiet);
@@ -130,8 +134,26 @@ int ConvertOne(CConverter& converter, const CliOptions& o) {
     return converted ? EXIT_SUCCESS : kExitFailure;
 }
 
-// Converts every picture into --out-dir; a failed picture is reported and the others go on.
-int ConvertMany(CConverter& converter, const CliOptions& o) {
+// Reports a refused picture of a batch, or writes its converted art; false when it failed.
+bool WriteBatchPicture(BatchPicture& result, const std::string& picture, const CliOptions& o,
+                       ProgressLine& progress) {
+    if (!result.loaded) {
+        // The refusal starts on a line of its own.
+        if (!result.refused.result.picture) progress.Finish();
+        ReportPictureRefusal(picture, result.refused);
+        return false;
+    }
+    return WriteConvertedPicture(result.converter, result.converted, o, TargetsFor(o, picture));
+}
+
+// One thread per core for decoding and converting together.
+unsigned BatchThreads() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Converts every picture into --out-dir, several at once; each is reported and written in the
+// order of the pictures. A failed picture is reported and the others go on.
+int ConvertMany(const CliOptions& o) {
     std::error_code error;
     std::filesystem::create_directories(o.outDir, error);
     if (error) {
@@ -142,17 +164,14 @@ int ConvertMany(CConverter& converter, const CliOptions& o) {
     ProgressLine progress(o.quiet);
     // Every decoded photograph then reuses freed heap memory instead of fresh pages.
     PrepareHeapForPicture();
-    PicturePrefetcher pictures(o.picturePaths);
+    BatchConversion batch(o.picturePaths, o, BatchThreads());
     const int count = static_cast<int>(o.picturePaths.size());
     int failures = 0;
     for (int i = 0; i < count; ++i) {
         const std::string& picture = o.picturePaths[static_cast<std::size_t>(i)];
         progress.ShowPicture(i + 1, count, std::filesystem::path(picture).filename().string());
-        const PictureInput decoded = pictures.Take(static_cast<std::size_t>(i));
-        if (!decoded.result.picture) progress.Finish();  // the refusal starts on a line of its own
-        const bool converted = LoadPictureResult(converter, picture, decoded, false) &&
-                               ConvertLoadedPicture(converter, o, TargetsFor(o, picture), progress);
-        failures += converted ? 0 : 1;
+        BatchPicture& result = batch.Wait(static_cast<std::size_t>(i));
+        failures += WriteBatchPicture(result, picture, o, progress) ? 0 : 1;
     }
     return failures == 0 ? EXIT_SUCCESS : kExitFailure;
 }
@@ -166,8 +185,7 @@ int Convert(CConverter& converter, CliOptions o) {
     const std::string collision = CheckAllTargets(o);
     if (!collision.empty()) return UsageError(collision);
     o.artSize = size;
-    PrepareConverter(converter, o);
-    return o.outDir.empty() ? ConvertOne(converter, o) : ConvertMany(converter, o);
+    return o.outDir.empty() ? ConvertOne(converter, o) : ConvertMany(o);
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 #include "cli/bounded_input.h"
 #include "cli/cli_options.h"
@@ -37,14 +35,18 @@ PictureInput DecodePictureInput(const std::string& path) {
     return DecodeStandardInput();
 }
 
+void ReportPictureRefusal(const std::string& path, const PictureInput& input) {
+    const char* reason =
+        input.reason.empty() ? RefusalReason(input.result.refusal) : input.reason.c_str();
+    std::fprintf(stderr, "%s\nglyphoria-cli: %s: %s\n", texts::kLoadFailed,
+                 VisibleText(path).c_str(), reason);
+}
+
 bool LoadPictureResult(CConverter& converter, const std::string& path, const PictureInput& input,
                        bool showFit) {
     const PictureResult& result = input.result;
     if (!result.picture || !LoadDecodedPicture(converter, *result.picture)) {
-        const char* reason =
-            input.reason.empty() ? RefusalReason(result.refusal) : input.reason.c_str();
-        std::fprintf(stderr, "%s\nglyphoria-cli: %s: %s\n", texts::kLoadFailed,
-                     VisibleText(path).c_str(), reason);
+        ReportPictureRefusal(path, input);
         return false;
     }
     const std::string fit = FitDescription(*result.picture);
@@ -61,41 +63,4 @@ bool LoadPictureInput(CConverter& converter, const std::string& path, bool showF
     }
     PrepareHeapForPicture();
     return LoadPictureResult(converter, path, DecodePictureInput(path), showFit);
-}
-
-namespace {
-
-// Pictures decoding beyond the one being taken: one per further core, so that while the program
-// waits for a picture every core decodes one.
-std::size_t DecodesAhead() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 1 ? cores - 1 : 1;
-}
-
-}  // namespace
-
-PicturePrefetcher::PicturePrefetcher(const std::vector<std::string>& paths)
-    : m_paths(paths), m_decodesAhead(DecodesAhead()) {}
-
-PicturePrefetcher::~PicturePrefetcher() {
-    for (auto& decode : m_pending) {
-        if (decode.valid()) decode.wait();
-    }
-}
-
-void PicturePrefetcher::StartNextDecode() {
-    const std::string& path = m_paths[m_started++];
-    // A decode that cannot get a thread runs when its result is wanted instead.
-    try {
-        m_pending.push_back(std::async(std::launch::async, DecodePictureInput, path));
-    } catch (const std::system_error&) {
-        m_pending.push_back(std::async(std::launch::deferred, DecodePictureInput, path));
-    }
-}
-
-PictureInput PicturePrefetcher::Take(std::size_t i) {
-    while (m_started < m_paths.size() && m_started <= i + m_decodesAhead) StartNextDecode();
-    PictureInput result = m_pending.front().get();
-    m_pending.pop_front();
-    return result;
 }

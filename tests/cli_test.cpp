@@ -1,9 +1,7 @@
 // glyphoria-cli as a user runs it: conversions, failure texts and exit statuses.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <spawn.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -501,43 +499,6 @@ TEST(CliTargets, BatchOutputsThatLeadToAPictureAreRefused) {
     std::filesystem::create_symlink(folder + "/made.ans", folder + "/out/p1.ans");
     EXPECT_EQ(Cli({"-d", folder + "/out", picture}).exitCode, 0);
     EXPECT_GT(ReadFileBytes(folder + "/made.ans").size(), 0u);
-}
-
-// Runs the converter with standard error on a pseudo-terminal of `columns` x `rows`; what it
-// wrote there.
-std::string StandardErrorOnTerminal(const std::vector<std::string>& args, int columns = 80,
-                                    int rows = 24) {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return "no terminal";
-    winsize size{};
-    size.ws_col = static_cast<unsigned short>(columns);
-    size.ws_row = static_cast<unsigned short>(rows);
-    ::ioctl(master, TIOCSWINSZ, &size);
-    const std::string terminal = ::ptsname(master);
-    const std::string out = WriteTempFile("terminal.out", {});
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    std::string written;
-    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        char buffer[4096];
-        for (;;) {  // until the program ends and the terminal is drained
-            pollfd ready{master, POLLIN, 0};
-            if (::poll(&ready, 1, 2000) <= 0) break;
-            const ssize_t got = ::read(master, buffer, sizeof buffer);
-            if (got <= 0) break;
-            written.append(buffer, static_cast<std::size_t>(got));
-        }
-        ::waitpid(pid, nullptr, 0);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(master);
-    return written;
 }
 
 TEST(CliProgress, OneUpdatingLineOnATerminal) {

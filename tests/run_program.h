@@ -18,3 +18,8 @@ struct RunOptions {
 
 ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& input = {});
 ProgramResult RunProgram(const std::vector<std::string>& args, const RunOptions& options);
+
+// Runs a program with standard error on a new pseudo-terminal of `columns` x `rows` (standard
+// output goes to a file of its own): everything it wrote there, read until the program has ended.
+std::string StandardErrorOnTerminal(const std::vector<std::string>& args, int columns = 80,
+                                    int rows = 24);
