@@ -127,7 +127,7 @@ std::string CheckAllTargets(const CliOptions& o) {
 int ConvertOne(CConverter& converter, const CliOptions& o) {
     PrepareConverter(converter, o);
     const std::string& picture = o.picturePaths.front();
-    if (!LoadPictureInput(converter, picture, !o.quiet)) return kExitFailure;
+    if (!LoadPictureInput(converter, picture, !o.quiet, o)) return kExitFailure;
     ProgressLine progress(o.quiet);
     progress.FollowBands(converter);
     const bool converted = ConvertLoadedPicture(converter, o, TargetsFor(o, picture), progress);

@@ -14,11 +14,11 @@
 namespace {
 
 // All of standard input, read in bounded steps: beyond the limit it is refused at once.
-PictureInput DecodeStandardInput() {
+PictureInput DecodeStandardInput(const PictureLimits& limits) {
     const BoundedRead read = ReadAllWithin(STDIN_FILENO, kMaxPictureInputBytes);
     switch (read.status) {
         case BoundedReadStatus::Complete:
-            return {DecodePictureBytes(read.bytes), {}};
+            return {DecodePictureBytes(read.bytes, limits), {}};
         case BoundedReadStatus::TooLarge:
             return {{std::nullopt, PictureRefusal::Unsupported},
                     "too large: more than " + std::to_string(kMaxPictureInputBytes) + " bytes"};
@@ -30,9 +30,13 @@ PictureInput DecodeStandardInput() {
 
 }  // namespace
 
-PictureInput DecodePictureInput(const std::string& path) {
-    if (path != kStandardStream) return {DecodePictureFile(path), {}};
-    return DecodeStandardInput();
+PictureInput DecodePictureInput(const std::string& path, const PictureLimits& limits) {
+    PictureInput input = path != kStandardStream ? PictureInput{DecodePictureFile(path, limits), {}}
+                                                 : DecodeStandardInput(limits);
+    if (!input.result.picture && input.reason.empty()) {
+        input.reason = RefusalReason(input.result.refusal, limits);
+    }
+    return input;
 }
 
 void ReportPictureRefusal(const std::string& path, const PictureInput& input) {
@@ -54,13 +58,17 @@ bool LoadPictureResult(CConverter& converter, const std::string& path, const Pic
     return true;
 }
 
-bool LoadPictureInput(CConverter& converter, const std::string& path, bool showFit) {
-    // The loader tries the engine's reader first too, so this gives the same picture. The
-    // converter holds no picture yet and a refusal ends the program, so nothing in its raster
-    // needs keeping: rows are read straight into it.
+bool LoadPictureInput(CConverter& converter, const std::string& path, bool showFit,
+                      const ConversionSettings& settings) {
+    // The loader tries the engine's reader first too, so this gives the same picture.
     if (path != kStandardStream && converter.LoadPicture(path)) {
-        return true;
+        if (WithinPixelLimit(converter, settings)) return true;
+        const PictureLimits& limits = settings.pictureLimits;
+        ReportPictureRefusal(path, {{std::nullopt, PictureRefusal::TooLarge},
+                                    RefusalReason(PictureRefusal::TooLarge, limits)});
+        return false;
     }
     PrepareHeapForPicture();
-    return LoadPictureResult(converter, path, DecodePictureInput(path), showFit);
+    return LoadPictureResult(converter, path, DecodePictureInput(path, settings.pictureLimits),
+                             showFit);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/converter.h"
+#include "library/conversion_settings.h"
 #include "picture/picture_loader.h"
 
 // Largest picture read from standard input.
@@ -21,8 +22,9 @@ struct PictureInput {
     std::string reason;
 };
 
-// Decodes the picture at `path` (kStandardStream: standard input). Touches no converter state.
-PictureInput DecodePictureInput(const std::string& path);
+// Decodes the picture at `path` (kStandardStream: standard input) within `limits`; a refusal
+// carries its reason. Touches no converter state.
+PictureInput DecodePictureInput(const std::string& path, const PictureLimits& limits);
 
 // Says on standard error that the picture at `path` was refused: the program's message, then a
 // line naming the picture and the reason.
@@ -36,4 +38,5 @@ bool LoadPictureResult(CConverter& converter, const std::string& path, const Pic
 
 // Loads the picture at `path` on this thread: a BMP file the engine reads goes straight into the
 // converter without an intermediate copy; anything else is decoded and loaded as above.
-bool LoadPictureInput(CConverter& converter, const std::string& path, bool showFit);
+bool LoadPictureInput(CConverter& converter, const std::string& path, bool showFit,
+                      const ConversionSettings& settings);

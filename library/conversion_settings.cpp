@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::array<ConversionOption, 13> kOptions = {{
+constexpr std::array<ConversionOption, 14> kOptions = {{
     {"width", 'w', true, OptionSection::Size,
      "  -w, --width COLS        art exactly COLS columns wide, 2..1000 (odd COLS gives COLS-1)\n"},
     {"height", 'H', true, OptionSection::Size,
@@ -44,7 +44,13 @@ constexpr std::array<ConversionOption, 13> kOptions = {{
     {"cjk-width", 0, false, OptionSection::Conversion,
      "      --cjk-width         the terminal draws block and triangle characters two columns "
      "wide\n"},
+    {"max-pixels", 0, true, OptionSection::Conversion,
+     "      --max-pixels N      refuse pictures that declare more than N pixels, default "
+     "134217728\n"},
 }};
+
+// The largest --max-pixels: beyond it the decoders' memory budget refuses first anyway.
+constexpr long long kLargestPixelLimit = 1LL << 40;
 
 constexpr long kMaxCharsetFileBytes = 1L << 20;
 
@@ -56,13 +62,14 @@ bool ReadNumber(const std::string& text, double& value) {
     return *end == '\0' && errno == 0 && std::isfinite(value);
 }
 
-bool ReadInteger(const std::string& text, long long low, long long high, int& value) {
+template <class Integer>
+bool ReadInteger(const std::string& text, long long low, long long high, Integer& value) {
     if (text.empty()) return false;
     char* end = nullptr;
     errno = 0;
     const long long v = std::strtoll(text.c_str(), &end, 10);
     if (*end != '\0' || errno != 0 || v < low || v > high) return false;
-    value = static_cast<int>(v);
+    value = static_cast<Integer>(v);
     return true;
 }
 
@@ -155,7 +162,7 @@ std::string ApplyCharset(const std::string& name, const std::string& value,
 
 }  // namespace
 
-const std::array<ConversionOption, 13>& ConversionOptions() {
+const std::array<ConversionOption, 14>& ConversionOptions() {
     return kOptions;
 }
 
@@ -193,6 +200,11 @@ std::string ApplyConversionOption(std::string_view optionName, const std::string
             return shown + " needs classic or perceptual, not " + Quoted(value);
         }
         settings.colorMatch = value == "perceptual" ? ColorMatch::Perceptual : ColorMatch::Classic;
+    } else if (name == "max-pixels") {
+        if (!ReadInteger(value, 1, kLargestPixelLimit, settings.pictureLimits.maxPixels)) {
+            return shown + " needs a pixel count 1.." + std::to_string(kLargestPixelLimit) +
+                   ", not " + Quoted(value);
+        }
     } else if (name == "cjk-width") {
         if (!ReadSwitch(value, settings.cjkWidth)) {
             return shown + " needs true or false, not " + Quoted(value);
@@ -229,6 +241,11 @@ ScaleRates RatesFor(const CConverter& converter, const ConversionSettings& setti
     };
     return RatesForArtSize(offsetSize(converter.m_srcWidth, settings.dx),
                            offsetSize(converter.m_srcHeight, settings.dy), settings.artSize);
+}
+
+bool WithinPixelLimit(const CConverter& converter, const ConversionSettings& settings) {
+    return std::int64_t{converter.m_srcWidth} * converter.m_srcHeight <=
+           settings.pictureLimits.maxPixels;
 }
 
 bool ConvertLoaded(CConverter& converter, const ConversionSettings& settings) {

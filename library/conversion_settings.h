@@ -9,6 +9,7 @@
 
 #include "engine/converter.h"
 #include "library/art_size.h"
+#include "picture/picture_limits.h"
 
 // Every field with its default; an option of the table sets each.
 struct ConversionSettings {
@@ -21,7 +22,8 @@ struct ConversionSettings {
     std::array<int, 16> colorEnabled = kDefaultColorChoice;  // colors: black and white
     std::string charsetGbk;  // preset, charset, charset-file: empty means preset 2
     ColorMatch colorMatch = ColorMatch::Classic;  // match
-    bool cjkWidth = false;  // cjk-width: ambiguous-width characters take two terminal columns
+    bool cjkWidth = false;        // cjk-width: ambiguous-width characters take two terminal columns
+    PictureLimits pictureLimits;  // max-pixels: the pixels a picture may declare
 };
 
 enum class OptionSection { Size, Conversion };
@@ -35,7 +37,7 @@ struct ConversionOption {
 };
 
 // The table, in --help order.
-const std::array<ConversionOption, 13>& ConversionOptions();
+const std::array<ConversionOption, 14>& ConversionOptions();
 // The entry named `name` (without dashes), or nullptr.
 const ConversionOption* FindConversionOption(std::string_view name);
 
@@ -57,6 +59,10 @@ void PrepareConverter(CConverter& converter, const ConversionSettings& settings)
 // The rates that give the settings' art size for the converter's loaded picture (offsets
 // included), or the settings' own rates when no size is given.
 ScaleRates RatesFor(const CConverter& converter, const ConversionSettings& settings);
+
+// Whether the loaded picture is within the settings' pixel limit (a picture the engine's own
+// reader took without the decoders' checks, which apply the limit to every other).
+bool WithinPixelLimit(const CConverter& converter, const ConversionSettings& settings);
 
 // Scales and converts the loaded picture with the settings; false when memory ran out.
 bool ConvertLoaded(CConverter& converter, const ConversionSettings& settings);

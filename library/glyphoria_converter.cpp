@@ -92,9 +92,14 @@ bool Converter::ConvertFile(const std::string& path) {
     State& state = *m_state;
     if (!state.Prepare()) return false;
     // As glyphoria-cli loads a picture: the engine's own BMP reader first, then the decoders.
-    if (!state.converter.LoadPicture(path)) {
-        const PictureResult result = DecodePictureFile(path);
-        if (!result.picture) return state.Fail(path + ": " + RefusalReason(result.refusal));
+    const PictureLimits& limits = state.settings.pictureLimits;
+    if (state.converter.LoadPicture(path)) {
+        if (!WithinPixelLimit(state.converter, state.settings)) {
+            return state.Fail(path + ": " + RefusalReason(PictureRefusal::TooLarge, limits));
+        }
+    } else {
+        const PictureResult result = DecodePictureFile(path, limits);
+        if (!result.picture) return state.Fail(path + ": " + RefusalReason(result.refusal, limits));
         if (!LoadDecodedPicture(state.converter, *result.picture)) {
             return state.Fail(path + ": " + RefusalReason(PictureRefusal::Damaged));
         }
@@ -105,6 +110,10 @@ bool Converter::ConvertFile(const std::string& path) {
 bool Converter::ConvertRgb(const std::uint8_t* rgb, int width, int height, int stride) {
     State& state = *m_state;
     if (!state.Prepare()) return false;
+    const PictureLimits& limits = state.settings.pictureLimits;
+    if (width > 0 && height > 0 && std::int64_t{width} * height > limits.maxPixels) {
+        return state.Fail(RefusalReason(PictureRefusal::TooLarge, limits));
+    }
     std::string refusal;
     const auto picture = GivenPicture(rgb, width, height, stride, refusal);
     if (!picture) return state.Fail(refusal);

@@ -130,11 +130,18 @@ PictureResult DecodeRefusedBmp(std::FILE* file, std::int64_t size, const Picture
     return DecodeWholeFile(fileno(file), size, limits);
 }
 
+// A picture of the engine's own reader, refused when the limits are set below its size.
+PictureResult WithinLimits(DecodedPicture picture, const PictureLimits& limits) {
+    if (std::int64_t{picture.width} * picture.height > limits.maxPixels) {
+        return Refused(PictureRefusal::TooLarge);
+    }
+    return {std::move(picture), PictureRefusal::None};
+}
+
 PictureResult DecodeFile(const std::string& path, const PictureLimits& limits) {
     const OpenedFile opened = OpenPictureFile(path);
     if (!opened.file) return Refused(opened.refusal);
-    if (auto picture = ReadExactBmp(opened.file.get()))
-        return {std::move(picture), PictureRefusal::None};
+    if (auto picture = ReadExactBmp(opened.file.get())) return WithinLimits(*picture, limits);
     return DecodeRefusedBmp(opened.file.get(), opened.size, limits);
 }
 
@@ -164,8 +171,7 @@ PictureResult DecodeBytes(const std::vector<std::uint8_t>& bytes, const PictureL
     // The BMP reader reads a stream; a read-only memory stream over the bytes serves it.
     FileHandle stream(fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb"));
     if (stream) {
-        if (auto picture = ReadExactBmp(stream.get()))
-            return {std::move(picture), PictureRefusal::None};
+        if (auto picture = ReadExactBmp(stream.get())) return WithinLimits(*picture, limits);
         if (IsOwnBmpKind(stream.get())) return Refused(PictureRefusal::Damaged);
     }
     return DecodeBeyondBmp(bytes.data(), bytes.size(), limits);

@@ -566,6 +566,37 @@ TEST(CliSize, TallAndWideArtKeepsTheWholePicture) {
     }
 }
 
+// --max-pixels applies to every way a picture comes in: the engine's own reader for one file,
+// standard input, and each picture of a batch; a picture of exactly the limit passes.
+TEST(CliInput, MaxPixelsRefusesLargerPicturesWhicheverWayTheyComeIn) {
+    const std::string over = WriteTempFile("limit-in/over.bmp", PatternFixture(24, 40, 30).Bytes());
+    const std::string at = WriteTempFile("limit-in/at.bmp", PatternFixture(24, 40, 25).Bytes());
+    const std::string out = TempFolder("limit-out");
+    const std::string ans = WriteTempFile("limit.ans", {}), bmp = WriteTempFile("limit.bmp", {});
+    const std::string refusal = "too large (over 1000 pixels or 192 MB to decode)";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        int exitCode;
+        std::string refused;  // the picture named in the refusal; empty: none refused
+    } cases[] = {
+        {"one file", {"--ans", ans, "--bmp", bmp, over}, "", 1, over},
+        {"one file at the limit", {"--ans", ans, "--bmp", bmp, at}, "", 0, ""},
+        {"standard input", {"-o", ans, "--bmp", bmp, "-"}, Text(ReadFileBytes(over)), 1, "-"},
+        {"batch", {"-d", out, at, over}, "", 1, over},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = RunProgram(With({kCli, "-q", "--max-pixels", "1000"}, c.args),
+                                       RunOptions{c.input, {}, {}});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        const std::string line = "glyphoria-cli: " + c.refused + ": " + refusal;
+        EXPECT_EQ(result.err.find(line) != std::string::npos, !c.refused.empty()) << result.err;
+    }
+    EXPECT_EQ(ReadFileBytes(out + "/at.bmp").size(), 54u + 28u * 3u * 14u);  // the batch went on
+}
+
 TEST(CliOutput, FullStandardOutputAndWriteFailuresAreReported) {
     const std::string folder = TempFolder("full");
     const std::string full = folder + "/full";

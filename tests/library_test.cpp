@@ -48,6 +48,7 @@ TEST(Library, RefusedOptionsAndPicturesKeepWhatWasThere) {
         {"match", "exact", "match needs classic or perceptual, not 'exact'"},
         {"cjk-width", "maybe", "cjk-width needs true or false, not 'maybe'"},
         {"ans", "x.ans", "unknown option ans"},
+        {"max-pixels", "0", "max-pixels needs a pixel count 1..1099511627776, not '0'"},
     };
     for (const auto& r : refusals) {
         SCOPED_TRACE(r.option);
@@ -91,7 +92,10 @@ TEST(Library, PixelsConvertWithTheirStrideAndBadOnesAreRefused) {
     EXPECT_EQ(converter.Error(), "stride smaller than 3 x width");
     EXPECT_FALSE(converter.ConvertRgb(nullptr, 28, 14, 28 * 3));
     EXPECT_FALSE(converter.ConvertRgb(rgb.data(), 200000, 200000, 600000));
-    EXPECT_EQ(converter.Error(), "picture too large: more than 100 million pixels");
+    EXPECT_EQ(converter.Error(), "too large (over 128 megapixels or 192 MB to decode)");
+    ASSERT_TRUE(converter.Set("max-pixels", "391"));
+    EXPECT_FALSE(converter.ConvertRgb(rgb.data(), 28, 14, 28 * 3));
+    EXPECT_EQ(converter.Error(), "too large (over 391 pixels or 192 MB to decode)");
     EXPECT_EQ(converter.ArtPicture().width, 28);  // the previous art stays
 }
 
