@@ -32,7 +32,7 @@ std::size_t ReadAt(int descriptor, std::uint8_t* target, std::size_t length, std
 
 }  // namespace
 
-PictureRefusal ReadWholeFile(int descriptor, std::int64_t size, std::vector<std::uint8_t>& bytes) {
+PictureRefusal ReadWholeFile(int descriptor, std::int64_t size, FileBytes& bytes) {
     if (size <= 0) return PictureRefusal::NotAPicture;
     std::array<std::uint8_t, kSignatureBytes> start{};
     const std::size_t head = ReadAt(descriptor, start.data(), start.size(), 0);

@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/raster_memory.h"
 #include "picture/decoded_picture.h"
+
+// A file's bytes, in memory taken as whole huge pages where it is large and not zeroed first:
+// the read fills it (a photograph of a few megabytes otherwise costs a page fault per 4 KiB).
+using FileBytes = std::vector<std::uint8_t, RasterAllocator<std::uint8_t>>;
 
 // All `size` bytes of the open file `descriptor` (its size when it was opened) into `bytes`.
 // Refused: an empty file (NotAPicture), one beyond kMaxPictureFileBytes (TooLarge, unread), a
 // large file whose first bytes look like no picture (NotAPicture, unread beyond them), and a
 // file that ends before `size` bytes (Damaged).
-PictureRefusal ReadWholeFile(int descriptor, std::int64_t size, std::vector<std::uint8_t>& bytes);
+PictureRefusal ReadWholeFile(int descriptor, std::int64_t size, FileBytes& bytes);

@@ -97,7 +97,7 @@ PictureResult DecodeBeyondBmp(const std::uint8_t* bytes, std::size_t size,
 }
 
 PictureResult DecodeWholeFile(int descriptor, std::int64_t size, const PictureLimits& limits) {
-    std::vector<std::uint8_t> bytes;
+    FileBytes bytes;
     const PictureRefusal refusal = ReadWholeFile(descriptor, size, bytes);
     if (refusal != PictureRefusal::None) return Refused(refusal);
     return DecodeBeyondBmp(bytes.data(), bytes.size(), limits);

@@ -284,7 +284,7 @@ TEST(HostilePicture, FilesAreReadWithinBounds) {
     const std::string png = sparse("cut.png", "\x89PNG\r\n\x1a\n", 4096);
     const int descriptor = open(png.c_str(), O_RDONLY);
     ASSERT_GE(descriptor, 0);
-    std::vector<std::uint8_t> bytes;
+    FileBytes bytes;
     EXPECT_EQ(ReadWholeFile(descriptor, 8192, bytes), PictureRefusal::Damaged);
     EXPECT_EQ(ReadWholeFile(descriptor, 4096, bytes), PictureRefusal::None);
     close(descriptor);
