@@ -3,8 +3,7 @@
 // moment it has to guess: before the Nth write into one of the writer's temporary files
 // (.glyphoria-XXXXXX), the process stops itself (SIGSTOP), with N taken from
 // GLYPHORIA_TEST_STOP_AT_WRITE. Once the test continues it, the writing thread holds still until
-// the process has ended, so the end is decided by the signals the test sent and by nothing else;
-// should the program not end, the write goes on after a bound and the test sees a finished run.
+// the process has ended, so the end is decided by the signals the test sent and by nothing else.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <limits.h>
@@ -13,7 +12,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/uio.h>
-#include <time.h>
 #include <unistd.h>
 
 static int IsTemporaryFile(int fd) {
@@ -32,9 +30,11 @@ static void StopAndHoldIfNth(void) {
     const char* wanted = getenv("GLYPHORIA_TEST_STOP_AT_WRITE");
     if (wanted == NULL || ++writes != atoi(wanted)) return;
     raise(SIGSTOP);
-    // Continued: hold this thread for up to a minute while the signal ends the process.
-    const struct timespec step = {0, 10 * 1000 * 1000};
-    for (int i = 0; i < 6000; ++i) nanosleep(&step, NULL);
+    // Continued: this thread waits for nothing but the end of the process, which only the
+    // signal the test sent can bring (the program blocks its ending signals in this thread, so
+    // pause never returns for them). A program that ignored the signal would hang here and the
+    // test would fail at its time-out, never pass by chance.
+    for (;;) pause();
 }
 
 ssize_t writev(int fd, const struct iovec* pieces, int count) {
