@@ -78,8 +78,9 @@ bool WriteConvertedPicture(CConverter& converter, bool converted, const CliOptio
                      kMaxArtColumns, kMaxArtRows);
     }
     if (!converted) {
-        std::fprintf(stderr, "%s\nglyphoria-cli: not enough memory for %d x %d pixels of art\n",
-                     texts::kConversionFailed, converter.m_scaledWidth, converter.m_scaledHeight);
+        // A failed scale has set the sizes to 0: the message names no size.
+        std::fprintf(stderr, "%s\nglyphoria-cli: not enough memory for the art\n",
+                     texts::kConversionFailed);
         return false;
     }
     if (!targets.bmpPath.empty() &&
