@@ -17,6 +17,7 @@
 #include "picture/jpeg_decoder.h"
 #include "picture/picture_fit.h"
 #include "picture/picture_signature.h"
+#include "picture/png_decoder.h"
 #include "picture/qt_decoder_link.h"
 
 namespace {
@@ -69,17 +70,22 @@ PictureResult Fitted(PictureRefusal refusal, DecodedPicture& picture) {
     return {std::move(picture), PictureRefusal::None};
 }
 
-// Everything the BMP reader left to others: JPEG photographs directly, the rest through Qt
+// Everything the BMP reader left to others: JPEG and PNG pictures directly, the rest through Qt
 // when its headers declare a whole picture within the limits.
 PictureResult DecodeBeyondBmp(const std::uint8_t* bytes, std::size_t size,
                               const PictureLimits& limits) {
     DecodedPicture picture;
     if (IsJpeg(bytes, size)) return Fitted(DecodeJpeg(bytes, size, limits, picture), picture);
     const DeclaredPicture declared = ReadDeclaredPicture(bytes, size);
-    if (CheckDeclaredSize(declared.canvas, kQtBytesPerPixel, limits) != PictureRefusal::None) {
+    // PNG rows are shrunk as they are decoded, so only the pixel limit bounds a PNG picture; Qt
+    // holds every pixel of the canvas.
+    const bool png = IsPng(bytes, size);
+    if (CheckDeclaredSize(declared.canvas, png ? 1 : kQtBytesPerPixel, limits) !=
+        PictureRefusal::None) {
         return Refused(PictureRefusal::TooLarge);
     }
     if (!declared.whole) return Refused(PictureRefusal::Damaged);
+    if (png) return Fitted(DecodePng(bytes, size, limits, picture), picture);
     const QtDecodeFunction decode = QtDecoder();
     if (decode == nullptr) {
         return Refused(LooksLikePicture(bytes, size) ? PictureRefusal::Unsupported

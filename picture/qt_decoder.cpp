@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "picture/over_white.h"
 #include "picture/picture_fit.h"
 #include "picture/picture_signature.h"
 
@@ -56,17 +57,6 @@ bool SwapsSides(const QImageReader& reader) {
 QSize ReducedJpegSize(const QSize& stored, bool swapsSides) {
     const int divisor = JpegReduction({stored.width(), stored.height()}, swapsSides);
     return {(stored.width() + divisor - 1) / divisor, (stored.height() + divisor - 1) / divisor};
-}
-
-// Transparent pixels are laid over white, the colour of an empty page.
-void LayOverWhite(const std::uint8_t* rgba, std::uint8_t* rgb, int width) {
-    for (int x = 0; x < width; ++x, rgba += 4) {
-        const unsigned alpha = rgba[3];
-        for (int channel = 0; channel < 3; ++channel) {
-            *rgb++ = static_cast<std::uint8_t>((rgba[channel] * alpha + 255 * (255 - alpha) + 127) /
-                                               255);
-        }
-    }
 }
 
 // The rows of a decoded image as red, green, blue, converted a strip at a time: a whole copy in
