@@ -69,6 +69,6 @@ bool LoadPictureInput(CConverter& converter, const std::string& path, bool showF
         return false;
     }
     PrepareHeapForPicture();
-    return LoadPictureResult(converter, path, DecodePictureInput(path, settings.pictureLimits),
+    return LoadPictureResult(converter, path, DecodePictureInput(path, PictureLimitsFor(settings)),
                              showFit);
 }

@@ -63,10 +63,10 @@ std::optional<DecodedPicture> ReadExactBmp(std::FILE* file) {
     return picture;
 }
 
-// A decoded picture fitted inside 800 x 600, or the refusal.
-PictureResult Fitted(PictureRefusal refusal, DecodedPicture& picture) {
+// A decoded picture fitted inside 800 x 600 (or to the art it is for), or the refusal.
+PictureResult Fitted(PictureRefusal refusal, DecodedPicture& picture, ArtPixels art) {
     if (refusal != PictureRefusal::None) return Refused(refusal);
-    FitPicture(picture);
+    FitPicture(picture, art);
     return {std::move(picture), PictureRefusal::None};
 }
 
@@ -75,7 +75,9 @@ PictureResult Fitted(PictureRefusal refusal, DecodedPicture& picture) {
 PictureResult DecodeBeyondBmp(const std::uint8_t* bytes, std::size_t size,
                               const PictureLimits& limits) {
     DecodedPicture picture;
-    if (IsJpeg(bytes, size)) return Fitted(DecodeJpeg(bytes, size, limits, picture), picture);
+    if (IsJpeg(bytes, size)) {
+        return Fitted(DecodeJpeg(bytes, size, limits, picture), picture, limits.art);
+    }
     const DeclaredPicture declared = ReadDeclaredPicture(bytes, size);
     // PNG rows are shrunk as they are decoded, so only the pixel limit bounds a PNG picture; Qt
     // holds every pixel of the canvas.
@@ -85,7 +87,7 @@ PictureResult DecodeBeyondBmp(const std::uint8_t* bytes, std::size_t size,
         return Refused(PictureRefusal::TooLarge);
     }
     if (!declared.whole) return Refused(PictureRefusal::Damaged);
-    if (png) return Fitted(DecodePng(bytes, size, limits, picture), picture);
+    if (png) return Fitted(DecodePng(bytes, size, limits, picture), picture, limits.art);
     const QtDecodeFunction decode = QtDecoder();
     if (decode == nullptr) {
         return Refused(LooksLikePicture(bytes, size) ? PictureRefusal::Unsupported
@@ -99,7 +101,7 @@ PictureResult DecodeBeyondBmp(const std::uint8_t* bytes, std::size_t size,
     if (refusal == PictureRefusal::NotAPicture && LooksLikePicture(bytes, size)) {
         refusal = PictureRefusal::Unsupported;
     }
-    return Fitted(refusal, picture);
+    return Fitted(refusal, picture, limits.art);
 }
 
 PictureResult DecodeWholeFile(int descriptor, std::int64_t size, const PictureLimits& limits) {

@@ -154,24 +154,28 @@ class RgbRow {
 
 // Rows decoded one at a time, each fitted as it comes.
 std::vector<std::uint8_t> FitSequentialRows(PngReader& reader, PictureSize size,
-                                            std::size_t rowBytes, bool alpha) {
+                                            std::size_t rowBytes, bool alpha, ArtPixels art) {
     std::vector<std::uint8_t> decoded(rowBytes);
     RgbRow rgb(size.width, alpha);
-    return FitRows(size, [&](int) {
-        if (!reader.ReadRow(decoded.data())) throw RowFailed{};
-        return rgb.From(decoded.data());
-    });
+    return FitRows(
+        size,
+        [&](int) {
+            if (!reader.ReadRow(decoded.data())) throw RowFailed{};
+            return rgb.From(decoded.data());
+        },
+        art);
 }
 
 // An interlaced picture completes no row before its last pass, so all of its rows are kept.
 std::vector<std::uint8_t> FitInterlacedRows(PngReader& reader, PictureSize size,
-                                            std::size_t rowBytes, bool alpha) {
+                                            std::size_t rowBytes, bool alpha, ArtPixels art) {
     std::vector<std::uint8_t> decoded(rowBytes * size.height);
     std::vector<png_bytep> rows(size.height);
     for (int row = 0; row < size.height; ++row) rows[row] = decoded.data() + rowBytes * row;
     if (!reader.ReadImage(rows)) throw RowFailed{};
     RgbRow rgb(size.width, alpha);
-    return FitRows(size, [&](int row) { return rgb.From(rows[row]); });
+    return FitRows(
+        size, [&](int row) { return rgb.From(rows[row]); }, art);
 }
 
 PictureRefusal Decode(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
@@ -179,9 +183,7 @@ PictureRefusal Decode(const std::uint8_t* bytes, std::size_t size, const Picture
     PngReader reader(bytes, size);
     if (!reader.ReadHeader()) return reader.Failure();
     const PictureSize canvas = reader.Size();
-    if (CheckDeclaredSize(canvas, 1, {limits.maxPixels, INT64_MAX}) != PictureRefusal::None) {
-        return PictureRefusal::TooLarge;
-    }
+    if (BeyondPixelLimit(canvas, limits)) return PictureRefusal::TooLarge;
     std::size_t rowBytes = 0;
     bool alpha = false;
     if (!reader.AskForRgb(rowBytes, alpha)) return reader.Failure();
@@ -190,13 +192,14 @@ PictureRefusal Decode(const std::uint8_t* bytes, std::size_t size, const Picture
         return PictureRefusal::TooLarge;
     }
     try {
-        out.rgb = reader.Interlaced() ? FitInterlacedRows(reader, canvas, rowBytes, alpha)
-                                      : FitSequentialRows(reader, canvas, rowBytes, alpha);
+        out.rgb = reader.Interlaced()
+                      ? FitInterlacedRows(reader, canvas, rowBytes, alpha, limits.art)
+                      : FitSequentialRows(reader, canvas, rowBytes, alpha, limits.art);
     } catch (const RowFailed&) {
         return reader.Failure();
     }
     if (!reader.ReadEnd()) return reader.Failure();
-    const PictureSize fitted = FittedSize(canvas);
+    const PictureSize fitted = FittedSize(canvas, limits.art);
     out.width = fitted.width;
     out.height = fitted.height;
     out.originalWidth = canvas.width;

@@ -54,8 +54,8 @@ bool SwapsSides(const QImageReader& reader) {
 }
 
 // A large JPEG is reduced while decoding, as far as its fitted size allows.
-QSize ReducedJpegSize(const QSize& stored, bool swapsSides) {
-    const int divisor = JpegReduction({stored.width(), stored.height()}, swapsSides);
+QSize ReducedJpegSize(const QSize& stored, bool swapsSides, ArtPixels art) {
+    const int divisor = JpegReduction({stored.width(), stored.height()}, swapsSides, art);
     return {(stored.width() + divisor - 1) / divisor, (stored.height() + divisor - 1) / divisor};
 }
 
@@ -113,7 +113,7 @@ PictureRefusal Decode(const std::uint8_t* bytes, std::size_t size, const Picture
         return PictureRefusal::TooLarge;
     }
     const bool reduced = declared.isValid() && reader.format() == "jpeg";
-    if (reduced) reader.setScaledSize(ReducedJpegSize(declared, SwapsSides(reader)));
+    if (reduced) reader.setScaledSize(ReducedJpegSize(declared, SwapsSides(reader), limits.art));
     const QSize shown = SwapsSides(reader) ? declared.transposed() : declared;
     QImage image;
     if (!reader.read(&image)) return RefusalForFailedRead(reader, declared);
@@ -121,8 +121,9 @@ PictureRefusal Decode(const std::uint8_t* bytes, std::size_t size, const Picture
 
     const PictureSize decoded{image.width(), image.height()};
     RgbRows rows(image);
-    out.rgb = FitRows(decoded, [&rows](int row) { return rows(row); });
-    const PictureSize fitted = FittedSize(decoded);
+    out.rgb = FitRows(
+        decoded, [&rows](int row) { return rows(row); }, limits.art);
+    const PictureSize fitted = FittedSize(decoded, limits.art);
     out.width = fitted.width;
     out.height = fitted.height;
     // The reader's size of a GIF is its first frame's, not the screen's that the image has.

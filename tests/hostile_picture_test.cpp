@@ -249,14 +249,16 @@ TEST(HostilePicture, DeclaredSizesBeyondTheLimitsAreRefused) {
 TEST(HostilePicture, LimitsAreSettings) {
     const std::string source = WriteTempFile("settings/source.ppm", {});
     Convert({"convert", "-size", "300x200", "gradient:red-blue", source});
-    const std::string png = MakeWithImageMagick(source, {}, "PNG:settings/picture.png");
+    // Interlaced, so that the PNG decoder must hold all its rows at once.
+    const std::string png =
+        MakeWithImageMagick(source, {"-interlace", "PNG"}, "PNG:settings/interlaced.png");
     const std::string jpeg =
         MakeWithImageMagick(source, {"-interlace", "Plane"}, "JPEG:settings/progressive.jpg");
     const std::string gif = MakeWithImageMagick(source, {}, "GIF:settings/picture.gif");
     PictureLimits fewPixels;
     fewPixels.maxPixels = 59999;
     PictureLimits littleMemory;
-    littleMemory.memoryBudget = 1 << 17;  // 300 x 200 x 4 bytes do not fit, nor coefficients
+    littleMemory.memoryBudget = 1 << 17;  // 300 x 200 x 3 bytes do not fit, nor coefficients
     for (const std::string& path : {png, jpeg, gif}) {
         SCOPED_TRACE(path);
         EXPECT_TRUE(DecodePictureFile(path).picture);

@@ -116,6 +116,13 @@ std::vector<std::uint8_t> WritePng(const PngKind& kind) {
     return bytes;
 }
 
+PictureLimits Limits(std::int64_t maxPixels, std::int64_t memoryBudget) {
+    PictureLimits limits;
+    limits.maxPixels = maxPixels;
+    limits.memoryBudget = memoryBudget;
+    return limits;
+}
+
 DecodedPicture DecodedByQt(const std::vector<std::uint8_t>& bytes) {
     DecodedPicture picture;
     const PictureLimits limits;
@@ -240,16 +247,17 @@ TEST(PngDecoder, RefusesDataThatEndsEarlyOrFailsItsChecksum) {
 TEST(PngDecoder, RefusesACanvasBeyondThePixelLimitBeforeDecoding) {
     const std::vector<std::uint8_t> png = WritePng({"rgb8", kRgb, 8, false, false, 200, 150});
     DecodedPicture picture;
+    EXPECT_EQ(DecodePng(png.data(), png.size(), Limits(200 * 150 - 1, PictureLimits{}.memoryBudget),
+                        picture),
+              PictureRefusal::TooLarge);
     EXPECT_EQ(
-        DecodePng(png.data(), png.size(), {200 * 150 - 1, PictureLimits{}.memoryBudget}, picture),
-        PictureRefusal::TooLarge);
-    EXPECT_EQ(DecodePng(png.data(), png.size(), {200 * 150, PictureLimits{}.memoryBudget}, picture),
-              PictureRefusal::None);
+        DecodePng(png.data(), png.size(), Limits(200 * 150, PictureLimits{}.memoryBudget), picture),
+        PictureRefusal::None);
 }
 
 // An interlaced picture keeps all its rows while it decodes; a sequential one only a few.
 TEST(PngDecoder, HoldsInterlacedRowsOnlyWithinTheBudget) {
-    const PictureLimits small{PictureLimits{}.maxPixels, 200 * 3 * 150 - 1};
+    const PictureLimits small = Limits(PictureLimits{}.maxPixels, 200 * 3 * 150 - 1);
     DecodedPicture picture;
     const auto interlaced = WritePng({"rgb8", kRgb, 8, false, true, 200, 150});
     EXPECT_EQ(DecodePng(interlaced.data(), interlaced.size(), small, picture),
@@ -278,7 +286,7 @@ TEST(PngDecoder, SkipsTextChunks) {
 // The loader takes PNG files to this decoder: a canvas Qt could not hold within the budget
 // (4 bytes a pixel) converts, shrunk while read.
 TEST(PngDecoder, LoaderDecodesCanvasesLargerThanQtsBudget) {
-    const PictureLimits limits{PictureLimits{}.maxPixels, 3000 * 4 * 2000 - 1};
+    const PictureLimits limits = Limits(PictureLimits{}.maxPixels, 3000 * 4 * 2000 - 1);
     const std::vector<std::uint8_t> png = WritePng({"gray8", kGray, 8, false, false, 3000, 2000});
     const PictureResult result = DecodePictureBytes(png, limits);
     ASSERT_EQ(result.refusal, PictureRefusal::None);
