@@ -91,18 +91,11 @@ bool Converter::Set(std::string_view option, const std::string& value) {
 bool Converter::ConvertFile(const std::string& path) {
     State& state = *m_state;
     if (!state.Prepare()) return false;
-    // As glyphoria-cli loads a picture: the engine's own BMP reader first, then the decoders.
     const PictureLimits limits = PictureLimitsFor(state.settings);
-    if (state.converter.LoadPicture(path)) {
-        if (!WithinPixelLimit(state.converter, state.settings)) {
-            return state.Fail(path + ": " + RefusalReason(PictureRefusal::TooLarge, limits));
-        }
-    } else {
-        const PictureResult result = DecodePictureFile(path, limits);
-        if (!result.picture) return state.Fail(path + ": " + RefusalReason(result.refusal, limits));
-        if (!LoadDecodedPicture(state.converter, *result.picture)) {
-            return state.Fail(path + ": " + RefusalReason(PictureRefusal::Damaged));
-        }
+    std::string fit;
+    const PictureRefusal refusal = LoadPictureFile(state.converter, path, fit, limits);
+    if (refusal != PictureRefusal::None) {
+        return state.Fail(path + ": " + RefusalReason(refusal, limits));
     }
     return state.ConvertLoadedPicture();
 }

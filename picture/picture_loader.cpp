@@ -161,6 +161,7 @@ PictureRefusal LoadFile(CConverter& converter, const std::string& path, std::str
     PixelRaster read;
     int width = 0, height = 0;
     if (ReadBmpStream(opened.file.get(), width, height, read, kRasterWidth)) {
+        if (std::int64_t{width} * height > limits.maxPixels) return PictureRefusal::TooLarge;
         read.Crop(width, height);
         std::swap(converter.m_srcRaster, read);
         converter.m_srcWidth = width;

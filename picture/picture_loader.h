@@ -49,7 +49,8 @@ bool LoadDecodedPicture(CConverter& converter, const DecodedPicture& picture);
 // Decodes and loads in one go, on the converter's thread: DecodePictureFile followed by
 // LoadDecodedPicture, except that a BMP file the engine's reader takes is read straight into
 // the converter, as fast as a plain BMP load. `fit` gets FitDescription of a shrunk picture (else
-// empty). A refusal leaves the converter's picture as it was.
+// empty). Every picture is held to `limits`, the engine reader's too. A refusal leaves the
+// converter's picture as it was.
 PictureRefusal LoadPictureFile(CConverter& converter, const std::string& path, std::string& fit,
                                const PictureLimits& limits = {});
 
