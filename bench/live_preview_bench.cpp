@@ -7,7 +7,9 @@
 //                   load)
 //   worker          CLivePreview::Request until its result is delivered on this thread, as the
 //                   window gets it (thread hand-over and image copies included)
-// The art of every round is compared with the first, so no figure comes from a different result.
+// Each round asks for another offset than the round before (dx 0 or 1), as an edit does, so
+// nothing the converter kept from the last round can be reused; the art of every round is
+// compared with the first of its offset, so no figure comes from a different result.
 //
 //   glyphoria_bench_preview [--rounds N]
 #include <QCoreApplication>
@@ -41,9 +43,10 @@ std::shared_ptr<const PreviewSource> TestSource() {
     return CopyPreviewSource(painter);
 }
 
-PreviewRequest HeavyRequest(std::shared_ptr<const PreviewSource> source) {
+PreviewRequest HeavyRequest(std::shared_ptr<const PreviewSource> source, int round) {
     PreviewRequest request;
     request.source = std::move(source);
+    request.dx = round % 2;
     request.colorEnabled.fill(1);
     request.charsetGbk = CConverter().GetPresetText(3);
     return request;
@@ -72,32 +75,47 @@ int main(int argc, char** argv) {
     CConverter converter;
     converter.Initialize(BuiltInFontBlock());
     std::shared_ptr<const PreviewSource> loaded;
-    const PreviewResult first = ConvertPreview(converter, HeavyRequest(source), loaded);
-    if (!first.converted) return std::fprintf(stderr, "the preview did not convert\n"), 1;
+    CConverter loading;
+    loading.Initialize(BuiltInFontBlock());
+    std::shared_ptr<const PreviewSource> loadedByLoading;
+    std::vector<QImage> first;
+    for (int round = 0; round < 2; ++round) {
+        const PreviewResult result = ConvertPreview(converter, HeavyRequest(source, round), loaded);
+        if (!result.converted) return std::fprintf(stderr, "the preview did not convert\n"), 1;
+        first.push_back(result.art);
+    }
 
     std::vector<double> convert, withPicture, worker;
     for (int round = 0; round < rounds; ++round) {
+        const PreviewRequest request = HeavyRequest(source, round);
         auto started = Clock::now();
-        if (ConvertPreview(converter, HeavyRequest(source), loaded).art != first.art) return 1;
+        const PreviewResult result = ConvertPreview(converter, request, loaded);
         convert.push_back(Milliseconds(Clock::now() - started));
+        if (result.art != first[round % 2]) return 1;
 
-        auto copy = std::make_shared<PreviewSource>(*source);  // new to the converter
+        // A converter of its own, so that `converter` keeps holding `source`.
+        const PreviewRequest newPicture =
+            HeavyRequest(std::make_shared<PreviewSource>(*source), round + 1);
         started = Clock::now();
-        if (ConvertPreview(converter, HeavyRequest(copy), loaded).art != first.art) return 1;
+        const PreviewResult loadedResult = ConvertPreview(loading, newPicture, loadedByLoading);
         withPicture.push_back(Milliseconds(Clock::now() - started));
+        if (loadedResult.art != first[(round + 1) % 2]) return 1;
     }
 
     QEventLoop loop;
     bool same = true;
+    int expected = 0;
     CLivePreview preview([&](const PreviewResult& result) {
-        same = same && result.art == first.art;
+        same = same && result.art == first[expected];
         loop.quit();
     });
-    preview.Request(HeavyRequest(source));  // the worker's own converter takes the picture
+    preview.Request(HeavyRequest(source, 0));  // the worker's own converter takes the picture
     loop.exec();
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 1; round <= rounds; ++round) {
+        expected = round % 2;
+        PreviewRequest request = HeavyRequest(source, round);
         const auto started = Clock::now();
-        preview.Request(HeavyRequest(source));
+        preview.Request(std::move(request));
         loop.exec();
         worker.push_back(Milliseconds(Clock::now() - started));
     }

@@ -6,12 +6,16 @@
 //   32780       triggers the menu command with this id, as choosing the menu item does
 //   1001=0.5    types the text into the form's edit box with this id
 //   fit         sizes the window to the form as it has grown (the picture area's zoom)
-// GLYPHORIA_TEST_PREVIEW_OUT=FILE.png saves the art the live preview shows, and
-// GLYPHORIA_TEST_QUIT=1 ends the program after that. The installed program has none of this.
+// GLYPHORIA_TEST_PREVIEW_OUT=FILE.png saves the art the live preview shows,
+// GLYPHORIA_TEST_TIMES=1 prints how long each step took until the window had repainted (for
+// measuring the live preview in a real window), and GLYPHORIA_TEST_QUIT=1 ends the program after
+// that. The installed program has none of this.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <cstdio>
 
 #include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
@@ -41,9 +45,14 @@ bool Busy() {
 void RunTestClicks() {
     const QStringList steps =
         qEnvironmentVariable("GLYPHORIA_TEST_CLICKS").split(' ', Qt::SkipEmptyParts);
+    const bool printTimes = qEnvironmentVariableIntValue("GLYPHORIA_TEST_TIMES") == 1;
     for (const QString& step : steps) {
+        QElapsedTimer took;
+        took.start();
         Act(step);
         while (Busy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        g_view->repaint();
+        if (printTimes) std::printf("%s: %lld ms\n", qPrintable(step), took.elapsed());
     }
     const QString previewOut = qEnvironmentVariable("GLYPHORIA_TEST_PREVIEW_OUT");
     if (!previewOut.isEmpty() && g_view->PreviewShown())
