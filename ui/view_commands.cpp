@@ -103,5 +103,5 @@ void CGlyphoriaView::OnSaveAscii() {
 
 QString CGlyphoriaView::DialogStartFolder() const {
     if (m_path.empty()) return {};
-    return QFileInfo(QFile::decodeName(m_path.c_str())).absolutePath();
+    return QFileInfo(QString::fromStdString(m_path)).absolutePath();
 }

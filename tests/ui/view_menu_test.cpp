@@ -61,18 +61,6 @@ void WriteScript(const QString& path, const QByteArray& text) {
     chmod(path.toLocal8Bit().constData(), 0755);
 }
 
-// Puts `folder` first on the search path while it lives.
-class SearchPathFirst {
-  public:
-    explicit SearchPathFirst(const QString& folder) : m_path(qgetenv("PATH")) {
-        qputenv("PATH", folder.toLocal8Bit() + ":" + m_path);
-    }
-    ~SearchPathFirst() { qputenv("PATH", m_path); }
-
-  private:
-    QByteArray m_path;
-};
-
 }  // namespace
 
 class ViewMenuTest : public QObject {
@@ -310,48 +298,52 @@ class ViewMenuTest : public QObject {
                  QString("黑色：勾选后字符图可以使用这种颜色（前景或背景）"));
     }
 
-    // The desktop's database names no program for the file: a message says so and where the
-    // file is, and no opener is started.
-    void ansiWithNoProgramSaysSoAndWhere() {
+    // ANSI asks the desktop's database (xdg-mime) for a program for the file's type. With one
+    // the opener (xdg-open) starts on the file and nothing is said; with none, or no opener at
+    // all, a message says so and where the file is, and nothing is started.
+    void ansiAsksTheDesktopForAProgram_data() {
+        QTest::addColumn<QByteArray>("database");  // the stand-in xdg-mime; empty: none
+        QTest::addColumn<bool>("opener");          // whether there is an xdg-open
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a program") << QByteArray("echo viewer.desktop") << true << true;
+        QTest::newRow("no program") << QByteArray("exit 0") << true << false;
+        QTest::newRow("no opener") << QByteArray() << false << false;
+    }
+    void ansiAsksTheDesktopForAProgram() {
+        QFETCH(QByteArray, database);
+        QFETCH(bool, opener);
+        QFETCH(bool, opens);
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
         QVERIFY(ClickGo());
         QTemporaryDir bin;
-        WriteScript(bin.filePath("xdg-mime"), "#!/bin/sh\nexit 0\n");
-        const QString opened = bin.filePath("opened");
-        WriteScript(bin.filePath("xdg-open"), "#!/bin/sh\n: > \"" + opened.toUtf8() + "\"\n");
+        if (!database.isEmpty()) WriteScript(bin.filePath("xdg-mime"), "#!/bin/sh\n" + database);
+        const QByteArray opened = bin.filePath("opened").toUtf8();
+        if (opener)
+            WriteScript(bin.filePath("xdg-open"), "#!/bin/sh\nprintf '%s' \"$1\" > \"" + opened +
+                                                      ".tmp\" && mv \"" + opened + ".tmp\" \"" +
+                                                      opened + "\"\n");
         {
-            SearchPathFirst path(bin.path());
+            // Without an opener the search path holds only the empty folder.
+            const QByteArray path = qgetenv("PATH");
+            qputenv("PATH",
+                    opener ? bin.path().toLocal8Bit() + ":" + path : bin.path().toLocal8Bit());
             Click(ctl::kAnsi);
+            qputenv("PATH", path);
+        }
+        if (opens) {
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(opened), kWaitBoundMilliseconds);
+            QFile record(opened);
+            QVERIFY(record.open(QIODevice::ReadOnly));
+            QCOMPARE(record.readAll(), QByteArray("ascii.ans"));
+            QVERIFY(recorder.messages.empty());
+            return;
         }
         const QString ans = QString::fromStdString(WorkingFile("ascii.ans"));
         QCOMPARE(recorder.Texts(), QStringList({"没有能打开 .ans 文件的程序。\n字符图文件在：\n" +
                                                 ans + "\n可以用 COPY 复制后粘贴到终端里查看。"}));
-        QVERIFY(!QFile::exists(opened));
-    }
-
-    // With a program named for the type, the opener starts and nothing is said.
-    void ansiWithAProgramOpensTheFile() {
-        MessageRecorder recorder;
-        StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
-        QVERIFY(ClickGo());
-        QTemporaryDir bin;
-        WriteScript(bin.filePath("xdg-mime"), "#!/bin/sh\necho viewer.desktop\n");
-        const QString opened = bin.filePath("opened");
-        WriteScript(bin.filePath("xdg-open"),
-                    "#!/bin/sh\nprintf '%s' \"$1\" > \"" + opened.toUtf8() + ".tmp\" && mv \"" +
-                        opened.toUtf8() + ".tmp\" \"" + opened.toUtf8() + "\"\n");
-        {
-            SearchPathFirst path(bin.path());
-            Click(ctl::kAnsi);
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(opened), kWaitBoundMilliseconds);
-        QFile record(opened);
-        QVERIFY(record.open(QIODevice::ReadOnly));
-        QCOMPARE(record.readAll(), QByteArray("ascii.ans"));
-        QVERIFY(recorder.messages.empty());
+        QVERIFY(!QFile::exists(opened));  // decided before any opener could start
     }
 };
 
