@@ -14,7 +14,6 @@
 #include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
-#include "ui/platform/data_exchange.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/number_parsing.h"
 
