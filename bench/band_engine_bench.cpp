@@ -1,10 +1,12 @@
 // Band conversion speed: the reference engine against the fast engine on one picture, for the
-// heavy case (all 16 colours, the single-byte preset followed by the "更多色块" preset) and the
-// default case (colours 0 and 15, the "色块" preset). Prints the best time of each engine, their
-// ratio, and whether both gave the same cells and pixels.
+// heavy case (all 16 colours, the single-byte preset followed by the "更多色块" preset), the
+// default case (colours 0 and 15, the "色块" preset) and a large character set (all 16 colours,
+// "色块" and the 500 most common Chinese characters). Prints the best time of each engine, their
+// ratio, and whether both gave the same cells and pixels. The fast engine's processor time (all
+// threads) is given too: on a shared machine it varies far less than the wall time.
 //
 //   glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2] [--threads N] [--rounds N]
-//                         [--match classic|perceptual]
+//                         [--match classic|perceptual] [--only heavy|default|chinese]
 //   glyphoria_bench_bands [--write-picture FILE.bmp] [--write-charset FILE]
 // The second form only saves the generated picture and the heavy case's character set (GBK
 // bytes), for whole-process comparisons (compare_chafa.sh).
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@ struct BenchCase {
     const char* name;
     std::vector<int> colors;
     std::vector<int> presets;  // character set: these presets' texts, one after another
+    int chinese = 0;           // then this many of the most common Chinese characters
 };
 
 struct Options {
@@ -37,6 +41,7 @@ struct Options {
     int threads = 0;
     const char* kernel = nullptr;
     ColorMatch match = ColorMatch::Classic;
+    std::string only;  // run only the case of this name
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -54,6 +59,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.rounds = std::max(1, std::atoi(value));
         } else if (arg == "--threads") {
             options.threads = std::atoi(value);
+        } else if (arg == "--only") {
+            options.only = value;
         } else if (arg == "--kernel") {
             options.kernel = value;
         } else if (arg == "--match" &&
@@ -66,16 +73,30 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
-// Best wall time of `rounds` runs, in milliseconds.
+// The best wall time and the best processor time (all threads) of `rounds` runs, in
+// milliseconds. On a shared machine the processor time varies far less than the wall time.
+struct Timing {
+    double wall = 1e300;
+    double cpu = 1e300;
+};
+
+double ProcessCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 template <class Run>
-double BestMilliseconds(int rounds, Run run) {
-    double best = 1e300;
+Timing BestMilliseconds(int rounds, Run run) {
+    Timing best;
     for (int i = 0; i < rounds; ++i) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuMilliseconds();
         run();
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        best.wall = std::min(best.wall, took.count());
+        best.cpu = std::min(best.cpu, ProcessCpuMilliseconds() - cpuStart);
     }
     return best;
 }
@@ -107,11 +128,23 @@ bool SameResult(const Snapshot& a, const Snapshot& b) {
 
 const BenchCase kHeavy = {"heavy", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {0, 3}};
 const BenchCase kDefault = {"default", {0, 15}, {2}};
+const BenchCase kChinese500 = {
+    "chinese", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {2}, 500};
+
+// The first `count` characters of GB2312's first level (the most common ones), as GBK bytes.
+std::string CommonChineseCharacters(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += static_cast<char>(0xB0 + i / 94);
+        text += static_cast<char>(0xA1 + i % 94);
+    }
+    return text;
+}
 
 std::string CharsetOf(const CConverter& converter, const BenchCase& benchCase) {
     std::string charset;
     for (int preset : benchCase.presets) charset += converter.GetPresetText(preset);
-    return charset;
+    return charset + CommonChineseCharacters(benchCase.chinese);
 }
 
 // False when the converter ran out of memory.
@@ -123,19 +156,19 @@ bool RunCase(CConverter& converter, const BenchCase& benchCase, int rounds) {
     if (!converter.Scale()) return false;
 
     bool converted = true;
-    const double reference = BestMilliseconds(
+    const Timing reference = BestMilliseconds(
         rounds, [&] { converted = converter.ConvertBandsReference() && converted; });
     const Snapshot expected = TakeSnapshot(converter);
-    const double fast = BestMilliseconds(
+    const Timing fast = BestMilliseconds(
         rounds * 10, [&] { converted = converter.ConvertBandsFast() && converted; });
     if (!converted) return false;
     const bool same = SameResult(expected, TakeSnapshot(converter));
     std::printf(
         "%-8s %4d x %-4d %2zu colours %3d+%-3d glyphs  reference %9.2f ms  fast %7.3f ms"
-        "  ratio %7.1f x  %s\n",
+        " (processor %7.3f ms)  ratio %7.1f x  %s\n",
         benchCase.name, converter.m_scaledWidth, converter.m_scaledHeight, benchCase.colors.size(),
-        converter.m_singleCount, converter.m_doubleCount, reference, fast, reference / fast,
-        same ? "same output" : "OUTPUT DIFFERS");
+        converter.m_singleCount, converter.m_doubleCount, reference.wall, fast.wall, fast.cpu,
+        reference.wall / fast.wall, same ? "same output" : "OUTPUT DIFFERS");
     return true;
 }
 
@@ -178,6 +211,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2] "
                      "[--threads N] [--rounds N] [--match classic|perceptual]\n"
+                     "                             [--only heavy|default|chinese]\n"
                      "       glyphoria_bench_bands [--write-picture FILE.bmp] "
                      "[--write-charset FILE]\n");
         return 2;
@@ -204,7 +238,8 @@ int main(int argc, char** argv) {
     std::printf("fast engine: %s kernel, %d threads; best of %d reference and %d fast runs\n",
                 converter.GetFastKernel() == FastKernel::Avx2 ? "AVX2" : "portable",
                 converter.WorkerCount(), options.rounds, options.rounds * 10);
-    for (const BenchCase& benchCase : {kHeavy, kDefault}) {
+    for (const BenchCase& benchCase : {kHeavy, kDefault, kChinese500}) {
+        if (!options.only.empty() && options.only != benchCase.name) continue;
         if (!RunCase(converter, benchCase, options.rounds)) {
             std::fprintf(stderr, "out of memory in the %s case\n", benchCase.name);
             return 1;

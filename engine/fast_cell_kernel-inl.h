@@ -77,6 +77,35 @@ struct FastBandScorer {
         return total;
     }
 
+    // Fills the row table of the half-cell whose top-left pixel is `cell`: entry m of a row is
+    // the sum of the row's pixels in the columns whose bits m sets. Returns the cell's total.
+    Lanes BuildRowTable(const std::uint8_t* cell, std::uint8_t* tableBytes) const {
+        const std::uint8_t* const distances = input.colorDistance;
+        Lanes* table = reinterpret_cast<Lanes*>(tableBytes);
+        Lanes total = {};
+        for (int r = 0; r < kCellHeight; ++r) {
+            alignas(16) std::uint16_t colors[8];
+            LaneOps::RowColorIndices(cell + r * rowBytes, colors);
+            Lanes* row = table + r * kRowEntriesPerRow;
+            for (int c = 0; c < kHalfCellWidth; ++c) {
+                const int bit = 1 << c;
+                const Lanes pixel = LaneOps::Distances(distances + colors[c] * kColorLanes);
+                row[bit] = pixel;
+                for (int m = 1; m < bit; ++m) row[bit + m] = row[m] + pixel;
+            }
+            total += row[kRowEntriesPerRow - 1];
+        }
+        return total;
+    }
+
+    Lanes BuildTable(const std::uint8_t* cell, KernelScratch& scratch, int slot) const {
+        return input.rowTables ? BuildRowTable(cell, scratch.RowTable(slot))
+                               : BuildNibbleTable(cell, scratch.tables[slot]);
+    }
+    std::uint8_t* Table(KernelScratch& scratch, int slot) const {
+        return input.rowTables ? scratch.RowTable(slot) : scratch.tables[slot];
+    }
+
     // The best glyph of a set over a cell, with BestGlyph's tie rules: the lowest cost (minus
     // score) wins, the earliest glyph among equals. `right` is the next half-cell's table for
     // double-byte glyphs.
@@ -109,12 +138,12 @@ struct FastBandScorer {
         Lanes totals[2] = {};
         for (int i = 0; i < n; ++i) {
             const int slot = i & 1;
-            std::uint8_t* table = scratch.tables[slot];
-            totals[slot] = BuildNibbleTable(bandPixels + i * kHalfCellWidth * 3, table);
+            totals[slot] = BuildTable(bandPixels + i * kHalfCellWidth * 3, scratch, slot);
+            const std::uint8_t* table = Table(scratch, slot);
             out.single[i] = BestOf(input.singles, input.singleCount, table, nullptr, totals[slot]);
             if (i >= 1 && input.doubleCount > 0) {
                 out.doubles[i - 1] = BestOf(input.doubles, input.doubleCount,
-                                            scratch.tables[slot ^ 1], table, totals[0] + totals[1]);
+                                            Table(scratch, slot ^ 1), table, totals[0] + totals[1]);
             }
         }
     }

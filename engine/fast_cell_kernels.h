@@ -5,9 +5,11 @@
 // every cell row the scorer sums the pixels of every subset of columns 0..3 and of columns 4..6
 // (a "nibble table"), once per half-cell. A glyph's ink sums for all colours at once are then a
 // few table reads added up (FastScoringPlan lists which), its background sums are the cell total
-// minus the ink sums, and the best colours are lane minima. All sums stay within 16 bits: a
-// 196-pixel cell at most 167 from a colour (the largest entry either table may hold) sums to
-// 32,732.
+// minus the ink sums, and the best colours are lane minima. Large character sets (hundreds of
+// Chinese characters) read a "row table" instead: the sums of every subset of a row's 7 columns,
+// one read per glyph row rather than two, for a table that costs more to build. All sums stay
+// within 16 bits: a 196-pixel cell at most 167 from a colour (the largest entry either table may
+// hold) sums to 32,732.
 //
 // The scorers are compiled once per instruction set; FastKernelFor picks one at run time.
 #pragma once
@@ -22,13 +24,17 @@
 // 16..23. Entries 0 and 16 are the empty subsets and are never read.
 constexpr int kNibbleEntriesPerRow = 24;
 constexpr int kNibbleEntriesPerCell = kCellHeight * kNibbleEntriesPerRow;
+// Entries per cell row of a row table: every subset of columns 0..6; entry 0 is never read.
+constexpr int kRowEntriesPerRow = 1 << kHalfCellWidth;
+constexpr int kRowEntriesPerCell = kCellHeight * kRowEntriesPerRow;
 constexpr int kColorLanes = 16;
 constexpr int kLaneBytes = kColorLanes * 2;
 // Lane value of a colour that may not be chosen: above every real sum, so never a minimum.
 constexpr std::uint16_t kLaneExcluded = 0x7FFF;
 
 // Which table entries add up to one glyph's ink (or, when `complement` is set, its background:
-// the shorter of the two lists is kept). Entries are byte offsets into a nibble table.
+// the shorter of the two lists is kept). Entries are byte offsets into a nibble table, or into
+// a row table when the input says so.
 struct GlyphSumList {
     std::uint32_t first;       // index of the first offset in FastKernelInput::offsets
     std::uint16_t leftCount;   // offsets into the glyph's own half-cell's table
@@ -44,6 +50,7 @@ struct FastKernelInput {
     int singleCount;
     const GlyphSumList* doubles;
     int doubleCount;
+    bool rowTables;  // offsets are into row tables rather than nibble tables
     alignas(32) std::uint16_t fgFill[kColorLanes];  // 0 for an enabled colour, else kLaneExcluded
     alignas(32) std::uint16_t bgFill[kColorLanes];  // the same for backgrounds (colours 0..7)
 };
@@ -64,9 +71,22 @@ struct BandChoices {
     std::vector<CellChoice> doubles;  // entries 0 .. n - 2, only when there are double glyphs
 };
 
-// Working memory of one scorer: the nibble tables of two neighbouring half-cells.
+// Working memory of one scorer: the nibble tables of two neighbouring half-cells, and their row
+// tables, made the first time a scorer needs them.
 struct KernelScratch {
     alignas(64) std::uint8_t tables[2][kNibbleEntriesPerCell * kLaneBytes];
+
+    static constexpr std::size_t kRowTableBytes = std::size_t{kRowEntriesPerCell} * kLaneBytes;
+    std::uint8_t* RowTable(int slot) {
+        if (rowTables.empty()) rowTables.resize(2 * kRowTableBytes / sizeof(AlignedBlock));
+        return reinterpret_cast<std::uint8_t*>(rowTables.data()) + slot * kRowTableBytes;
+    }
+
+  private:
+    struct alignas(64) AlignedBlock {
+        std::uint8_t bytes[64];
+    };
+    std::vector<AlignedBlock> rowTables;
 };
 
 // bandPixels: the band's top-left pixel in the scaled picture, pixel rows rowBytes apart; n: the

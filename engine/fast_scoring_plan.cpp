@@ -8,38 +8,47 @@ namespace {
 
 // Byte offset of a nibble-table entry: row r, subset `bits` of columns 0..3 (high = false) or of
 // columns 4..6 (high = true).
-std::uint16_t EntryOffset(int r, bool high, int bits) {
+std::uint16_t NibbleEntryOffset(int r, bool high, int bits) {
     return static_cast<std::uint16_t>((r * kNibbleEntriesPerRow + (high ? 16 : 0) + bits) *
                                       kLaneBytes);
 }
 
+// Byte offset of a row-table entry: row r, subset `bits` of columns 0..6.
+std::uint16_t RowEntryOffset(int r, int bits) {
+    return static_cast<std::uint16_t>((r * kRowEntriesPerRow + bits) * kLaneBytes);
+}
+
 // The table entries covering the mask's pixels of value `ink` (1 for ink, anything else is
 // background, as in scoring) in the half-cell that starts at mask column `column0`.
-void ListHalfCell(const GlyphMask& mask, int column0, bool ink, std::vector<std::uint16_t>& out) {
+void ListHalfCell(const GlyphMask& mask, int column0, bool ink, bool rowTables,
+                  std::vector<std::uint16_t>& out) {
     for (int r = 0; r < kCellHeight; ++r) {
-        int low = 0;
-        int high = 0;
+        int bits = 0;
         for (int c = 0; c < kHalfCellWidth; ++c) {
-            if ((mask.rows[r][column0 + c] == 1) != ink) continue;
-            if (c < 4) {
-                low |= 1 << c;
-            } else {
-                high |= 1 << (c - 4);
-            }
+            if ((mask.rows[r][column0 + c] == 1) == ink) bits |= 1 << c;
         }
-        if (low != 0) out.push_back(EntryOffset(r, false, low));
-        if (high != 0) out.push_back(EntryOffset(r, true, high));
+        if (rowTables) {
+            if (bits != 0) out.push_back(RowEntryOffset(r, bits));
+            continue;
+        }
+        if ((bits & 15) != 0) out.push_back(NibbleEntryOffset(r, false, bits & 15));
+        if ((bits >> 4) != 0) out.push_back(NibbleEntryOffset(r, true, bits >> 4));
     }
 }
 
+// Table work for one half-cell, in lane additions and stores: building a nibble table and a row
+// table, against the reads every glyph makes (measured to within a few per cent).
+constexpr long kNibbleTableCost = kCellHeight * 17;
+constexpr long kRowTableCost = kCellHeight * 127;
+
 }  // namespace
 
-GlyphSumList FastScoringPlan::AddGlyph(const GlyphMask& mask, int halfCells) {
+GlyphSumList FastScoringPlan::AddGlyph(const GlyphMask& mask, int halfCells, bool rowTables) {
     std::vector<std::uint16_t> inkLists[2];
     std::vector<std::uint16_t> paperLists[2];
     for (int h = 0; h < halfCells; ++h) {
-        ListHalfCell(mask, h * kHalfCellWidth, true, inkLists[h]);
-        ListHalfCell(mask, h * kHalfCellWidth, false, paperLists[h]);
+        ListHalfCell(mask, h * kHalfCellWidth, true, rowTables, inkLists[h]);
+        ListHalfCell(mask, h * kHalfCellWidth, false, rowTables, paperLists[h]);
     }
     const bool complement =
         paperLists[0].size() + paperLists[1].size() < inkLists[0].size() + inkLists[1].size();
@@ -49,6 +58,22 @@ GlyphSumList FastScoringPlan::AddGlyph(const GlyphMask& mask, int halfCells) {
                          static_cast<std::uint16_t>(lists[1].size()), complement};
     for (const auto& list : lists) m_offsets.insert(m_offsets.end(), list.begin(), list.end());
     return sumList;
+}
+
+// Lists every glyph's entries for one kind of table; returns the reads a half-cell costs (each
+// single glyph once, each double glyph twice: starting there and ending there).
+long FastScoringPlan::ListGlyphs(const CConverter& converter, bool rowTables) {
+    m_offsets.clear();
+    m_singles.clear();
+    m_doubles.clear();
+    for (int g = 0; g < converter.m_singleCount; ++g) {
+        m_singles.push_back(AddGlyph(converter.m_singleMasks[g], 1, rowTables));
+    }
+    const auto singleReads = static_cast<long>(m_offsets.size());
+    for (int g = 0; g < converter.m_doubleCount; ++g) {
+        m_doubles.push_back(AddGlyph(converter.m_doubleMasks[g], 2, rowTables));
+    }
+    return singleReads + 2 * (static_cast<long>(m_offsets.size()) - singleReads);
 }
 
 bool FastScoringPlan::Build(const CConverter& converter) {
@@ -72,11 +97,11 @@ bool FastScoringPlan::Build(const CConverter& converter) {
         m_input.bgFill[k] = enabled && k < 8 ? 0 : kLaneExcluded;
     }
 
-    m_offsets.clear();
-    m_singles.clear();
-    m_doubles.clear();
-    for (int g = 0; g < singles; ++g) m_singles.push_back(AddGlyph(converter.m_singleMasks[g], 1));
-    for (int g = 0; g < doubles; ++g) m_doubles.push_back(AddGlyph(converter.m_doubleMasks[g], 2));
+    // Row tables pay for themselves once the glyphs' reads they save outweigh their building.
+    const long nibbleCost = ListGlyphs(converter, false) + kNibbleTableCost;
+    const long rowCost = ListGlyphs(converter, true) + kRowTableCost;
+    m_input.rowTables = rowCost < nibbleCost;
+    if (!m_input.rowTables) ListGlyphs(converter, false);
     m_input.colorDistance = CompactColorTableFor(converter.GetColorMatch()).data();
     m_input.offsets = m_offsets.data();
     m_input.singles = m_singles.data();

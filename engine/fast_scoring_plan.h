@@ -1,5 +1,6 @@
 // What the fast cell scorers need from the converter, prepared once per conversion: for every
-// glyph the nibble-table entries whose sum is its ink or its background, and the lane fills that
+// glyph the table entries whose sum is its ink or its background (nibble or row tables, whichever
+// costs less for the character set), and the lane fills that
 // keep colours that may not be chosen out of the minimum searches.
 #pragma once
 
@@ -17,7 +18,8 @@ class FastScoringPlan {
     const FastKernelInput& Input() const { return m_input; }
 
   private:
-    GlyphSumList AddGlyph(const GlyphMask& mask, int halfCells);
+    GlyphSumList AddGlyph(const GlyphMask& mask, int halfCells, bool rowTables);
+    long ListGlyphs(const CConverter& converter, bool rowTables);
 
     std::vector<std::uint16_t> m_offsets;
     std::vector<GlyphSumList> m_singles;

@@ -23,6 +23,7 @@
 #include "engine/fast_band_scheduler.h"
 #include "engine/fast_band_search.h"
 #include "engine/fast_cell_kernels.h"
+#include "engine/fast_scoring_plan.h"
 #include "res/font_block.h"
 #include "tests/scoped_status_sink.h"
 
@@ -407,6 +408,36 @@ TEST(FastBandConversion, PresetsOnTheBuiltInFont) {
         }
         converter.ParseCharset((converter.GetPresetText(0) + converter.GetPresetText(3)).c_str());
         ExpectSameAsReference(converter, mode + "preset 0 and preset 3");
+    }
+}
+
+// Hundreds of Chinese characters make the fast engine read row tables instead of nibble tables;
+// the bytes stay the reference engine's.
+TEST(FastBandConversion, LargeChineseCharacterSetsReadRowTables) {
+    Random random(7);
+    CConverter converter;
+    converter.Initialize(BuiltInFontBlock());
+    converter.m_srcWidth = 150;
+    converter.m_srcHeight = 30;
+    PaintPicture(converter, random, PictureKind::Noise, 150, 30);
+    std::array<int, 16> all{};
+    all.fill(1);
+    converter.SetSettings(1.0, 1.0, 0, 0, all.data());
+    std::string chinese;  // the 300 most common characters (GB2312's first level), as GBK
+    for (int i = 0; i < 300; ++i) {
+        chinese += static_cast<char>(0xB0 + i / 94);
+        chinese += static_cast<char>(0xA1 + i % 94);
+    }
+    for (const ColorMatch match : {ColorMatch::Classic, ColorMatch::Perceptual}) {
+        converter.SetColorMatch(match);
+        converter.ParseCharset((converter.GetPresetText(2) + chinese).c_str());
+        FastScoringPlan plan;
+        ASSERT_TRUE(plan.Build(converter));
+        EXPECT_TRUE(plan.Input().rowTables);
+        ExpectSameAsReference(converter, "300 Chinese characters");
+        converter.ParseCharset(converter.GetPresetText(2).c_str());
+        ASSERT_TRUE(plan.Build(converter));
+        EXPECT_FALSE(plan.Input().rowTables);
     }
 }
 
