@@ -50,7 +50,7 @@ if command -v ccache >/dev/null; then export CCACHE_DIR=${CCACHE_DIR:-$(ccache -
 rm -rf "$staging"
 
 changes=$(ls "$out"/glyphoria_"$version"_*.changes)
-lintian --fail-on error --info "$changes" >"$out/lintian.txt" 2>&1 || {
+lintian --fail-on error --display-info --pedantic "$changes" >"$out/lintian.txt" 2>&1 || {
   cat "$out/lintian.txt" >&2
   echo "package: lintian reports errors" >&2
   exit 1
