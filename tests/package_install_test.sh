@@ -73,7 +73,7 @@ as_user timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   program=$!
   xdotool search --sync --name "^picture\.png - Glyphoria$" >/dev/null
   kill "$program"
-  wait "$program" || true' sh "$home/picture.png" ||
+  wait "$program" 2>/dev/null || true' sh "$home/picture.png" ||
   fail "the installed desktop program showed no window with the picture"
 echo "glyphoria: the window shows picture.png"
 
