@@ -243,7 +243,12 @@ const char* RefusalReason(PictureRefusal refusal) {
 }
 
 std::string RefusalReason(PictureRefusal refusal, const PictureLimits& limits) {
-    return refusal == PictureRefusal::TooLarge ? TooLargeReason(limits) : RefusalReason(refusal);
+    if (refusal == PictureRefusal::TooLarge) return TooLargeReason(limits);
+    // A kind this installation should read but whose decoder library is missing says so.
+    const std::string missing =
+        refusal == PictureRefusal::Unsupported ? QtDecoderMissing() : std::string();
+    std::string reason = RefusalReason(refusal);
+    return missing.empty() ? reason : reason + ": " + missing;
 }
 
 bool LoadDecodedPicture(CConverter& converter, const DecodedPicture& picture) {

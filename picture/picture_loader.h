@@ -40,7 +40,8 @@ PictureResult DecodePictureBytes(const std::vector<std::uint8_t>& bytes,
 // A short English reason for a refusal ("not a picture"), for the command line's messages;
 // TooLarge names the default limits.
 const char* RefusalReason(PictureRefusal refusal);
-// The same, TooLarge naming the given limits.
+// The same, TooLarge naming the given limits, and Unsupported naming a decoder library that
+// could not be found (see QtDecoderMissing).
 std::string RefusalReason(PictureRefusal refusal, const PictureLimits& limits);
 
 // Loads the decoded pixels into the converter (its loaded picture and the source size).

@@ -20,6 +20,8 @@ packages=(
   imagemagick xvfb xauth x11-apps xterm
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
+  # the Debian package and its checks: building, icons, validators, the installed desktop program
+  dpkg-dev debhelper fakeroot lintian librsvg2-bin appstream desktop-file-utils xdotool x11-utils
   # peers for the speed and quality comparisons
   chafa jp2a caca-utils hyperfine
 )
