@@ -74,11 +74,13 @@ done
 # The list must hold PNG, which the comparison above checks.
 test -s "$work/png.ans" || fail "no PNG in the MimeType list"
 
-# Without the decoder library: the message names it and where it was looked for.
+# Without the decoder library: BMP, JPEG and PNG pictures, which have decoders of their own, still
+# convert; a TIFF says which library is missing and where it was looked for.
 decoder=$(find "$root" -name libglyphoria_qtdecode.so)
 rm "$decoder"
-if "$cli" -q --no-bmp -o "$work/missing.ans" "$picture.png" 2>"$work/missing.err"; then
-  fail "a PNG converted without the decoder library"
+"$cli" -q --no-bmp -o "$work/own.ans" "$picture.png" || fail "a PNG needs the decoder library"
+if "$cli" -q --no-bmp -o "$work/missing.ans" "$picture.tif" 2>"$work/missing.err"; then
+  fail "a TIFF converted without the decoder library"
 fi
 grep -qF "libglyphoria_qtdecode.so was not found in" "$work/missing.err" || fail "$(cat "$work/missing.err")"
 grep -qF "$(dirname "$decoder")" "$work/missing.err" || fail "the message names not $(dirname "$decoder")"
