@@ -32,15 +32,16 @@ bool ReportStandardOutputWrite(int error) {
     return false;
 }
 
-AmbiguousWidth AmbiguousWidthOf(const CliOptions& options) {
-    return options.cjkWidth ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow;
+// The art as this terminal (or one like it) shows it.
+std::string TerminalText(const CConverter& converter, const CliOptions& options) {
+    const AmbiguousWidth width = options.cjkWidth ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow;
+    return AnsiForTerminal(converter.AnsiText(), width, options.brightForm);
 }
 
 // The text in the chosen encoding: the engine's bytes, or the terminal form of them.
 std::string EncodedText(const CConverter& converter, const CliOptions& options) {
-    const std::string text = converter.AnsiText();
-    if (options.encoding == TextEncoding::Gbk) return text;
-    return AnsiForTerminal(text, AmbiguousWidthOf(options));
+    if (options.encoding == TextEncoding::Gbk) return converter.AnsiText();
+    return TerminalText(converter, options);
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text) {
@@ -90,8 +91,7 @@ bool WriteConvertedPicture(CConverter& converter, bool converted, const CliOptio
     }
     if (!targets.ansPath.empty() && !WriteText(converter, options, targets.ansPath)) return false;
     if (targets.print) {
-        const std::string art = AnsiForTerminal(converter.AnsiText(), AmbiguousWidthOf(options));
-        return ReportStandardOutputWrite(WriteStandardOutput(art));
+        return ReportStandardOutputWrite(WriteStandardOutput(TerminalText(converter, options)));
     }
     return true;
 }

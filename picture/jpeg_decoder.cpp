@@ -125,7 +125,8 @@ PictureRefusal Decode(jpeg_decompress_struct& info, ErrorManager& errors, const 
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return PictureRefusal::Damaged;
     const PictureSize stored{static_cast<int>(info.image_width),
                              static_cast<int>(info.image_height)};
-    if (CheckDeclaredSize(stored, 1, {limits.maxPixels, INT64_MAX}) != PictureRefusal::None) {
+    if (CheckDeclaredSize(stored, 1, {limits.maxPixels, INT64_MAX, limits.background}) !=
+        PictureRefusal::None) {
         return PictureRefusal::TooLarge;
     }
     output.orientation = OrientationOf(info);

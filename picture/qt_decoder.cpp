@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <mutex>
 #include <new>
@@ -58,13 +59,16 @@ QSize ReducedJpegSize(const QSize& stored, bool swapsSides) {
     return {(stored.width() + divisor - 1) / divisor, (stored.height() + divisor - 1) / divisor};
 }
 
-// Transparent pixels are laid over white, the colour of an empty page.
-void LayOverWhite(const std::uint8_t* rgba, std::uint8_t* rgb, int width) {
+// Transparent pixels are laid over the background (white, the colour of an empty page, unless
+// the caller chose another).
+void LayOver(const std::array<std::uint8_t, 3>& background, const std::uint8_t* rgba,
+             std::uint8_t* rgb, int width) {
     for (int x = 0; x < width; ++x, rgba += 4) {
         const unsigned alpha = rgba[3];
-        for (int channel = 0; channel < 3; ++channel) {
-            *rgb++ = static_cast<std::uint8_t>((rgba[channel] * alpha + 255 * (255 - alpha) + 127) /
-                                               255);
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            const unsigned under = background[channel];
+            *rgb++ = static_cast<std::uint8_t>(
+                (rgba[channel] * alpha + under * (255 - alpha) + 127) / 255);
         }
     }
 }
@@ -74,14 +78,17 @@ void LayOverWhite(const std::uint8_t* rgba, std::uint8_t* rgb, int width) {
 // memory it could not get; that is thrown as std::bad_alloc rather than read as black.
 class RgbRows {
   public:
-    explicit RgbRows(const QImage& image)
-        : m_image(image), m_alpha(image.hasAlphaChannel()), m_row(std::size_t(image.width()) * 3) {}
+    RgbRows(const QImage& image, const std::array<std::uint8_t, 3>& background)
+        : m_image(image),
+          m_alpha(image.hasAlphaChannel()),
+          m_background(background),
+          m_row(std::size_t(image.width()) * 3) {}
 
     const std::uint8_t* operator()(int row) {
         if (m_strip.isNull() || row < m_first || row >= m_first + m_strip.height()) Convert(row);
         const std::uint8_t* line = m_strip.constScanLine(row - m_first);
         if (!m_alpha) return line;
-        LayOverWhite(line, m_row.data(), m_image.width());
+        LayOver(m_background, line, m_row.data(), m_image.width());
         return m_row.data();
     }
 
@@ -96,6 +103,7 @@ class RgbRows {
 
     const QImage& m_image;
     const bool m_alpha;
+    const std::array<std::uint8_t, 3> m_background;
     std::vector<std::uint8_t> m_row;
     QImage m_strip;
     int m_first = 0;
@@ -130,7 +138,7 @@ PictureRefusal Decode(const std::uint8_t* bytes, std::size_t size, const Picture
     if (image.isNull()) return PictureRefusal::Damaged;
 
     const PictureSize decoded{image.width(), image.height()};
-    RgbRows rows(image);
+    RgbRows rows(image, limits.background);
     out.rgb = FitRows(decoded, [&rows](int row) { return rows(row); });
     const PictureSize fitted = FittedSize(decoded);
     out.width = fitted.width;
