@@ -14,13 +14,17 @@
 
 namespace {
 
-// The program's message, then which file failed and why.
-bool ReportWriteFailure() {
+// The program's message, then which file failed and why (`path`, when the system gave no
+// reason of its own).
+bool ReportWriteFailure(const std::string& path) {
     std::fprintf(stderr, "%s\n", texts::kConversionFailed);
     const FileFailure failure = LastWriteFailure();
     if (failure.error != 0) {
         std::fprintf(stderr, "glyphoria-cli: %s: %s\n", VisibleText(failure.path).c_str(),
                      std::strerror(failure.error));
+    } else {
+        std::fprintf(stderr, "glyphoria-cli: %s: could not be written\n",
+                     VisibleText(path).c_str());
     }
     return false;
 }
@@ -58,7 +62,7 @@ bool WriteText(CConverter& converter, const CliOptions& options, const std::stri
     const bool written = options.encoding == TextEncoding::Gbk
                              ? converter.WriteAnsi(path)
                              : WriteTextFile(path, EncodedText(converter, options));
-    return written || ReportWriteFailure();
+    return written || ReportWriteFailure(path);
 }
 
 }  // namespace
@@ -87,7 +91,7 @@ bool WriteConvertedPicture(CConverter& converter, bool converted, const CliOptio
     if (!targets.bmpPath.empty() &&
         !WriteBmp(targets.bmpPath, converter.m_artWidth, converter.m_artHeight,
                   converter.m_artRaster, converter.m_artRaster.Width())) {
-        return ReportWriteFailure();
+        return ReportWriteFailure(targets.bmpPath);
     }
     if (!targets.ansPath.empty() && !WriteText(converter, options, targets.ansPath)) return false;
     if (targets.print) {
