@@ -1,5 +1,8 @@
 #include "cli/help_text.h"
 
+#include <optional>
+#include <sstream>
+
 #include "cli/cli_options.h"
 #include "common/gbk_codec.h"
 #include "engine/converter.h"
@@ -40,21 +43,22 @@ const char* SectionTitle(OptionSection section) {
     return "Other:";
 }
 
-// One option's lines: the synopsis, then the description from kHelpColumn on.
+// One option's lines: the synopsis, then the description from kHelpColumn on (on a line of its
+// own when the synopsis reaches that far).
 std::string OptionLines(const ConversionOption& option) {
-    std::string lines = "  " + OptionSynopsis(option);
-    std::string description = option.help;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = description.find('\n', start);
-        const std::string line = description.substr(start, end - start);
-        const std::size_t used = start == 0 ? lines.size() - lines.rfind('\n') - 1 : 0;
-        if (start == 0 && used + 2 > kHelpColumn) lines += '\n';
-        const std::size_t atColumn = start == 0 && used + 2 <= kHelpColumn ? used : 0;
-        lines += std::string(kHelpColumn - atColumn, ' ') + line + '\n';
-        if (end == std::string::npos) return lines;
-        start = end + 1;
+    std::string lines;
+    std::string left = "  " + OptionSynopsis(option);
+    if (left.size() + 2 > kHelpColumn) {
+        lines = left + "\n";
+        left.clear();
     }
+    std::stringstream description(option.help);
+    for (std::string line; std::getline(description, line);) {
+        left.resize(kHelpColumn, ' ');
+        lines += left + line + "\n";
+        left.clear();
+    }
+    return lines;
 }
 
 std::string PresetsText(const char* indent) {
@@ -93,13 +97,12 @@ std::string PresetCharacters(int preset) {
 
 std::string CliUsage() {
     std::string text = kUsageStart;
-    OptionSection section = OptionSection::Other;
-    bool first = true;
+    std::optional<OptionSection> section;
     for (const ConversionOption& option : CliOptionTable()) {
-        if (first || option.section != section)
+        if (option.section != section) {
             text += std::string("\n") + SectionTitle(option.section) + "\n";
-        first = false;
-        section = option.section;
+            section = option.section;
+        }
         text += OptionLines(option);
     }
     text += "\nColours (--colors): 0..7 are backgrounds and foregrounds, 8..15 foregrounds only:\n";

@@ -1,5 +1,7 @@
 #include "cli/man_page.h"
 
+#include <sstream>
+
 #include "cli/cli_options.h"
 #include "cli/help_text.h"
 
@@ -77,14 +79,9 @@ std::string OptionEntry(const ConversionOption& option) {
     entry += Bold(std::string("--") + option.name);
     if (option.valueName != nullptr) entry += " \\fI" + Roff(option.valueName) + "\\fR";
     entry += "\n";
-    const std::string help = option.help;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = help.find('\n', start);
-        entry += Roff(help.substr(start, end - start)) + "\n";
-        if (end == std::string::npos) return entry;
-        start = end + 1;
-    }
+    std::stringstream help(option.help);
+    for (std::string line; std::getline(help, line);) entry += Roff(line) + "\n";
+    return entry;
 }
 
 std::string Listing(const std::string& title, const std::string& lines) {

@@ -22,7 +22,8 @@ std::string BashPattern(const ConversionOption& option) {
     return pattern;
 }
 
-// The first line of an option's help, with quotes a shell string cannot hold left out.
+// The first line of an option's help, without the characters that would end the quoted
+// description or its brackets, and without a trailing ';' or ','.
 std::string ShortHelp(const ConversionOption& option) {
     std::string help(option.help);
     help = help.substr(0, help.find('\n'));
@@ -30,6 +31,7 @@ std::string ShortHelp(const ConversionOption& option) {
     for (const char c : help) {
         if (c != '\'' && c != '"' && c != '[' && c != ']' && c != ':' && c != '\\') plain += c;
     }
+    while (!plain.empty() && (plain.back() == ';' || plain.back() == ',')) plain.pop_back();
     return plain;
 }
 
