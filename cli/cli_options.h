@@ -36,7 +36,8 @@ struct CliParseResult {
 };
 
 // Reads argv[1..]: short options may be bundled (-pq), long ones shortened to any unique
-// prefix (--wid), values given apart or joined (-w80, --width=80).
+// prefix (--wid), values given apart or joined (-w80, --width=80). Options may follow the pictures;
+// "--" ends them. Uses getopt_long's process-wide state: one call at a time.
 CliParseResult ParseCommandLine(const std::vector<std::string>& args);
 
 // Every option of the command line, its own and the conversion options, in --help order.

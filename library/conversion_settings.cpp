@@ -11,6 +11,7 @@
 #include "library/charset_file.h"
 #include "library/visible_text.h"
 #include "res/font_block.h"
+#include "res/ui/ui_texts.h"
 
 namespace {
 
@@ -58,10 +59,10 @@ constexpr std::array<const char*, 16> kColorNames = {
 };
 
 constexpr std::array<PresetName, 4> kPresetNames = {{
-    {"single-byte", "单字节"},
-    {"triangles", "三角形"},
-    {"blocks", "色块"},
-    {"more-blocks", "更多色块"},
+    {"single-byte", texts::kPresetSingle},
+    {"triangles", texts::kPresetTriangles},
+    {"blocks", texts::kPresetBlocks},
+    {"more-blocks", texts::kPresetMoreBlocks},
 }};
 
 // The largest --max-pixels: beyond it the decoders' memory budget refuses first anyway.
