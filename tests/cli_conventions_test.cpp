@@ -315,6 +315,7 @@ TEST(CliFit, WithoutATerminalColumnsAndLinesThenEightyByTwentyFour) {
 TEST(CliStreams, ANamedPipeIsReadLikeStandardInput) {
     const std::string folder = Folder("fifo");
     const std::string fifo = folder + "/picture pipe";
+    std::filesystem::remove(fifo);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::vector<std::uint8_t> picture = ReadFileBytes(kSample);
     std::thread writer([&] {
@@ -329,10 +330,17 @@ TEST(CliStreams, ANamedPipeIsReadLikeStandardInput) {
         ::close(fd);
     });
     const auto fromPipe = Cli({"-q", "-w", "40", "-o", "-", fifo});
-    // Should the program not have opened the pipe, opening its reading end frees the writer.
-    const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Should the program have left anything unread (or not opened the pipe at all), reading the
+    // rest here lets the writer finish; it closes the pipe after the last byte.
+    const int rest = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (rest >= 0) {
+        ::fcntl(rest, F_SETFL, 0);
+        char buffer[4096];
+        while (::read(rest, buffer, sizeof buffer) > 0) {
+        }
+        ::close(rest);
+    }
     writer.join();
-    if (release >= 0) ::close(release);
     ASSERT_EQ(fromPipe.exitCode, 0) << fromPipe.err;
     EXPECT_EQ(fromPipe.out, Art({}));
 }
@@ -358,10 +366,9 @@ TEST(CliPrint, SeveralPicturesOneUnderAnotherUnderTheirNames) {
     EXPECT_EQ(result.out.substr(first.size(), secondAt - first.size()),
               Cli({"-p", "-w", "20", kSample}).out);
     EXPECT_EQ(result.out.substr(secondAt + second.size()), Cli({"-p", "-w", "20", small}).out);
-    EXPECT_TRUE(std::filesystem::is_empty(folder + "/") ||
-                std::filesystem::directory_iterator(folder)->path().filename() == ".keep");
-    EXPECT_FALSE(std::filesystem::exists(folder + "/ascii.ans"));
-    EXPECT_FALSE(std::filesystem::exists(folder + "/ascii.bmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().filename(), ".keep");  // no file written
+    }
     EXPECT_EQ(Cli({"-w", "20", kSample, small}, folder).exitCode, 2);  // files need --out-dir
 }
 
