@@ -16,7 +16,7 @@ struct Slot {
 
 void DecodeAndConvert(const std::string& path, const ConversionSettings& settings,
                       BatchPicture& picture) {
-    PictureInput input = DecodePictureInput(path, settings.pictureLimits);
+    PictureInput input = DecodePictureInput(path, PictureLimitsFor(settings));
     picture.loaded =
         input.result.picture && LoadDecodedPicture(picture.converter, *input.result.picture);
     picture.converted = picture.loaded && ConvertLoaded(picture.converter, settings);

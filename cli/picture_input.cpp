@@ -93,6 +93,6 @@ bool LoadPictureInput(CConverter& converter, const std::string& path, ProgressLi
         return false;
     }
     PrepareHeapForPicture();
-    return LoadPictureResult(converter, path, DecodePictureInput(path, settings.pictureLimits),
+    return LoadPictureResult(converter, path, DecodePictureInput(path, PictureLimitsFor(settings)),
                              progress);
 }

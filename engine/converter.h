@@ -89,8 +89,8 @@ class CConverter {
     // nothing.
     bool LoadPicture(const std::string& path);
     // Loads a picture given as top-down red, green, blue pixels (3 bytes each, rows without
-    // gaps), exactly as a BMP file of those pixels would load. Sizes outside 1..800 x 1..600 are
-    // refused and change nothing.
+    // gaps), exactly as a BMP file of those pixels would load. Sizes outside 1..800 x 1..600, or
+    // beyond the scale limit where that is larger, are refused and change nothing.
     bool LoadPixels(const std::uint8_t* rgbTopDown, int width, int height);
 
     // Scales and offsets the loaded picture into m_scaledRaster, at most as large as the scale

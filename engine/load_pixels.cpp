@@ -1,11 +1,16 @@
 // Loading a picture that was decoded elsewhere (any file kind the BMP reader does not take).
+#include <algorithm>
 #include <new>
 
 #include "engine/converter.h"
 
 bool CConverter::LoadPixels(const std::uint8_t* rgbTopDown, int width, int height) {
-    if (rgbTopDown == nullptr || width < 1 || width > kRasterWidth || height < 1 ||
-        height > kRasterHeight) {
+    // A picture larger than 800 x 600 is taken when the art may be larger too (the scale
+    // limit), for art that needs more pixels than an 800 x 600 fit has.
+    const int maxWidth = std::max(kRasterWidth, m_maxScaledWidth);
+    const int maxHeight = std::max(kRasterHeight, m_maxScaledHeight);
+    if (rgbTopDown == nullptr || width < 1 || width > maxWidth || height < 1 ||
+        height > maxHeight) {
         return false;
     }
     try {

@@ -345,6 +345,15 @@ std::string CharsetOf(const ConversionSettings& settings) {
                : settings.charsetGbk;
 }
 
+PictureLimits PictureLimitsFor(const ConversionSettings& settings) {
+    PictureLimits limits = settings.pictureLimits;
+    if (settings.dx == 0 && settings.dy == 0) {
+        limits.art = {settings.artSize.columns * kHalfCellWidth,
+                      settings.artSize.rows * kCellHeight};
+    }
+    return limits;
+}
+
 void PrepareConverter(CConverter& converter, const ConversionSettings& settings) {
     if (converter.m_font == nullptr) converter.Initialize(BuiltInFontBlock());
     converter.ParseCharset(CharsetOf(settings).c_str());

@@ -79,6 +79,11 @@ std::string ColorChoiceReason(ColorChoice choice, const char* prefix);
 // The character set the settings name, as GBK bytes (kDefaultPreset unless one was given).
 std::string CharsetOf(const ConversionSettings& settings);
 
+// The limits a picture is decoded within for these settings. When the art's size is given in
+// characters, a large picture is shrunk only as far as the art's pixels need rather than inside
+// 800 x 600; not when offsets are given, which count pixels of the picture fitted as before.
+PictureLimits PictureLimitsFor(const ConversionSettings& settings);
+
 // Gives a converter the font, character set, colour match and art limits of the settings.
 void PrepareConverter(CConverter& converter, const ConversionSettings& settings);
 

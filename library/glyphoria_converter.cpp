@@ -20,7 +20,7 @@ constexpr long long kMaxGivenPixels = 100LL * 1000 * 1000;
 
 // The pixels as a decoded picture, fitted like a decoded file; nullopt with `error` when refused.
 std::optional<DecodedPicture> GivenPicture(const std::uint8_t* rgb, int width, int height,
-                                           int stride, std::string& error) {
+                                           int stride, ArtPixels art, std::string& error) {
     if (rgb == nullptr || width < 1 || height < 1) {
         error = "no pixels: the picture needs a width and a height of at least 1";
         return std::nullopt;
@@ -40,7 +40,7 @@ std::optional<DecodedPicture> GivenPicture(const std::uint8_t* rgb, int width, i
         const std::uint8_t* start = rgb + static_cast<std::size_t>(row) * stride;
         picture.rgb.insert(picture.rgb.end(), start, start + rowBytes);
     }
-    FitPicture(picture);
+    FitPicture(picture, art);
     return picture;
 }
 
@@ -91,18 +91,11 @@ bool Converter::Set(std::string_view option, const std::string& value) {
 bool Converter::ConvertFile(const std::string& path) {
     State& state = *m_state;
     if (!state.Prepare()) return false;
-    // As glyphoria-cli loads a picture: the engine's own BMP reader first, then the decoders.
-    const PictureLimits& limits = state.settings.pictureLimits;
-    if (state.converter.LoadPicture(path)) {
-        if (!WithinPixelLimit(state.converter, state.settings)) {
-            return state.Fail(path + ": " + RefusalReason(PictureRefusal::TooLarge, limits));
-        }
-    } else {
-        const PictureResult result = DecodePictureFile(path, limits);
-        if (!result.picture) return state.Fail(path + ": " + RefusalReason(result.refusal, limits));
-        if (!LoadDecodedPicture(state.converter, *result.picture)) {
-            return state.Fail(path + ": " + RefusalReason(PictureRefusal::Damaged));
-        }
+    const PictureLimits limits = PictureLimitsFor(state.settings);
+    std::string fit;
+    const PictureRefusal refusal = LoadPictureFile(state.converter, path, fit, limits);
+    if (refusal != PictureRefusal::None) {
+        return state.Fail(path + ": " + RefusalReason(refusal, limits));
     }
     return state.ConvertLoadedPicture();
 }
@@ -115,7 +108,8 @@ bool Converter::ConvertRgb(const std::uint8_t* rgb, int width, int height, int s
         return state.Fail(RefusalReason(PictureRefusal::TooLarge, limits));
     }
     std::string refusal;
-    const auto picture = GivenPicture(rgb, width, height, stride, refusal);
+    const auto picture =
+        GivenPicture(rgb, width, height, stride, PictureLimitsFor(state.settings).art, refusal);
     if (!picture) return state.Fail(refusal);
     if (!LoadDecodedPicture(state.converter, *picture)) return state.Fail("picture refused");
     return state.ConvertLoadedPicture();

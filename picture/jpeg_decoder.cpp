@@ -125,13 +125,11 @@ PictureRefusal Decode(jpeg_decompress_struct& info, ErrorManager& errors, const 
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return PictureRefusal::Damaged;
     const PictureSize stored{static_cast<int>(info.image_width),
                              static_cast<int>(info.image_height)};
-    if (CheckDeclaredSize(stored, 1, {limits.maxPixels, INT64_MAX, limits.background}) !=
-        PictureRefusal::None) {
-        return PictureRefusal::TooLarge;
-    }
+    if (BeyondPixelLimit(stored, limits)) return PictureRefusal::TooLarge;
     output.orientation = OrientationOf(info);
     info.scale_num = 1;
-    info.scale_denom = static_cast<unsigned>(JpegReduction(stored, SwapsSides(output.orientation)));
+    info.scale_denom =
+        static_cast<unsigned>(JpegReduction(stored, SwapsSides(output.orientation), limits.art));
     info.out_color_space = IsCmyk(info.jpeg_color_space) ? JCS_CMYK : JCS_RGB;
     jpeg_calc_output_dimensions(&info);
     if (const PictureRefusal refusal = CheckMemory(info, limits); refusal != PictureRefusal::None)

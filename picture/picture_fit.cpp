@@ -1,6 +1,8 @@
 #include "picture/picture_fit.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,23 +38,42 @@ std::vector<Span> Spans(int sourceLength, int targetLength) {
     return spans;
 }
 
-}  // namespace
-
-PictureSize FittedSize(PictureSize size) {
-    if (size.width <= kFitWidth && size.height <= kFitHeight) return size;
+// The largest size inside `box` with the aspect of `size`, or `size` when it fits.
+PictureSize FittedInside(PictureSize size, PictureSize box) {
+    if (size.width <= box.width && size.height <= box.height) return size;
     const std::int64_t w = size.width, h = size.height;
-    // Wider than 4:3 fills the width, otherwise the height.
-    if (w * kFitHeight >= h * kFitWidth) {
-        return {kFitWidth,
-                static_cast<int>(std::max<std::int64_t>(1, RoundedRatio(h * kFitWidth, w)))};
+    // Wider than the box fills its width, otherwise its height.
+    if (w * box.height >= h * box.width) {
+        return {box.width,
+                static_cast<int>(std::max<std::int64_t>(1, RoundedRatio(h * box.width, w)))};
     }
-    return {static_cast<int>(std::max<std::int64_t>(1, RoundedRatio(w * kFitHeight, h))),
-            kFitHeight};
+    return {static_cast<int>(std::max<std::int64_t>(1, RoundedRatio(w * box.height, h))),
+            box.height};
 }
 
-int JpegReduction(PictureSize stored, bool swapsSides) {
+// `size` shrunk so that it has at most kMaxFittedPixels.
+PictureSize WithinFittedPixels(PictureSize size) {
+    const double pixels = double(size.width) * size.height;
+    if (pixels <= double(kMaxFittedPixels)) return size;
+    const double shrink = std::sqrt(double(kMaxFittedPixels) / pixels);
+    return FittedInside(size, {std::max(1, static_cast<int>(size.width * shrink)),
+                               std::max(1, static_cast<int>(size.height * shrink))});
+}
+
+}  // namespace
+
+PictureSize FittedSize(PictureSize size, ArtPixels art) {
+    const PictureSize screen = FittedInside(size, {kFitWidth, kFitHeight});
+    if (!art.Given()) return screen;
+    const PictureSize artBox{art.width > 0 ? art.width : INT_MAX,
+                             art.height > 0 ? art.height : INT_MAX};
+    const PictureSize needed = WithinFittedPixels(FittedInside(size, artBox));
+    return needed.width > screen.width ? needed : screen;
+}
+
+int JpegReduction(PictureSize stored, bool swapsSides, ArtPixels art) {
     const PictureSize shown = swapsSides ? PictureSize{stored.height, stored.width} : stored;
-    const PictureSize fitted = FittedSize(shown);
+    const PictureSize fitted = FittedSize(shown, art);
     const PictureSize need = swapsSides ? PictureSize{fitted.height, fitted.width} : fitted;
     int best = 1;
     for (int divisor : {2, 4, 8}) {
@@ -132,8 +153,8 @@ std::vector<std::uint8_t> CopyRows(PictureSize size, const SourceRows& rows) {
 
 }  // namespace
 
-std::vector<std::uint8_t> FitRows(PictureSize source, const SourceRows& rows) {
-    const PictureSize target = FittedSize(source);
+std::vector<std::uint8_t> FitRows(PictureSize source, const SourceRows& rows, ArtPixels art) {
+    const PictureSize target = FittedSize(source, art);
     if (target.width == source.width && target.height == source.height) {
         return CopyRows(source, rows);
     }
@@ -143,14 +164,17 @@ std::vector<std::uint8_t> FitRows(PictureSize source, const SourceRows& rows) {
                                     : AreaAverage<std::uint64_t>(source, rows, target);
 }
 
-void FitPicture(DecodedPicture& picture) {
+void FitPicture(DecodedPicture& picture, ArtPixels art) {
     const PictureSize source{picture.width, picture.height};
-    const PictureSize target = FittedSize(source);
+    const PictureSize target = FittedSize(source, art);
     if (target.width == picture.width && target.height == picture.height) return;
     const auto rowBytes = static_cast<std::size_t>(picture.width) * 3;
-    picture.rgb = FitRows(source, [&picture, rowBytes](int row) {
-        return picture.rgb.data() + static_cast<std::size_t>(row) * rowBytes;
-    });
+    picture.rgb = FitRows(
+        source,
+        [&picture, rowBytes](int row) {
+            return picture.rgb.data() + static_cast<std::size_t>(row) * rowBytes;
+        },
+        art);
     picture.width = target.width;
     picture.height = target.height;
 }

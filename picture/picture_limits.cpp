@@ -9,6 +9,11 @@ PictureRefusal CheckDeclaredSize(PictureSize size, int bytesPerPixel, const Pict
     return PictureRefusal::None;
 }
 
+bool BeyondPixelLimit(PictureSize size, const PictureLimits& limits) {
+    return size.width > 0 && size.height > 0 &&
+           std::int64_t{size.width} * size.height > limits.maxPixels;
+}
+
 namespace {
 
 constexpr std::int64_t kMega = std::int64_t{1} << 20;

@@ -15,6 +15,8 @@ struct PictureLimits {
     std::int64_t maxPixels = std::int64_t{128} << 20;
     // Bytes one decoder may allocate for one picture: pixel buffers, a JPEG's coefficients.
     std::int64_t memoryBudget = std::int64_t{192} << 20;
+    // The art the picture is for: a large picture is shrunk no further than it needs.
+    ArtPixels art;
     // Not a limit but carried with them to every decoder: the colour, red, green, blue, that
     // transparent parts of a picture are laid over (white, an empty page, unless asked).
     std::array<std::uint8_t, 3> background{255, 255, 255};
@@ -27,6 +29,10 @@ constexpr std::int64_t kMaxPictureFileBytes = std::int64_t{256} << 20;
 // bytes for each of them would not fit in the budget; None otherwise (also for an unknown,
 // empty size, which the decoder's own allocation limit then bounds).
 PictureRefusal CheckDeclaredSize(PictureSize size, int bytesPerPixel, const PictureLimits& limits);
+
+// True when a canvas of `size` has more pixels than the limit allows (an unknown, empty size has
+// none); for decoders that need only a few rows of it at a time.
+bool BeyondPixelLimit(PictureSize size, const PictureLimits& limits);
 
 // "too large (over 128 megapixels or 192 MB to decode)" for the given limits.
 std::string TooLargeReason(const PictureLimits& limits);

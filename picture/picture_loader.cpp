@@ -17,6 +17,7 @@
 #include "picture/jpeg_decoder.h"
 #include "picture/picture_fit.h"
 #include "picture/picture_signature.h"
+#include "picture/png_decoder.h"
 #include "picture/qt_decoder_link.h"
 
 namespace {
@@ -62,24 +63,31 @@ std::optional<DecodedPicture> ReadExactBmp(std::FILE* file) {
     return picture;
 }
 
-// A decoded picture fitted inside 800 x 600, or the refusal.
-PictureResult Fitted(PictureRefusal refusal, DecodedPicture& picture) {
+// A decoded picture fitted inside 800 x 600 (or to the art it is for), or the refusal.
+PictureResult Fitted(PictureRefusal refusal, DecodedPicture& picture, ArtPixels art) {
     if (refusal != PictureRefusal::None) return Refused(refusal);
-    FitPicture(picture);
+    FitPicture(picture, art);
     return {std::move(picture), PictureRefusal::None};
 }
 
-// Everything the BMP reader left to others: JPEG photographs directly, the rest through Qt
+// Everything the BMP reader left to others: JPEG and PNG pictures directly, the rest through Qt
 // when its headers declare a whole picture within the limits.
 PictureResult DecodeBeyondBmp(const std::uint8_t* bytes, std::size_t size,
                               const PictureLimits& limits) {
     DecodedPicture picture;
-    if (IsJpeg(bytes, size)) return Fitted(DecodeJpeg(bytes, size, limits, picture), picture);
+    if (IsJpeg(bytes, size)) {
+        return Fitted(DecodeJpeg(bytes, size, limits, picture), picture, limits.art);
+    }
     const DeclaredPicture declared = ReadDeclaredPicture(bytes, size);
-    if (CheckDeclaredSize(declared.canvas, kQtBytesPerPixel, limits) != PictureRefusal::None) {
+    // PNG rows are shrunk as they are decoded, so only the pixel limit bounds a PNG picture; Qt
+    // holds every pixel of the canvas.
+    const bool png = IsPng(bytes, size);
+    if (CheckDeclaredSize(declared.canvas, png ? 1 : kQtBytesPerPixel, limits) !=
+        PictureRefusal::None) {
         return Refused(PictureRefusal::TooLarge);
     }
     if (!declared.whole) return Refused(PictureRefusal::Damaged);
+    if (png) return Fitted(DecodePng(bytes, size, limits, picture), picture, limits.art);
     const QtDecodeFunction decode = QtDecoder();
     if (decode == nullptr) {
         return Refused(LooksLikePicture(bytes, size) ? PictureRefusal::Unsupported
@@ -93,7 +101,7 @@ PictureResult DecodeBeyondBmp(const std::uint8_t* bytes, std::size_t size,
     if (refusal == PictureRefusal::NotAPicture && LooksLikePicture(bytes, size)) {
         refusal = PictureRefusal::Unsupported;
     }
-    return Fitted(refusal, picture);
+    return Fitted(refusal, picture, limits.art);
 }
 
 PictureResult DecodeWholeFile(int descriptor, std::int64_t size, const PictureLimits& limits) {
@@ -153,6 +161,7 @@ PictureRefusal LoadFile(CConverter& converter, const std::string& path, std::str
     PixelRaster read;
     int width = 0, height = 0;
     if (ReadBmpStream(opened.file.get(), width, height, read, kRasterWidth)) {
+        if (std::int64_t{width} * height > limits.maxPixels) return PictureRefusal::TooLarge;
         read.Crop(width, height);
         std::swap(converter.m_srcRaster, read);
         converter.m_srcWidth = width;

@@ -2,9 +2,9 @@
 //
 // The engine's own BMP reader is tried first, so every file it accepts loads exactly as it always
 // has, and a file of its own kind that it refuses stays refused as damaged. JPEG photographs go
-// to libjpeg-turbo (jpeg_decoder.h); anything else goes to Qt's image readers (qt_decoder.h),
-// which are loaded only then, and only for a file whose headers declare a whole picture within
-// the limits (declared_picture.h, picture_limits.h).
+// to libjpeg-turbo (jpeg_decoder.h), PNG pictures to libpng (png_decoder.h); anything else goes
+// to Qt's image readers (qt_decoder.h), which are loaded only then. Only a file whose headers
+// declare a whole picture within the limits is decoded (declared_picture.h, picture_limits.h).
 // Pictures larger than 800 x 600 come back shrunk to fit, keeping their aspect.
 //
 // Threads: DecodePictureFile and DecodePictureBytes touch no converter, so decodes may run on
@@ -49,7 +49,8 @@ bool LoadDecodedPicture(CConverter& converter, const DecodedPicture& picture);
 // Decodes and loads in one go, on the converter's thread: DecodePictureFile followed by
 // LoadDecodedPicture, except that a BMP file the engine's reader takes is read straight into
 // the converter, as fast as a plain BMP load. `fit` gets FitDescription of a shrunk picture (else
-// empty). A refusal leaves the converter's picture as it was.
+// empty). Every picture is held to `limits`, the engine reader's too. A refusal leaves the
+// converter's picture as it was.
 PictureRefusal LoadPictureFile(CConverter& converter, const std::string& path, std::string& fit,
                                const PictureLimits& limits = {});
 

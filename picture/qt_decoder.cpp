@@ -6,12 +6,12 @@
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <mutex>
 #include <new>
 #include <vector>
 
+#include "picture/over_white.h"
 #include "picture/picture_fit.h"
 #include "picture/picture_signature.h"
 
@@ -54,23 +54,9 @@ bool SwapsSides(const QImageReader& reader) {
 }
 
 // A large JPEG is reduced while decoding, as far as its fitted size allows.
-QSize ReducedJpegSize(const QSize& stored, bool swapsSides) {
-    const int divisor = JpegReduction({stored.width(), stored.height()}, swapsSides);
+QSize ReducedJpegSize(const QSize& stored, bool swapsSides, ArtPixels art) {
+    const int divisor = JpegReduction({stored.width(), stored.height()}, swapsSides, art);
     return {(stored.width() + divisor - 1) / divisor, (stored.height() + divisor - 1) / divisor};
-}
-
-// Transparent pixels are laid over the background (white, the colour of an empty page, unless
-// the caller chose another).
-void LayOver(const std::array<std::uint8_t, 3>& background, const std::uint8_t* rgba,
-             std::uint8_t* rgb, int width) {
-    for (int x = 0; x < width; ++x, rgba += 4) {
-        const unsigned alpha = rgba[3];
-        for (std::size_t channel = 0; channel < 3; ++channel) {
-            const unsigned under = background[channel];
-            *rgb++ = static_cast<std::uint8_t>(
-                (rgba[channel] * alpha + under * (255 - alpha) + 127) / 255);
-        }
-    }
 }
 
 // The rows of a decoded image as red, green, blue, converted a strip at a time: a whole copy in
@@ -131,7 +117,7 @@ PictureRefusal Decode(const std::uint8_t* bytes, std::size_t size, const Picture
         return PictureRefusal::TooLarge;
     }
     const bool reduced = declared.isValid() && reader.format() == "jpeg";
-    if (reduced) reader.setScaledSize(ReducedJpegSize(declared, SwapsSides(reader)));
+    if (reduced) reader.setScaledSize(ReducedJpegSize(declared, SwapsSides(reader), limits.art));
     const QSize shown = SwapsSides(reader) ? declared.transposed() : declared;
     QImage image;
     if (!reader.read(&image)) return RefusalForFailedRead(reader, declared);
@@ -139,8 +125,9 @@ PictureRefusal Decode(const std::uint8_t* bytes, std::size_t size, const Picture
 
     const PictureSize decoded{image.width(), image.height()};
     RgbRows rows(image, limits.background);
-    out.rgb = FitRows(decoded, [&rows](int row) { return rows(row); });
-    const PictureSize fitted = FittedSize(decoded);
+    out.rgb = FitRows(
+        decoded, [&rows](int row) { return rows(row); }, limits.art);
+    const PictureSize fitted = FittedSize(decoded, limits.art);
     out.width = fitted.width;
     out.height = fitted.height;
     // The reader's size of a GIF is its first frame's, not the screen's that the image has.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the screenshots of the desktop program shown in the README: the sample picture loaded,
-# its grid view and its ascii view, each in a virtual X server (Xvfb), saved as
-# window-loaded.png, window-grid.png and window-ascii.png in docs/ (or OUT_DIR).
+# its grid view, its ascii view, the picture and the art side by side, and the art zoomed, each
+# in a virtual X server (Xvfb), saved as window-loaded.png, window-grid.png, window-ascii.png,
+# window-side-by-side.png and window-zoom.png in docs/ (or OUT_DIR).
 # Usage: scripts/screenshots.sh [BUILD_DIR [OUT_DIR]]   (default: build, docs; build first)
 # With QT_SCALE_FACTOR=2 in the environment the window is drawn at twice the scale, as on a
 # high-density screen.
@@ -22,7 +23,8 @@ trap 'rm -rf "$work"' EXIT
 cp "$program" "$work/glyphoria"
 scale=${QT_SCALE_FACTOR:-1}
 
-# shoot NAME CLICKS: starts the program on the sample, clicks the controls, takes the window.
+# shoot NAME CLICKS: starts the program on the sample, clicks the controls (and menu commands,
+# and types into boxes: see tests/ui/driven_program_main.cpp), takes the window.
 # There is no window manager: the window keeps the size fitted to the form, centred on a black
 # screen, and the black around it is trimmed away.
 shoot() {
@@ -41,3 +43,9 @@ shoot loaded ""
 shoot grid "1004"
 # The ascii view with all 16 colours ticked (boxes 1008 to 1021 join the default 1007 and 1022).
 shoot ascii "$(seq -s ' ' 1008 1021) 1024"
+# Half-size art (x-rate and y-rate 0.5) in all colours beside its picture, both at 2:1 (查看 >
+# 并排显示 32779, 放大 32775), the window fitted to the grown form.
+all_colours=$(seq -s ' ' 1008 1021)
+shoot side-by-side "1001=0.5 1002=0.5 $all_colours 1024 32779 32775 fit"
+# The ascii view at 3:1: every character cell stays crisp; the window scrolls.
+shoot zoom "$all_colours 1024 32775 32775"

@@ -14,8 +14,8 @@ packages=(
   qt6-base-dev libgl-dev fonts-arphic-uming
   # Qt's own Chinese translations; more picture formats (WebP, TIFF)
   qt6-translations-l10n qt6-image-formats-plugins
-  # JPEG photographs decoded without loading Qt
-  libjpeg-dev
+  # JPEG photographs and PNG pictures decoded without loading Qt
+  libjpeg-dev libpng-dev
   # interop fixtures, real X server for UI tests, screenshots
   imagemagick xvfb xauth x11-apps xterm
   # fuzzing and sanitizers

@@ -44,6 +44,33 @@ TEST(CliPictures, SaysTheFitOnATerminalUnlessQuiet) {
     EXPECT_EQ(StandardErrorOnTerminal({kCli, "--quiet", "--ans", ans, "--bmp", bmp, jpeg}), "");
 }
 
+// Art wider than the 800 x 600 fit gives takes its pixels from the picture, not from an
+// enlargement of the fitted one; offsets count pixels of the 800 x 600 fit, so they keep it.
+TEST(CliPictures, WideArtShrinksThePictureOnlyAsFarAsItNeeds) {
+    const std::string jpeg = WriteTempFile("cli-wide.jpg", {});
+    ASSERT_EQ(RunProgram({"convert", "-size", "1600x1000", "gradient:navy-gold", jpeg}).exitCode,
+              0);
+    const std::string ans = WriteTempFile("cli-wide.ans", {}),
+                      bmp = WriteTempFile("cli-wide.bmp", {});
+    const struct {
+        std::vector<std::string> size;
+        const char* fit;
+    } cases[] = {
+        {{"-w", "160"}, "1600×1000 → 1120×700"},
+        {{"-H", "60"}, "1600×1000 → 1344×840"},
+        {{"-w", "80"}, "1600×1000 → 800×500"},
+        {{"-w", "160", "--dx", "2"}, "1600×1000 → 800×500"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {kCli, "--ans", ans, "--bmp", bmp};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        args.push_back(jpeg);
+        // The fit is the first note on the progress line of a terminal.
+        const std::string told = StandardErrorOnTerminal(args);
+        EXPECT_EQ(told.rfind(std::string("\r") + c.fit + "\x1b[K", 0), 0u) << told;
+    }
+}
+
 TEST(CliPictures, RefusalNamesTheFileAndTheReason) {
     const std::string ans = WriteTempFile("cli-kept.ans", {'o', 'l', 'd'});
     const std::string text = WriteTempFile("cli-notes.txt", {'h', 'i', '\n'});

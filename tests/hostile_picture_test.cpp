@@ -249,14 +249,16 @@ TEST(HostilePicture, DeclaredSizesBeyondTheLimitsAreRefused) {
 TEST(HostilePicture, LimitsAreSettings) {
     const std::string source = WriteTempFile("settings/source.ppm", {});
     Convert({"convert", "-size", "300x200", "gradient:red-blue", source});
-    const std::string png = MakeWithImageMagick(source, {}, "PNG:settings/picture.png");
+    // Interlaced, so that the PNG decoder must hold all its rows at once.
+    const std::string png =
+        MakeWithImageMagick(source, {"-interlace", "PNG"}, "PNG:settings/interlaced.png");
     const std::string jpeg =
         MakeWithImageMagick(source, {"-interlace", "Plane"}, "JPEG:settings/progressive.jpg");
     const std::string gif = MakeWithImageMagick(source, {}, "GIF:settings/picture.gif");
     PictureLimits fewPixels;
     fewPixels.maxPixels = 59999;
     PictureLimits littleMemory;
-    littleMemory.memoryBudget = 1 << 17;  // 300 x 200 x 4 bytes do not fit, nor coefficients
+    littleMemory.memoryBudget = 1 << 17;  // 300 x 200 x 3 bytes do not fit, nor coefficients
     for (const std::string& path : {png, jpeg, gif}) {
         SCOPED_TRACE(path);
         EXPECT_TRUE(DecodePictureFile(path).picture);
@@ -301,8 +303,9 @@ TEST(HostilePicture, OutOfMemoryRefusesThePicture) {
     GTEST_SKIP() << "AddressSanitizer reserves its heap up front and stops the program at an "
                     "allocation it cannot make";
 #endif
-    const std::string png = WriteTempFile("memory/big.png", {});
-    Convert({"convert", "-size", "5000x5000", "gradient:red-blue", png});  // 100 MB in Qt
+    // A small file that Qt's reader turns into 100 MB of pixels.
+    const std::string tiff = WriteTempFile("memory/big.tif", {});
+    Convert({"convert", "-size", "5000x5000", "gradient:red-blue", "-compress", "zip", tiff});
     // Decoding here first would start Qt's threads, which the child would wait for in vain.
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -315,13 +318,13 @@ TEST(HostilePicture, OutOfMemoryRefusesThePicture) {
         const rlim_t room = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (32 << 20);
         const rlimit limit{room, room};
         if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(100);
-        _exit(static_cast<int>(DecodePictureFile(png).refusal));
+        _exit(static_cast<int>(DecodePictureFile(tiff).refusal));
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(PictureRefusal::NoMemory));
-    EXPECT_TRUE(DecodePictureFile(png).picture);
+    EXPECT_TRUE(DecodePictureFile(tiff).picture);
 }
 
 }  // namespace

@@ -24,6 +24,34 @@ TEST(PictureFit, FittedSizeKeepsTheAspect) {
     }
 }
 
+// Art given in characters needs its own pixels: the picture is shrunk no further than that, but
+// never less than inside 800 x 600, never beyond its own size, and within kMaxFittedPixels.
+TEST(PictureFit, ArtThatNeedsMorePixelsKeepsThem) {
+    const struct {
+        PictureSize size;
+        ArtPixels art;
+        PictureSize fitted;
+    } cases[] = {
+        {{3000, 4000}, {560, 0}, {560, 747}},        // 80 columns of a portrait photograph
+        {{3000, 4000}, {280, 0}, {450, 600}},        // small art: the 800 x 600 fit has enough
+        {{4000, 3000}, {0, 42 * 14}, {800, 600}},    // 42 rows: exactly the 800 x 600 fit
+        {{4000, 1000}, {0, 42 * 14}, {2352, 588}},   // a panorama 42 rows high
+        {{4000, 3000}, {1400, 1400}, {1400, 1050}},  // both given: the largest art inside
+        {{1000, 500}, {7000, 0}, {1000, 500}},       // never larger than the picture
+        {{20000, 15000}, {7000, 0}, {5792, 4344}},   // at most 24 Mi pixels
+    };
+    for (const auto& c : cases) {
+        const PictureSize fitted = FittedSize(c.size, c.art);
+        EXPECT_EQ(fitted.width, c.fitted.width) << c.size.width << "x" << c.size.height;
+        EXPECT_EQ(fitted.height, c.fitted.height) << c.size.width << "x" << c.size.height;
+        EXPECT_LE(std::int64_t{fitted.width} * fitted.height, kMaxFittedPixels);
+    }
+    // A JPEG picture is reduced while decoding only as far as the art allows.
+    EXPECT_EQ(JpegReduction({4000, 3000}, false), 4);
+    EXPECT_EQ(JpegReduction({4000, 3000}, false, {1400, 0}), 2);
+    EXPECT_EQ(JpegReduction({4000, 3000}, false, {2800, 0}), 1);
+}
+
 DecodedPicture Picture(int width, int height, const std::vector<std::uint8_t>& rgb) {
     return {width, height, width, height, rgb};
 }

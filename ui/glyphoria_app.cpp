@@ -15,6 +15,7 @@
 #include "ui/platform/dialog_units.h"
 #include "ui/platform/file_dialogs.h"
 #include "ui/platform/framework_translations.h"
+#include "ui/remembered_settings.h"
 
 CGlyphoriaApp* g_app = nullptr;
 
@@ -81,6 +82,7 @@ bool CGlyphoriaApp::InitInstance(const QStringList& arguments) {
 
 void CGlyphoriaApp::ExitInstance() {
     WriteRecentFiles();
+    if (RememberSettingsChosen()) WriteRememberedForm(m_frame->View()->CurrentForm());
 }
 
 void CGlyphoriaApp::WriteRecentFiles() {
@@ -109,7 +111,8 @@ bool CGlyphoriaApp::OpenDocumentFile(const QString& path) {
 
 void CGlyphoriaApp::OnFileOpen() {
     const auto chosen =
-        RunFileDialog(m_frame.get(), {false, QString::fromUtf8(texts::kPictureOpenFilter), "bmp"});
+        RunFileDialog(m_frame.get(), {false, QString::fromUtf8(texts::kPictureOpenFilter), "bmp",
+                                      m_frame->View()->DialogStartFolder()});
     if (chosen) OpenDocumentFile(*chosen);
 }
 

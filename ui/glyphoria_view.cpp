@@ -4,6 +4,7 @@
 
 #include "common/gbk_codec.h"
 #include "res/font_block.h"
+#include "res/ui/form_tooltips.h"
 #include "ui/glyphoria_app.h"
 #include "ui/platform/data_exchange.h"
 
@@ -30,11 +31,31 @@ const std::array<QBrush, 16>& ColorBrushes() {
     return brushes;
 }
 
+void ShowInStatusLine(const QString& text) {
+    if (g_app != nullptr) g_app->ShowStatus(text.toUtf8().constData());
+}
+
 }  // namespace
 
-CGlyphoriaView::CGlyphoriaView(QWidget* parent) : CFormView(MainFormTemplate(), parent) {
+CGlyphoriaView::CGlyphoriaView(QWidget* parent)
+    : CFormView(MainFormTemplate(), parent), m_statusThrottle(ShowInStatusLine) {
     g_view = this;
+    m_formSize = size();
     MapCommands();
+    SetTooltips();
+    WatchFormEdits();
+}
+
+void CGlyphoriaView::SetTooltips() {
+    for (const ControlTooltip& tip : MainFormTooltips())
+        GetDlgItem(tip.id)->setToolTip(QString::fromUtf8(tip.text));
+    for (int k = 0; k < 16; ++k) {
+        const char* use = k < 8 ? kBackgroundNote : kForegroundNote;
+        GetDlgItem(ctl::kFirstColor + k)
+            ->setToolTip(
+                QString::fromUtf8(kColorTooltip)
+                    .arg(QString::fromUtf8(PaletteColorNames()[k]), QString::fromUtf8(use)));
+    }
 }
 
 CGlyphoriaView::~CGlyphoriaView() = default;
@@ -81,7 +102,10 @@ void CGlyphoriaView::OnInitialUpdate() {
     g_firstInit = false;
     m_converter.SetStatusSink([this](const char* text) { ShowConverterStatus(text); });
     m_converter.Initialize(BuiltInFontBlock());
+    m_statusThrottle.Flush();  // the table's last progress text
     OnPresetBlocks();
+    if (RememberSettingsChosen())
+        if (const std::optional<RememberedForm> form = ReadRememberedForm()) RestoreForm(*form);
     for (int id : kStagedControls) EnableWindow(id, false);
 }
 

@@ -5,21 +5,37 @@
 //   view_loading.cpp     loading a picture and watching it for changes on disk
 //   view_commands.cpp    GO and the export commands
 //   view_conversion.cpp  GO's conversion on a thread of its own, and what the form does meanwhile
+//   view_zoom.cpp        the picture area's zoom and side-by-side layout
+//   view_preview.cpp     the live preview of the form's edits
+//   view_form_menu.cpp   the view menu's form commands: columns, colours, remembered settings
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/converter.h"
 #include "res/ui/form_template.h"
 #include "ui/background_task.h"
+#include "ui/kept_result.h"
+#include "ui/live_preview.h"
 #include "ui/platform/form_view.h"
 #include "ui/platform/wait_cursor.h"
+#include "ui/remembered_settings.h"
+#include "ui/status_throttle.h"
 
 class QAbstractButton;
+
+// An art with the scaled picture it was made from, as the picture area shows them.
+struct ShownArt {
+    QImage picture;
+    QImage art;
+};
 
 // The form's controls whose commands reach the converter or the working files it writes (the
 // clear button goes with the presets): disabled while a conversion runs.
@@ -64,8 +80,47 @@ class CGlyphoriaView : public CFormView {
     // True while GO's conversion runs on its thread: the converter is then that thread's alone.
     bool IsConverting() const { return m_conversion.Running(); }
     // Shows a progress text of the converter in the status line. Called on another thread, the
-    // text is shown on this one, in the order the texts came.
+    // text is shown on this one, in the order the texts came, at most every 50 ms; the last one
+    // always shows.
     void ShowConverterStatus(const char* text);
+
+    // The picture area's zoom (1 = one screen pixel per picture pixel) and layout.
+    double Zoom() const { return m_zoom; }
+    void SetZoom(double factor);
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnFitWindow();
+    void OnActualSize();
+    bool SideBySide() const { return m_sideBySide; }
+    // Side by side: the picture (scaled as for the art) and the art next to each other.
+    void SetSideBySide(bool on);
+    // The pictures the area shows, left to right, at 1:1.
+    std::vector<QImage> ShownPictures() const;
+
+    // Live preview: every edit of the form converts, on a worker thread, into the picture area.
+    bool LivePreview() const { return m_preview != nullptr; }
+    void SetLivePreview(bool on);
+    // Whether the area shows a preview rather than GO's result, and that preview.
+    bool PreviewShown() const { return m_previewShown; }
+    const PreviewResult& ShownPreview() const { return m_previewResult; }
+    const CLivePreview* Preview() const { return m_preview.get(); }
+    // A form value, a colour or the colour match changed.
+    void OnSettingsEdited();
+
+    // The view menu's form commands.
+    void OnColumns();
+    void OnAllColors();
+    void OnDefaultColors();
+    // The form as it stands, read without messages: a box the exchange would refuse counts with
+    // its member's value, and `allRead` tells whether every box was read. RestoreForm puts
+    // remembered values back.
+    RememberedForm CurrentForm(bool* allRead = nullptr) const;
+    void RestoreForm(const RememberedForm& form);
+
+    // Where the file dialogs start: the folder of the loaded picture, else the last one used.
+    QString DialogStartFolder() const;
+    // The result of this window's last successful GO.
+    const KeptResult& LastResult() const { return m_keptResult; }
 
     CConverter m_converter;
     int m_viewMode = -1;
@@ -83,9 +138,23 @@ class CGlyphoriaView : public CFormView {
     void DoDataExchange(CDataExchange& dx) override;
     std::optional<QBrush> OnCtlColor(QWidget* control) override;
     void OnDraw(QPainter& painter) override;
+    void wheelEvent(QWheelEvent* e) override;
 
   private:
     void MapCommands();
+    void SetTooltips();
+    void WatchFormEdits();
+    // Sizes the form to hold the picture area at the present zoom and layout, then repaints.
+    void RefreshPicture();
+    QSize ShownContentSize() const;
+    void DrawZoomed(QPainter& painter);
+    void RequestPreview();
+    void OnPreviewReady(const PreviewResult& result);
+    // Shows GO's result or the chosen view again in place of a preview.
+    void HidePreview();
+    // The picture that just loaded, as the preview and the side-by-side layout take it.
+    void TakeLoadedPicture();
+    std::optional<PreviewRequest> QuietPreviewRequest() const;
     void SetPreset(int preset);
     // Copies the form's settings and character set into the converter.
     void ApplySettingsToConverter();
@@ -95,7 +164,8 @@ class CGlyphoriaView : public CFormView {
     void ShowArtSize(bool shown = true);
     // Builds the display buffer from the converter's picture for the view mode.
     void RebuildDisplay();
-    void SaveWorkingFile(const char* fileName, const char* filter, const char* suffix);
+    // Asks for a file name and writes `bytes` there (replaced whole or not at all).
+    void SaveResult(const std::string& bytes, const char* filter, const char* suffix);
     // Runs the converter on its thread; the form waits for it with the converter's controls
     // disabled, and OnConversionEnded follows on this thread.
     void StartConversion(const std::string& ansPath, const std::string& bmpPath);
@@ -115,7 +185,23 @@ class CGlyphoriaView : public CFormView {
     QPointer<QWidget> m_focusDuringConversion;
     std::array<bool, kConverterControls.size()> m_enabledBeforeConversion{};
     bool m_displayShowsPicture = false;  // whether the display buffer holds a picture to draw
+    QSize m_displayPictureSize;          // the picture's size within the display buffer
     bool m_changeWatchMissed = false;    // the window was activated during a conversion
+
+    CStatusThrottle m_statusThrottle;
+    KeptResult m_keptResult;   // of the last successful GO
+    KeptResult m_resultOfRun;  // written by the conversion's thread, taken at its end
+    ShownArt m_goArt;          // GO's art since the last load, with its scaled picture
+    QImage m_loadedImage;      // the loaded picture
+    QSize m_formSize;          // the form's own size, without a grown picture area
+    double m_zoom = 1.0;
+    bool m_sideBySide = false;
+
+    std::shared_ptr<const PreviewSource> m_previewSource;
+    PreviewResult m_previewResult;
+    bool m_previewShown = false;
+    // Last: destroyed first, so that its worker ends before anything it reports to.
+    std::unique_ptr<CLivePreview> m_preview;
 };
 
 extern CGlyphoriaView* g_view;  // the one view, set by its constructor

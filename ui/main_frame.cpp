@@ -1,5 +1,6 @@
 #include "ui/main_frame.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -18,6 +19,7 @@
 #include "ui/glyphoria_view.h"
 #include "ui/platform/lock_keys.h"
 #include "ui/platform/recent_file_list.h"
+#include "ui/remembered_settings.h"
 
 namespace {
 
@@ -62,6 +64,8 @@ void CMainFrame::CreateMenus() {
             QAction* action = menu->addAction(QString::fromUtf8(item.text));
             action->setStatusTip(Prompt(item.prompt));
             action->setEnabled(!item.greyed);
+            action->setCheckable(item.checkable);
+            if (item.shortcut != nullptr) action->setShortcut(QKeySequence(item.shortcut));
             const int id = item.id;
             connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
             m_actions[id] = action;
@@ -71,7 +75,10 @@ void CMainFrame::CreateMenus() {
     m_actions[cmd::kFileOpen]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     m_actions[cmd::kViewStatusBar]->setCheckable(true);
     m_actions[cmd::kViewStatusBar]->setChecked(true);
-    m_actions[cmd::kViewPerceptualMatch]->setCheckable(true);
+    // Ctrl++ zooms in too, where "+" is a key of its own or shares one with "=".
+    m_actions[cmd::kViewZoomIn]->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
+    m_actions[cmd::kViewRememberSettings]->setChecked(RememberSettingsChosen());
 }
 
 void CMainFrame::CreateAccelerators() {
@@ -135,10 +142,50 @@ void CMainFrame::RunCommand(int id) {
         case cmd::kViewPerceptualMatch:  // the item checks itself; the next GO uses it
             m_view->m_converter.SetColorMatch(m_actions[id]->isChecked() ? ColorMatch::Perceptual
                                                                          : ColorMatch::Classic);
-            return;
+            return m_view->OnSettingsEdited();
+        default:
+            return RunViewCommand(id);
+    }
+}
+
+void CMainFrame::RunViewCommand(int id) {
+    const auto checked = [this, id] { return m_actions[id]->isChecked(); };
+    switch (id) {
+        case cmd::kViewShowLoaded:
+            return ClickViewButton(ctl::kShowLoaded);
+        case cmd::kViewShowGrid:
+            return ClickViewButton(ctl::kShowGrid);
+        case cmd::kViewShowAscii:
+            return ClickViewButton(ctl::kShowAscii);
+        case cmd::kViewZoomIn:
+            return m_view->OnZoomIn();
+        case cmd::kViewZoomOut:
+            return m_view->OnZoomOut();
+        case cmd::kViewFitWindow:
+            return m_view->OnFitWindow();
+        case cmd::kViewActualSize:
+            return m_view->OnActualSize();
+        case cmd::kViewSideBySide:
+            return m_view->SetSideBySide(checked());
+        case cmd::kViewLivePreview:
+            return m_view->SetLivePreview(checked());
+        case cmd::kViewRememberSettings:
+            return SetRememberSettingsChosen(checked());
+        case cmd::kViewColumns:
+            return m_view->OnColumns();
+        case cmd::kViewAllColors:
+            return m_view->OnAllColors();
+        case cmd::kViewDefaultColors:
+            return m_view->OnDefaultColors();
         default:
             return;  // the tool bar item: there is no tool bar
     }
+}
+
+void CMainFrame::ClickViewButton(int id) {
+    // As a click on the radio button: only while the button may be clicked.
+    auto* button = qobject_cast<QAbstractButton*>(m_view->GetDlgItem(id));
+    if (button != nullptr && button->isEnabled()) button->click();
 }
 
 void CMainFrame::SetMessageText(const QString& text) {

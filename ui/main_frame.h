@@ -44,6 +44,9 @@ class CMainFrame : public QMainWindow {
     void CreateAccelerators();
     void UpdateLockPanes();
     void RunCommand(int id);
+    // The view menu's commands on the picture area and the form.
+    void RunViewCommand(int id);
+    void ClickViewButton(int id);
 
     CGlyphoriaApp& m_app;
     CGlyphoriaView* m_view = nullptr;

@@ -1,5 +1,6 @@
 // GO and the commands that pass its results on: clipboard, shell, save copies.
 #include <QFile>
+#include <QFileInfo>
 
 #include "common/escape_collapse.h"
 #include "io/atomic_file.h"
@@ -8,7 +9,6 @@
 #include "ui/picture_display.h"
 #include "ui/platform/clipboard.h"
 #include "ui/platform/file_dialogs.h"
-#include "ui/platform/file_ops.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/shell_open.h"
 #include "ui/platform/visible_text.h"
@@ -49,19 +49,22 @@ void CGlyphoriaView::OnGo() {
 
 void CGlyphoriaView::ShowConversionResult(bool converted) {
     if (!converted) return Warn(texts::kConversionFailed);
+    m_keptResult = std::move(m_resultOfRun);
+    m_goArt = {
+        RasterImage(m_converter.m_scaledRaster, m_converter.m_scaledWidth,
+                    m_converter.m_scaledHeight),
+        RasterImage(m_converter.m_artRaster, m_converter.m_artWidth, m_converter.m_artHeight)};
     CheckRadioButton(ctl::kShowLoaded, ctl::kShowAscii, ctl::kShowAscii);
     m_viewMode = display::kAscii;
     for (int id : kStagedControls) EnableWindow(id, true);
+    HidePreview();  // GO's art, now in its files
     ShowArtSize();
-    update();
+    RefreshPicture();
 }
 
 void CGlyphoriaView::CopyWorkingText(bool collapseEscapes) {
-    const std::string path = GetWorkingFilesDirectory() + kAnsName;
-    std::string text;
-    const ReadResult read = ReadWholeFile(path, text);
-    if (read == ReadResult::Missing) return;  // deleted by another program: nothing to copy
-    if (read == ReadResult::Failed) return WarnAboutFile(texts::kCannotOpenFile, path);
+    // This window's own text: another window's GO writes the same working files.
+    const std::string& text = m_keptResult.ansBytes;
     CopyTextToClipboard(collapseEscapes ? CollapseDoubledEscapes(text) : text);
 }
 
@@ -74,23 +77,31 @@ void CGlyphoriaView::OnFtermCopy() {
 }
 
 void CGlyphoriaView::OnAnsi() {
-    ShellOpen(GetWorkingFilesDirectory(), kAnsName);
+    const std::string directory = GetWorkingFilesDirectory();
+    if (ShellOpen(directory, kAnsName) == ShellOpenResult::NoProgram)
+        WarnAboutFile(texts::kNoAnsProgram, directory + kAnsName);
 }
 
-void CGlyphoriaView::SaveWorkingFile(const char* fileName, const char* filter, const char* suffix) {
-    const std::string directory = GetWorkingFilesDirectory();
-    const auto chosen =
-        RunFileDialog(window(), {true, QString::fromUtf8(filter), QString::fromUtf8(suffix)});
+void CGlyphoriaView::SaveResult(const std::string& bytes, const char* filter, const char* suffix) {
+    const auto chosen = RunFileDialog(window(), {true, QString::fromUtf8(filter),
+                                                 QString::fromUtf8(suffix), DialogStartFolder()});
     if (!chosen) return;
     const std::string destination = QFile::encodeName(*chosen).toStdString();
-    if (!CopyFileAtomically(directory + fileName, destination))
-        WarnAboutFile(texts::kSaveFailed, destination);
+    AtomicFileWriter file(destination);
+    if (!file.Open()) return WarnAboutFile(texts::kSaveFailed, destination);
+    file.Write(bytes.data(), bytes.size());
+    if (!file.Commit()) WarnAboutFile(texts::kSaveFailed, destination);
 }
 
 void CGlyphoriaView::OnSaveBmp() {
-    SaveWorkingFile(kBmpName, texts::kBmpFilter, "bmp");
+    SaveResult(m_keptResult.bmpBytes, texts::kBmpFilter, "bmp");
 }
 
 void CGlyphoriaView::OnSaveAscii() {
-    SaveWorkingFile(kAnsName, texts::kAnsFilter, "ans");
+    SaveResult(m_keptResult.ansBytes, texts::kAnsFilter, "ans");
+}
+
+QString CGlyphoriaView::DialogStartFolder() const {
+    if (m_path.empty()) return {};
+    return QFileInfo(QString::fromStdString(m_path)).absolutePath();
 }

@@ -21,11 +21,18 @@ void EnableFrameCommands(bool enable) {
 void CGlyphoriaView::StartConversion(const std::string& ansPath, const std::string& bmpPath) {
     RebuildDisplay();  // what the picture area shows until the end
     HoldConverterControls();
-    m_conversion.Start([this, ansPath, bmpPath] { return m_converter.Run(ansPath, bmpPath); },
-                       [this](bool converted) { OnConversionEnded(converted); });
+    m_conversion.Start(
+        [this, ansPath, bmpPath] {
+            const bool converted = m_converter.Run(ansPath, bmpPath);
+            // What was just written, kept before any other window's GO can replace the files.
+            m_resultOfRun = converted ? KeepResult(m_converter) : KeptResult{};
+            return converted;
+        },
+        [this](bool converted) { OnConversionEnded(converted); });
 }
 
 void CGlyphoriaView::OnConversionEnded(bool converted) {
+    m_statusThrottle.Flush();  // the last band's text
     ReleaseConverterControls();
     ShowConversionResult(converted);
     // An activation during the conversion skipped the change watch; it runs now, as it would
@@ -57,10 +64,7 @@ void CGlyphoriaView::ReleaseConverterControls() {
 }
 
 void CGlyphoriaView::ShowConverterStatus(const char* text) {
-    if (QThread::currentThread() == thread()) {
-        if (g_app != nullptr) g_app->ShowStatus(text);
-        return;
-    }
+    if (QThread::currentThread() == thread()) return m_statusThrottle.Post(QString::fromUtf8(text));
     // Queued to this view: dropped if the view is gone, and shown before the conversion's end,
     // which is queued after it.
     QMetaObject::invokeMethod(

@@ -2,49 +2,58 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "engine/band_converter.h"
 #include "res/ui/ui_texts.h"
 #include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
 #include "ui/picture_display.h"
+#include "ui/picture_zoom.h"
 #include "ui/platform/printing.h"
 
 void CGlyphoriaView::OnDraw(QPainter& painter) {
     // During a conversion the converter's pictures belong to its thread; the display buffer
     // keeps what was built from them before it started.
     if (!IsConverting()) RebuildDisplay();
+    // At 1:1 with one picture the area is the fixed 800 x 600 block, drawn as it is.
+    if (m_zoom != zoom::kActualSize || m_sideBySide || m_previewShown) return DrawZoomed(painter);
     if (m_displayShowsPicture) painter.drawImage(display::kOrigin, DisplayImage());
 }
 
 void CGlyphoriaView::RebuildDisplay() {
     m_displayShowsPicture = BuildDisplay(m_viewMode, m_converter, palette().color(QPalette::Base));
+    m_displayPictureSize = ShownPictureSize(m_viewMode, m_converter);
 }
 
 void CGlyphoriaView::OnShowLoaded() {
+    HidePreview();
     m_viewMode = display::kLoaded;
-    update();
+    RefreshPicture();
 }
 
 void CGlyphoriaView::OnShowGrid() {
+    HidePreview();
     UpdateData(true);
     ApplySettingsToConverter();
     m_viewMode = display::kGrid;
-    if (m_converter.Scale()) update();
+    if (m_converter.Scale()) RefreshPicture();
     ShowArtSize();
 }
 
 void CGlyphoriaView::ShowArtSize(bool shown) {
     if (!g_app || !g_app->MainFrame()) return;
-    // A band's characters are its half-cells; a size of 0 or less makes no characters.
-    const int columns = std::max(0, m_converter.m_scaledWidth / kHalfCellWidth);
-    const int rows = std::max(0, m_converter.m_scaledHeight / kCellHeight);
+    // The art's size as the conversion cuts the scaled picture: whole full-width cells (two
+    // columns each) and whole bands; a size of 0 or less makes no characters.
+    const int columns = HalfCellsPerBand(m_converter.m_scaledWidth);
+    const int rows = BandCount(m_converter.m_scaledHeight);
     const QString text = QString::fromUtf8(texts::kArtSize).arg(columns).arg(rows);
     g_app->MainFrame()->SetArtSizeText(shown ? text : QString());
 }
 
 void CGlyphoriaView::OnShowAscii() {
+    HidePreview();
     m_viewMode = display::kAscii;
-    update();
+    RefreshPicture();
 }
 
 void CGlyphoriaView::OnFilePrint() {

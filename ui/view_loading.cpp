@@ -45,7 +45,8 @@ bool CGlyphoriaView::OpenPicture(const std::string& path) {
         EnableWindow(id, enable);
     }
     ShowArtSize(false);
-    update();
+    TakeLoadedPicture();
+    RefreshPicture();
     // A picture shrunk to fit says so in the status line ("4000×3000 → 800×600").
     if (!fit.empty() && g_app != nullptr) g_app->ShowStatus(fit.c_str());
     return true;

@@ -12,12 +12,38 @@ constexpr std::array<MenuItemSpec, 5> kFileMenu{{
     {cmd::kAppExit, "退出(&X)", "退出应用程序；提示保存文档\n退出", false},
 }};
 
-constexpr std::array<MenuItemSpec, 4> kViewMenu{{
+constexpr std::array<MenuItemSpec, 21> kViewMenu{{
     {cmd::kViewToolBar, "工具栏(&T)", "显示或隐藏工具栏\n显隐工具栏", false},
     {cmd::kViewStatusBar, "状态栏(&S)", "显示或隐藏状态栏\n显隐状态栏", false},
     {0, "", "", false},
     {cmd::kViewPerceptualMatch, "感知配色", "按人眼对颜色的感知挑选颜色，下次转换时生效\n感知配色",
+     false, nullptr, true},
+    {0, "", "", false},
+    {cmd::kViewShowLoaded, "原图(&1)", "显示载入的图片\n原图", false, "Ctrl+1"},
+    {cmd::kViewShowGrid, "格线图(&2)", "按表单的比例显示缩放后的图片和字符格线\n格线图", false,
+     "Ctrl+2"},
+    {cmd::kViewShowAscii, "Ascii图(&3)", "显示上次转换得到的字符图\nAscii图", false, "Ctrl+3"},
+    {0, "", "", false},
+    {cmd::kViewZoomIn, "放大(&I)", "放大显示的图片（也可按住 Ctrl 滚动滚轮）\n放大", false,
+     "Ctrl+="},
+    {cmd::kViewZoomOut, "缩小(&U)", "缩小显示的图片（也可按住 Ctrl 滚动滚轮）\n缩小", false,
+     "Ctrl+-"},
+    {cmd::kViewFitWindow, "适合窗口(&W)", "缩放图片，使其正好放进窗口\n适合窗口", false, "Ctrl+9"},
+    {cmd::kViewActualSize, "实际大小(&A)", "按图片的实际大小显示，一个像素对一个像素\n实际大小",
+     false, "Ctrl+0"},
+    {cmd::kViewSideBySide, "并排显示(&B)", "把图片和字符图以相同比例并排显示\n并排显示", false,
+     "Ctrl+4", true},
+    {0, "", "", false},
+    {cmd::kViewLivePreview, "实时预览(&P)",
+     "修改比例、偏移、颜色或字符时立即预览字符图；不写任何文件，按 GO! 才写入\n实时预览", false,
+     nullptr, true},
+    {cmd::kViewRememberSettings, "记住设置(&R)", "下次启动时恢复表单中的设置和感知配色\n记住设置",
+     false, nullptr, true},
+    {0, "", "", false},
+    {cmd::kViewColumns, "按列数(&C)...", "按字符列数（和行数）设定 x-rate 和 y-rate\n按列数",
      false},
+    {cmd::kViewAllColors, "全部颜色(&L)", "勾选全部 16 种颜色\n全部颜色", false},
+    {cmd::kViewDefaultColors, "默认颜色(&D)", "只勾选黑色和白色，即启动时的颜色\n默认颜色", false},
 }};
 
 constexpr std::array<MenuItemSpec, 1> kHelpMenu{{

@@ -12,6 +12,20 @@ inline constexpr int kAppAbout = 57664;
 inline constexpr int kViewToolBar = 59392;
 inline constexpr int kViewStatusBar = 59393;
 inline constexpr int kViewPerceptualMatch = 32771;  // checkable; the colour match of the next GO
+// The view menu's picture and form commands beyond the status line.
+inline constexpr int kViewShowLoaded = 32772;
+inline constexpr int kViewShowGrid = 32773;
+inline constexpr int kViewShowAscii = 32774;
+inline constexpr int kViewZoomIn = 32775;
+inline constexpr int kViewZoomOut = 32776;
+inline constexpr int kViewFitWindow = 32777;
+inline constexpr int kViewActualSize = 32778;
+inline constexpr int kViewSideBySide = 32779;        // checkable, off at start
+inline constexpr int kViewLivePreview = 32780;       // checkable, off at start
+inline constexpr int kViewRememberSettings = 32781;  // checkable, remembered itself
+inline constexpr int kViewColumns = 32782;
+inline constexpr int kViewAllColors = 32783;
+inline constexpr int kViewDefaultColors = 32784;
 }  // namespace cmd
 
 struct MenuItemSpec {
@@ -19,6 +33,8 @@ struct MenuItemSpec {
     const char* text;    // with "&" mnemonic and an optional "\t" accelerator text
     const char* prompt;  // status line text, then "\n" and a short tip
     bool greyed;
+    const char* shortcut = nullptr;  // key sequence in Qt's portable text form, or none
+    bool checkable = false;
 };
 
 struct MenuSpec {

@@ -18,6 +18,11 @@ inline constexpr char kPictureOpenFilter[] =
     "Bmp 文件 (*.bmp)|*.bmp|所有文件 (*.*)|*.*||";
 inline constexpr char kAnsFilter[] = "Ansi 文件 (*.ans)|*.ans|所有文件 (*.*)|*.*||";
 inline constexpr char kOpenDialogTitle[] = "打开";
+// The file dialogs' detailed list: type names and the date format.
+inline constexpr char kFolderType[] = "文件夹";
+inline constexpr char kPlainFileType[] = "文件";
+inline constexpr char kFileTypeOf[] = "%1 文件";
+inline constexpr char kFileDateFormat[] = "yyyy年M月d日 HH:mm";
 inline constexpr char kSaveDialogTitle[] = "另存为";
 
 // About box.
@@ -60,5 +65,19 @@ inline constexpr char kWorkingFolderUnsafe[] =
     "工作文件夹“%1”不安全：它必须是你自己的文件夹（不能是链接），权限为 700。\n未写入任何文件。";
 inline constexpr char kWorkingFileUnsafe[] =
     "“%1”不是你自己的普通文件（可能是链接、管道或设备），不能替换。\n未写入任何文件。";
+
+// The view menu's additions: the preview's note in the art-size pane, the columns dialog, ANSI
+// with no program for its files.
+inline constexpr char kPreviewSize[] = "预览 %1×%2（未写入文件）";
+inline constexpr char kColumnsCaption[] = "按列数";
+inline constexpr char kColumnsLabel[] = "列数(&C)：";
+inline constexpr char kRowsLabel[] = "行数(&R)：";
+inline constexpr char kRowsFree[] = "按比例";
+inline constexpr char kColumnsNote[] =
+    "图片按同一比例缩放；只给列数时字符图正好这么宽，\n给了行数时取两者都放得下的最大尺寸。";
+inline constexpr char kCancel[] = "取消";
+inline constexpr char kNoPictureForColumns[] = "请先打开一张图片。";
+inline constexpr char kNoAnsProgram[] =
+    "没有能打开 .ans 文件的程序。\n字符图文件在：\n%1\n可以用 COPY 复制后粘贴到终端里查看。";
 
 }  // namespace texts

@@ -99,8 +99,30 @@ class AppShellTest : public QObject {
                  QStringList({"打开(&O)...\tCtrl+O", "-", "最近文件", "-", "退出(&X)"}));
         QVERIFY(!frame->Action(cmd::kFirstRecentFile)->isEnabled());
         QCOMPARE(menus[1]->text(), QString("查看(&V)"));
-        QCOMPARE(MenuTexts(menus[1]->menu()),
-                 QStringList({"工具栏(&T)", "状态栏(&S)", "-", "感知配色"}));
+        QCOMPARE(MenuTexts(menus[1]->menu()), QStringList({"工具栏(&T)",
+                                                           "状态栏(&S)",
+                                                           "-",
+                                                           "感知配色",
+                                                           "-",
+                                                           "原图(&1)",
+                                                           "格线图(&2)",
+                                                           "Ascii图(&3)",
+                                                           "-",
+                                                           "放大(&I)",
+                                                           "缩小(&U)",
+                                                           "适合窗口(&W)",
+                                                           "实际大小(&A)",
+                                                           "并排显示(&B)",
+                                                           "-",
+                                                           "实时预览(&P)",
+                                                           "记住设置(&R)",
+                                                           "-",
+                                                           "按列数(&C)...",
+                                                           "全部颜色(&L)",
+                                                           "默认颜色(&D)"}));
+        // The additions that change what the window shows are off at start.
+        for (int id : {cmd::kViewSideBySide, cmd::kViewLivePreview, cmd::kViewRememberSettings})
+            QVERIFY(frame->Action(id)->isCheckable() && !frame->Action(id)->isChecked());
         QCOMPARE(menus[2]->text(), QString("帮助(&H)"));
         QCOMPARE(MenuTexts(menus[2]->menu()), QStringList({"关于 Glyphoria(&A)..."}));
     }
@@ -259,11 +281,11 @@ class AppShellTest : public QObject {
 
     void fileDialogsSpeakChinese() {
         StartedApp started;
-        CFileDialog open(started.Frame(), {false, "Bmp 文件 (*.bmp)|*.bmp||", "bmp"});
+        CFileDialog open(started.Frame(), {false, "Bmp 文件 (*.bmp)|*.bmp||", "bmp", {}});
         open.show();
         QVERIFY(ButtonTexts(&open).join(' ').contains("打开"));
         QVERIFY(ButtonTexts(&open).join(' ').contains("取消"));
-        CFileDialog save(started.Frame(), {true, "Bmp 文件 (*.bmp)|*.bmp||", "bmp"});
+        CFileDialog save(started.Frame(), {true, "Bmp 文件 (*.bmp)|*.bmp||", "bmp", {}});
         save.show();
         QVERIFY(ButtonTexts(&save).join(' ').contains("保存"));
     }
@@ -272,7 +294,7 @@ class AppShellTest : public QObject {
         StartedApp started;
         MessageRecorder recorder;
         const QString missing = "/nonexistent-folder/sub/out.bmp";
-        CFileDialog save(started.Frame(), {true, "Bmp 文件 (*.bmp)|*.bmp||", "bmp"});
+        CFileDialog save(started.Frame(), {true, "Bmp 文件 (*.bmp)|*.bmp||", "bmp", {}});
         save.show();
         save.findChild<QLineEdit*>("fileNameEdit")->setText(missing);  // typed by the user
         save.accept();
@@ -288,7 +310,7 @@ class AppShellTest : public QObject {
         StartedApp started;
         MessageRecorder recorder;
         const std::string existing = WriteTempFile("<h1>old<img src=x>\x1b.bmp", {'x'});
-        CFileDialog save(started.Frame(), {true, "Bmp 文件 (*.bmp)|*.bmp||", "bmp"});
+        CFileDialog save(started.Frame(), {true, "Bmp 文件 (*.bmp)|*.bmp||", "bmp", {}});
         save.show();
         save.findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(existing));
         recorder.answer = mb::kIdNo;

@@ -239,22 +239,27 @@ class CommandsTest : public QObject {
                  QStringList());  // no temporary file left behind
     }
 
-    void copyReportsAFolderInPlaceOfTheText() {
+    // COPY takes the window's own result, kept from its GO: a folder or nothing in place of
+    // the working file changes nothing and says nothing.
+    void copyIgnoresWhatReplacedTheWorkingFile() {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
         QVERIFY(ClickGo());
         const std::string ans = WorkingFile("ascii.ans");
+        const QByteArray written = FileBytes(ans);
         const std::string aside = ans + ".aside";
         std::filesystem::rename(ans, aside);
         std::filesystem::create_directory(ans);
+        QApplication::clipboard()->clear();
         Click(ctl::kCopy);
-        Click(ctl::kFtermCopy);
+        QCOMPARE(QApplication::clipboard()->mimeData()->data("text/plain;charset=GBK"), written);
         std::filesystem::remove(ans);
-        Click(ctl::kCopy);  // a missing file stays silent
+        QApplication::clipboard()->clear();
+        Click(ctl::kCopy);
+        QCOMPARE(QApplication::clipboard()->mimeData()->data("text/plain;charset=GBK"), written);
         std::filesystem::rename(aside, ans);
-        const QString message = "无法打开文件“" + QString::fromStdString(ans) + "”。";
-        QCOMPARE(recorder.Texts(), QStringList({message, message}));
+        QVERIFY(recorder.messages.empty());
     }
 
     // GO writes no working file through a link, into a FIFO or a device, or over a stranger's
@@ -342,6 +347,9 @@ class CommandsTest : public QObject {
                   "#!/bin/sh\nprintf '%s\\n%s\\n' \"$PWD\" \"$1\" > \"" + record.toUtf8() +
                       ".tmp\" && mv \"" + record.toUtf8() + ".tmp\" \"" + record.toUtf8() + "\"\n");
         chmod(bin.filePath("xdg-open").toLocal8Bit().constData(), 0755);
+        // The desktop's database names a program for the file's type.
+        WriteText(bin.filePath("xdg-mime").toStdString(), "#!/bin/sh\necho viewer.desktop\n");
+        chmod(bin.filePath("xdg-mime").toLocal8Bit().constData(), 0755);
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", bin.path().toLocal8Bit() + ":" + path);
         Click(ctl::kAnsi);
@@ -393,7 +401,8 @@ class CommandsTest : public QObject {
         QCOMPARE(started.Frame()->ArtSizeText(), QString("6×2"));
         TypeInto(ctl::kXRate, "2.5");  // the grid view takes the rates as typed
         Click(ctl::kShowGrid);
-        QCOMPARE(started.Frame()->ArtSizeText(), QString("15×2"));
+        // 105 pixels wide: seven full-width cells; the last 7 pixels make no character.
+        QCOMPARE(started.Frame()->ArtSizeText(), QString("14×2"));
         TypeInto(ctl::kDx, "-100000");  // an offset past the picture: no characters
         Click(ctl::kShowGrid);
         QCOMPARE(started.Frame()->ArtSizeText(), QString("0×2"));

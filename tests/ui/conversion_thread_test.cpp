@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -231,7 +232,16 @@ class ConversionThreadTest : public QObject {
         QVERIFY(reference.Run(ans, bmp));
 
         QCOMPARE(sent, QStringList({"y:1/4", "y:2/4", "y:3/4", "y:4/4"}));
-        QCOMPARE(shown, sent);
+        // The status line shows the texts in their order, some skipped when they come quicker
+        // than it repaints, and always the last.
+        // (Until the first band's text shows, the line may still read what it read before GO.)
+        const QStringList bands = shown.filter(QRegularExpression("^y:"));
+        QCOMPARE(shown.mid(shown.size() - bands.size()), bands);
+        for (int i = 0; i < bands.size(); ++i) {
+            QVERIFY2(sent.contains(bands[i]), qPrintable(bands[i]));
+            if (i > 0) QVERIFY(sent.indexOf(bands[i - 1]) <= sent.indexOf(bands[i]));
+        }
+        QCOMPARE(started.Frame()->MessageText(), QString("y:4/4"));
         QCOMPARE(FileBytes(WorkingFile("ascii.ans")), FileBytes(ans));
         QCOMPARE(FileBytes(WorkingFile("ascii.bmp")), FileBytes(bmp));
     }

@@ -1,27 +1,65 @@
-// The test variant of the desktop program, for the end-to-end test and the screenshot script in
-// a real X server. It is the real program plus two environment variables that act for the user:
-// GLYPHORIA_TEST_CLICKS="1024 1004" clicks the form's controls with these ids in turn once the
-// window is up, through the same click path as the mouse, each after the conversion a GO started
-// has ended; GLYPHORIA_TEST_QUIT=1 ends the program after that. The installed program has
-// neither.
+// The test variant of the desktop program, for the end-to-end tests and the screenshot script in
+// a real X server. It is the real program plus environment variables that act for the user:
+// GLYPHORIA_TEST_CLICKS="1024 1004" acts in turn once the window is up, each step after the
+// conversion a GO started has ended and after the live preview has shown the newest edit:
+//   1004        clicks the form's control with this id, through the same click path as the mouse
+//   32780       triggers the menu command with this id, as choosing the menu item does
+//   1001=0.5    types the text into the form's edit box with this id
+//   fit         sizes the window to the form as it has grown (the picture area's zoom)
+// GLYPHORIA_TEST_PREVIEW_OUT=FILE.png saves the art the live preview shows,
+// GLYPHORIA_TEST_TIMES=1 prints how long each step took until the window had repainted (for
+// measuring the live preview in a real window), and GLYPHORIA_TEST_QUIT=1 ends the program after
+// that. The installed program has none of this.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <cstdio>
 
 #include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
+#include "ui/main_frame.h"
 
 namespace {
-void RunTestClicks() {
-    const QStringList ids =
-        qEnvironmentVariable("GLYPHORIA_TEST_CLICKS").split(' ', Qt::SkipEmptyParts);
-    for (const QString& id : ids) {
-        if (auto* button = qobject_cast<QAbstractButton*>(g_view->GetDlgItem(id.toInt())))
-            button->click();
-        while (g_view->IsConverting())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+void Act(const QString& step) {
+    CMainFrame* frame = g_app->MainFrame();
+    if (step == "fit") return frame->ResizeParentToFit();
+    const int id = step.section('=', 0, 0).toInt();
+    if (step.contains('=')) {
+        if (auto* box = qobject_cast<QLineEdit*>(g_view->GetDlgItem(id)))
+            box->setText(step.section('=', 1));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(g_view->GetDlgItem(id))) {
+        button->click();
+    } else if (QAction* command = frame->Action(id)) {
+        command->trigger();
     }
+}
+
+bool Busy() {
+    const CLivePreview* preview = g_view->Preview();
+    return g_view->IsConverting() || (preview != nullptr && preview->Pending());
+}
+
+void RunTestClicks() {
+    const QStringList steps =
+        qEnvironmentVariable("GLYPHORIA_TEST_CLICKS").split(' ', Qt::SkipEmptyParts);
+    const bool printTimes = qEnvironmentVariableIntValue("GLYPHORIA_TEST_TIMES") == 1;
+    for (const QString& step : steps) {
+        QElapsedTimer took;
+        took.start();
+        Act(step);
+        while (Busy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        g_view->repaint();
+        if (printTimes) std::printf("%s: %lld ms\n", qPrintable(step), took.elapsed());
+    }
+    const QString previewOut = qEnvironmentVariable("GLYPHORIA_TEST_PREVIEW_OUT");
+    if (!previewOut.isEmpty() && g_view->PreviewShown())
+        g_view->ShownPreview().art.save(previewOut);
     if (qEnvironmentVariableIntValue("GLYPHORIA_TEST_QUIT") == 1) QApplication::quit();
 }
+
 }  // namespace
 
 int main(int argc, char* argv[]) {

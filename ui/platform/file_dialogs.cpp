@@ -1,8 +1,12 @@
 #include "ui/platform/file_dialogs.h"
 
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
+#include <algorithm>
 
 #include "res/ui/ui_texts.h"
+#include "ui/platform/file_list_texts.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/visible_text.h"
 
@@ -11,7 +15,25 @@ FileDialogHook& Hook() {
     static FileDialogHook hook;
     return hook;
 }
+
+// Room for the detailed list's four columns with whole sizes and dates.
+constexpr int kDialogWidth = 820;
+constexpr int kDialogHeight = 480;
+
+QString& LastFolder() {
+    static QString folder;
+    return folder;
+}
+
+std::optional<QString> Remembered(const std::optional<QString>& chosen) {
+    if (chosen) LastFolder() = QFileInfo(*chosen).absolutePath();
+    return chosen;
+}
 }  // namespace
+
+QString LastDialogFolder() {
+    return LastFolder();
+}
 
 void SetFileDialogHook(FileDialogHook hook) {
     Hook() = std::move(hook);
@@ -40,6 +62,26 @@ CFileDialog::CFileDialog(QWidget* parent, const FileDialogRequest& request)
     // The replace question is asked by accept(), in plain text: the framework's own would show
     // a file name with markup as rich text.
     setOption(QFileDialog::DontConfirmOverwrite);
+    setProxyModel(new CFileListTexts(this));
+    const QString start = request.startFolder.isEmpty() ? LastFolder() : request.startFolder;
+    if (!start.isEmpty() && QFileInfo(start).isDir()) setDirectory(start);
+    resize(std::max(width(), kDialogWidth), std::max(height(), kDialogHeight));
+}
+
+void CFileDialog::showEvent(QShowEvent* e) {
+    QFileDialog::showEvent(e);
+    WidenColumns();
+}
+
+void CFileDialog::WidenColumns() {
+    // The detailed list: size, type and date as wide as their texts, the name taking the rest.
+    auto* list = findChild<QTreeView*>("treeView");
+    if (list == nullptr) return;
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
 void CFileDialog::accept() {
@@ -61,8 +103,8 @@ void CFileDialog::accept() {
 }
 
 std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& request) {
-    if (Hook()) return Hook()(request);
+    if (Hook()) return Remembered(Hook()(request));
     CFileDialog dialog(parent, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first();
+    return Remembered(dialog.selectedFiles().first());
 }

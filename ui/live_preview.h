@@ -1,0 +1,52 @@
+// The live preview's worker: one thread with a converter of its own that converts the newest
+// request of the form. A newer request cancels an older one: a request still waiting is replaced,
+// and the result of one already converting is dropped when it arrives. Only the newest request's
+// result reaches `ready`, on the thread that made the preview.
+#pragma once
+
+#include <QObject>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "ui/preview_conversion.h"
+
+class CLivePreview {
+  public:
+    using ReadyHandler = std::function<void(const PreviewResult&)>;
+    explicit CLivePreview(ReadyHandler ready);
+    // Stops the worker after the conversion it is in; its result is dropped.
+    ~CLivePreview();
+    CLivePreview(const CLivePreview&) = delete;
+    CLivePreview& operator=(const CLivePreview&) = delete;
+
+    // Queues `request` in place of any waiting one; returns its generation (1, 2, ...).
+    int Request(PreviewRequest request);
+    // Drops every request made so far: none of their results will be delivered.
+    void CancelAll();
+    // The generation of the newest request (0 before the first).
+    int NewestGeneration() const { return m_newest; }
+    // Whether the newest request is still on its way: neither delivered nor cancelled.
+    bool Pending() const { return m_settled != m_newest; }
+    // How many requests were cancelled by a newer one (replaced waiting, or dropped on arrival).
+    int CancelledCount() const { return m_cancelled; }
+
+  private:
+    void WorkerLoop();
+    void Deliver(PreviewResult result);
+
+    ReadyHandler m_ready;
+    QObject m_receiver;  // lives on the making thread; results are delivered to it
+    int m_newest = 0;    // read and changed on the making thread only
+    int m_cancelled = 0;
+    int m_settled = 0;  // the newest generation delivered or cancelled
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::optional<PreviewRequest> m_waiting;  // guarded by m_mutex
+    int m_waitingGeneration = 0;              // guarded by m_mutex
+    bool m_stopping = false;                  // guarded by m_mutex
+    std::thread m_worker;                     // last: starts once everything above exists
+};

@@ -1,0 +1,92 @@
+// The live preview: while it is on, every edit of a rate, an offset, a colour or the characters
+// converts the loaded picture on the preview's own worker thread, and the picture area shows the
+// newest art. Nothing is written: the art-size pane says the art is a preview until GO.
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "res/ui/ui_texts.h"
+#include "ui/charset_text.h"
+#include "ui/glyphoria_app.h"
+#include "ui/glyphoria_view.h"
+#include "ui/main_frame.h"
+#include "ui/picture_display.h"
+
+void CGlyphoriaView::WatchFormEdits() {
+    for (int id : {ctl::kXRate, ctl::kYRate, ctl::kDx, ctl::kDy})
+        QObject::connect(static_cast<QLineEdit*>(GetDlgItem(id)), &QLineEdit::textChanged, this,
+                         [this] { OnSettingsEdited(); });
+    QObject::connect(static_cast<QPlainTextEdit*>(GetDlgItem(ctl::kCharset)),
+                     &QPlainTextEdit::textChanged, this, [this] { OnSettingsEdited(); });
+    for (int k = 0; k < 16; ++k)
+        QObject::connect(static_cast<QAbstractButton*>(GetDlgItem(ctl::kFirstColor + k)),
+                         &QAbstractButton::toggled, this, [this] { OnSettingsEdited(); });
+}
+
+void CGlyphoriaView::SetLivePreview(bool on) {
+    if (on == LivePreview()) return;
+    if (!on) {
+        m_preview.reset();  // waits for the conversion in progress; its result is dropped
+        HidePreview();
+        return;
+    }
+    m_preview = std::make_unique<CLivePreview>(
+        [this](const PreviewResult& result) { OnPreviewReady(result); });
+    RequestPreview();
+}
+
+void CGlyphoriaView::OnSettingsEdited() {
+    if (LivePreview()) RequestPreview();
+}
+
+void CGlyphoriaView::TakeLoadedPicture() {
+    m_previewSource = CopyPreviewSource(m_converter);
+    m_loadedImage =
+        RasterImage(m_converter.m_srcRaster, m_converter.m_srcWidth, m_converter.m_srcHeight);
+    m_goArt = {};
+    HidePreview();
+    if (LivePreview()) RequestPreview();
+}
+
+std::optional<PreviewRequest> CGlyphoriaView::QuietPreviewRequest() const {
+    bool allRead = true;
+    const RememberedForm form = CurrentForm(&allRead);
+    // A box being typed into ("0." on the way to "0.5") keeps the last preview.
+    if (!allRead || !m_previewSource) return std::nullopt;
+    PreviewRequest request;
+    request.source = m_previewSource;
+    request.xRate = form.xRate;
+    request.yRate = form.yRate;
+    request.dx = form.dx;
+    request.dy = form.dy;
+    request.colorEnabled = form.colorEnabled;
+    request.charsetGbk = CharsetTextToGbk(form.charsetText);
+    request.colorMatch = m_converter.GetColorMatch();
+    return request;
+}
+
+void CGlyphoriaView::RequestPreview() {
+    if (const std::optional<PreviewRequest> request = QuietPreviewRequest())
+        m_preview->Request(*request);
+}
+
+void CGlyphoriaView::OnPreviewReady(const PreviewResult& result) {
+    // Colours the conversion would refuse keep the last preview; GO says why.
+    if (!result.converted) return;
+    m_previewResult = result;
+    m_previewShown = true;
+    if (g_app != nullptr && g_app->MainFrame() != nullptr)
+        g_app->MainFrame()->SetArtSizeText(
+            QString::fromUtf8(texts::kPreviewSize).arg(result.columns).arg(result.rows));
+    RefreshPicture();
+}
+
+void CGlyphoriaView::HidePreview() {
+    if (!m_previewShown) return;
+    m_previewShown = false;
+    m_previewResult = {};
+    if (m_preview) m_preview->CancelAll();
+    // The art-size pane speaks of the converter's pictures, which a conversion is changing.
+    if (!IsConverting()) ShowArtSize(m_viewMode == display::kGrid || m_viewMode == display::kAscii);
+    RefreshPicture();
+}
