@@ -1,138 +1,79 @@
 #include "cli/cli_options.h"
 
+#include <getopt.h>
+
+#include <algorithm>
+#include <array>
+
 #include "library/visible_text.h"
 
 namespace {
 
-constexpr char kUsageStart[] =
-    "Usage: glyphoria-cli [OPTIONS] PICTURE...\n"
-    "Turns pictures into colour character art: escape-coded text and a picture of how it looks.\n"
-    "PICTURE is a BMP file or any picture format Qt reads (PNG, JPEG, ...); - reads standard "
-    "input.\n"
-    "\n"
-    "Output:\n"
-    "  -o, --ans FILE          escape-coded text, default ./ascii.ans; - writes standard output\n"
-    "      --bmp FILE          rendered picture (24-bit BMP), default ./ascii.bmp\n"
-    "      --no-ans, --no-bmp  write no text file / no picture file\n"
-    "  -d, --out-dir DIR       for each PICTURE write DIR/NAME.ans and DIR/NAME.bmp\n"
-    "      --encoding E        gbk (default: GBK, doubled ESC, CR LF, for bulletin boards) or\n"
-    "                          utf8 (single ESC, as --print shows it, for terminals)\n"
-    "  -p, --print             show the art on this terminal; alone, writes no file\n"
-    "\n"
-    "Size (in characters; one rate for both directions keeps the picture's aspect):\n";
-
-constexpr char kUsageFitTerminal[] =
-    "      --fit-terminal      the largest art that fits this terminal\n"
-    "\n"
-    "Conversion:\n";
-
-constexpr char kUsageEnd[] =
-    "\n"
-    "  -q, --quiet             no progress on standard error\n"
-    "  -h, --help              this text\n"
-    "  -V, --version           the version\n"
-    "\n"
-    "Examples:\n"
-    "  glyphoria-cli --width 80 photo.jpg          80-column art in ./ascii.ans and ./ascii.bmp\n"
-    "  glyphoria-cli -p --fit-terminal photo.png   show the art on this terminal only\n"
-    "  curl -s URL | glyphoria-cli -w 80 -o - - > art.ans   from a pipe to a pipe\n"
-    "  glyphoria-cli -w 80 --encoding utf8 -o art.txt photo.jpg   text for modern terminals\n"
-    "  glyphoria-cli -w 80 -d out/ *.jpg           out/NAME.ans and out/NAME.bmp for each\n"
-    "\n"
-    "Exit status: 0 done, 1 a picture or file failed, 2 bad command line.\n";
-
-std::string UsageOf(OptionSection section) {
-    std::string text;
-    for (const ConversionOption& option : ConversionOptions()) {
-        if (option.section == section) text += option.usage;
-    }
-    return text;
-}
-
-}  // namespace
-
-std::string CliUsage() {
-    return kUsageStart + UsageOf(OptionSection::Size) + kUsageFitTerminal +
-           UsageOf(OptionSection::Conversion) + kUsageEnd;
-}
-
-namespace {
-
-struct OptionSpec {
-    const char* longName;
-    char shortName;  // 0: none
-    bool takesValue;
+// The command line's own options, beside the conversion options' shared table.
+constexpr ConversionOption kCliOnlyOptions[] = {
+    {"ans", 'o', "FILE", nullptr, OptionSection::Output,
+     "escape-coded text, default ./ascii.ans; - writes standard output"},
+    {"bmp", 0, "FILE", nullptr, OptionSection::Output,
+     "rendered picture (24-bit BMP), default ./ascii.bmp;\n"
+     "none with --ans - or --print alone unless this names one"},
+    {"no-ans", 0, nullptr, nullptr, OptionSection::Output, "write no text file"},
+    {"no-bmp", 0, nullptr, nullptr, OptionSection::Output, "write no picture file"},
+    {"out-dir", 'd', "DIR", nullptr, OptionSection::Output,
+     "for each PICTURE write DIR/NAME.ans and DIR/NAME.bmp"},
+    {"encoding", 0, "E", "gbk utf8", OptionSection::Output,
+     "gbk (default: GBK, doubled ESC, CR LF, for bulletin boards) or\n"
+     "utf8 (single ESC, as --print shows it, for terminals)"},
+    {"print", 'p', nullptr, nullptr, OptionSection::Output,
+     "show the art on this terminal, fitted to it unless a size is given;\n"
+     "alone, writes no file; several pictures are shown one under another"},
+    {"fit-terminal", 0, nullptr, nullptr, OptionSection::Size,
+     "the largest art that fits this terminal\n"
+     "(without one: COLUMNS x LINES, else 80 x 24)"},
+    {"list-presets", 0, nullptr, nullptr, OptionSection::Other,
+     "show the character set presets and what they contain"},
+    {"quiet", 'q', nullptr, nullptr, OptionSection::Other,
+     "no progress or notes on standard error"},
+    {"help", 'h', nullptr, nullptr, OptionSection::Other, "this text"},
+    {"version", 'V', nullptr, nullptr, OptionSection::Other, "the version"},
 };
 
-// The command line's own options; the conversion options come from their shared table.
-constexpr OptionSpec kCliOnlyOptions[] = {
-    {"--ans", 'o', true},    {"--bmp", 0, true},           {"--no-ans", 0, false},
-    {"--no-bmp", 0, false},  {"--out-dir", 'd', true},     {"--encoding", 0, true},
-    {"--print", 'p', false}, {"--fit-terminal", 0, false}, {"--quiet", 'q', false},
-    {"--help", 'h', false},  {"--version", 'V', false},
-};
-
-bool Names(const std::string& name, const std::string& longName, char shortName) {
-    const bool isShort = name.size() == 2 && name[0] == '-' && name[1] == shortName;
-    return name == longName || (shortName != 0 && isShort);
+// Both tables, ordered by section (and within one, as declared).
+std::vector<ConversionOption> JoinedTable() {
+    std::vector<ConversionOption> table(std::begin(kCliOnlyOptions), std::end(kCliOnlyOptions));
+    const auto shared = ConversionOptions();
+    table.insert(table.end(), shared.begin(), shared.end());
+    std::stable_sort(table.begin(), table.end(), [](const auto& a, const auto& b) {
+        return static_cast<int>(a.section) < static_cast<int>(b.section);
+    });
+    return table;
 }
 
-// The option `name` ("--width" or "-w") stands for, with its long name; nullopt if none.
-std::optional<OptionSpec> FindOption(const std::string& name) {
-    for (const OptionSpec& spec : kCliOnlyOptions) {
-        if (Names(name, spec.longName, spec.shortName)) return spec;
-    }
-    for (const ConversionOption& option : ConversionOptions()) {
-        if (Names(name, std::string("--") + option.name, option.shortName)) {
-            return OptionSpec{option.name, option.shortName, option.takesValue};
-        }
-    }
-    return std::nullopt;
+bool IsCliOnly(const ConversionOption& option) {
+    return FindConversionOption(option.name) == nullptr;
 }
 
-// Applies one option of the command line's own that takes a value; the reason when refused.
-std::string ApplyValue(const std::string& name, const std::string& value, CliOptions& o) {
-    if (name == "--ans") {
-        o.ansPath = value;
-    } else if (name == "--bmp") {
-        o.bmpPath = value;
-    } else if (name == "--out-dir") {
-        o.outDir = value;
-    } else if (name == "--encoding") {
+// Applies one option of the command line's own; the reason when refused.
+std::string ApplyOwnOption(const std::string& name, const std::string& value, CliOptions& o) {
+    if (name == "ans") o.ansPath = value;
+    if (name == "bmp") o.bmpPath = value;
+    if (name == "out-dir") o.outDir = value;
+    if (name == "encoding") {
         if (value != "gbk" && value != "utf8") return "--encoding needs gbk or utf8";
         o.encoding = value == "utf8" ? TextEncoding::Utf8 : TextEncoding::Gbk;
     }
+    if (name == "no-ans") o.writeAns = false;
+    if (name == "no-bmp") o.writeBmp = false;
+    if (name == "print") o.print = true;
+    if (name == "fit-terminal") o.fitTerminal = true;
+    if (name == "list-presets") o.listPresets = true;
+    if (name == "quiet") o.quiet = true;
+    if (name == "help") o.help = true;
+    if (name == "version") o.version = true;
     return {};
 }
 
-void SetFlag(const std::string& name, CliOptions& o) {
-    if (name == "--no-ans") o.writeAns = false;
-    if (name == "--no-bmp") o.writeBmp = false;
-    if (name == "--print") o.print = true;
-    if (name == "--fit-terminal") o.fitTerminal = true;
-    if (name == "--quiet") o.quiet = true;
-    if (name == "--help") o.help = true;
-    if (name == "--version") o.version = true;
-}
-
-bool IsOption(const std::string& arg) {
-    return arg.size() >= 2 && arg[0] == '-';
-}
-
-// Splits "--name=value" and "-xVALUE"; `value` is set only when the argument carries one.
-std::string SplitInlineValue(const std::string& arg, std::optional<std::string>& value) {
-    if (arg.compare(0, 2, "--") == 0) {
-        const auto equals = arg.find('=');
-        if (equals == std::string::npos) return arg;
-        value = arg.substr(equals + 1);
-        return arg.substr(0, equals);
-    }
-    if (arg.size() > 2) value = arg.substr(2);
-    return arg.substr(0, 2);
-}
-
 // Whether the options ask for something that cannot be done together; the reason if so.
-std::string CheckCombination(const CliOptions& o) {
+std::string CheckCombination(const CliOptions& o, bool printOnly) {
     if (o.ratesGiven && (o.artSize.Given() || o.fitTerminal)) {
         return "--x-rate/--y-rate cannot be combined with --width, --height, --size or "
                "--fit-terminal";
@@ -140,62 +81,157 @@ std::string CheckCombination(const CliOptions& o) {
     if (o.print && o.writeAns && o.ansPath == kStandardStream) {
         return "--print and --ans - would both write to standard output";
     }
-    if (o.picturePaths.size() > 1 && o.outDir.empty()) {
-        return "several pictures need --out-dir DIR";
+    if (o.picturePaths.size() > 1 && o.outDir.empty() && !printOnly) {
+        return "several pictures need --out-dir DIR (or --print alone)";
     }
+    return {};
+}
+
+// The arguments as getopt_long wants them: argv[0] and writable copies of the rest.
+class ArgumentVector {
+  public:
+    explicit ArgumentVector(const std::vector<std::string>& args) : m_texts(args) {
+        m_texts.insert(m_texts.begin(), "glyphoria-cli");
+        for (std::string& text : m_texts) m_pointers.push_back(text.data());
+        m_pointers.push_back(nullptr);
+    }
+    int Count() const { return static_cast<int>(m_texts.size()); }
+    char** Values() { return m_pointers.data(); }
+    // As getopt_long has reordered them: the options first, then the pictures.
+    std::string At(int index) const { return m_pointers[static_cast<std::size_t>(index)]; }
+
+  private:
+    std::vector<std::string> m_texts;
+    std::vector<char*> m_pointers;
+};
+
+// getopt_long's tables, made from the option table: a long option's result is 256 + its index.
+struct GetoptTables {
+    std::vector<option> longOptions;
+    std::string shortOptions = ":";  // ':' first: a missing value is told apart from an unknown
+};
+
+constexpr int kLongBase = 256;
+
+GetoptTables MakeGetoptTables(std::span<const ConversionOption> table) {
+    GetoptTables tables;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const ConversionOption& entry = table[i];
+        const int hasArg = entry.valueName != nullptr ? required_argument : no_argument;
+        tables.longOptions.push_back(
+            {entry.name, hasArg, nullptr, kLongBase + static_cast<int>(i)});
+        if (entry.shortName == 0) continue;
+        tables.shortOptions += entry.shortName;
+        if (entry.valueName != nullptr) tables.shortOptions += ':';
+    }
+    tables.longOptions.push_back({nullptr, 0, nullptr, 0});
+    return tables;
+}
+
+// The long options that start with `typed` (the text after "--", up to any '=').
+std::vector<std::string> LongNamesStartingWith(std::span<const ConversionOption> table,
+                                               const std::string& typed) {
+    std::vector<std::string> names;
+    for (const ConversionOption& entry : table) {
+        const std::string name = entry.name;
+        if (name == typed) return {name};
+        if (name.starts_with(typed)) names.push_back(name);
+    }
+    return names;
+}
+
+// Why getopt_long refused the argument `arg` ('?' for `result`, or ':' for a missing value):
+// `shortOption` is the refused short option, or 0 or a long option's result for a long one.
+std::string RefusalOf(std::span<const ConversionOption> table, const std::string& arg, int result,
+                      int shortOption) {
+    if (shortOption > 0 && shortOption < kLongBase) {
+        std::string shown(1, '-');
+        shown += VisibleText(std::string(1, static_cast<char>(shortOption)));
+        return result == ':' ? shown + " needs a value" : "unknown option " + shown;
+    }
+    const std::string typed = arg.substr(2, arg.find('=') - 2);
+    const std::vector<std::string> names = LongNamesStartingWith(table, typed);
+    if (names.size() > 1) {
+        std::string reason = "ambiguous option --" + VisibleText(typed) + ": could be";
+        for (const std::string& name : names) reason += " --" + name;
+        return reason;
+    }
+    if (names.empty()) return "unknown option --" + VisibleText(typed);
+    if (result == ':') return "--" + names.front() + " needs a value";
+    return "--" + names.front() + " takes no value";
+}
+
+// Applies the option at `index` of `table` with its value; the reason when refused.
+std::string ApplyOption(const ConversionOption& entry, const char* value, CliOptions& o) {
+    const std::string text = value != nullptr ? value : "";
+    if (IsCliOnly(entry)) return ApplyOwnOption(entry.name, text, o);
+    return ApplyConversionOption(entry.name, text, o, "--");
+}
+
+struct ParseState {
+    CliOptions options;
+    bool ansGiven = false;
+    bool bmpGiven = false;
+};
+
+// Reads the options with getopt_long, leaving the pictures in `state`; the reason when refused.
+std::string ReadOptions(const std::vector<std::string>& args, ParseState& state) {
+    const std::span<const ConversionOption> table = CliOptionTable();
+    const GetoptTables tables = MakeGetoptTables(table);
+    ArgumentVector argv(args);
+    opterr = 0;
+    optind = 0;  // 0, not 1: glibc starts afresh, so that every call reads its own arguments
+    for (;;) {
+        const int result = getopt_long(argv.Count(), argv.Values(), tables.shortOptions.c_str(),
+                                       tables.longOptions.data(), nullptr);
+        if (result == -1) break;
+        if (result == '?' || result == ':') {
+            // A refused long option is the argument just passed; a short one is named by optopt.
+            return RefusalOf(table, argv.At(std::max(1, optind - 1)), result, optopt);
+        }
+        const auto found = std::find_if(table.begin(), table.end(), [&](const auto& entry) {
+            return result >= kLongBase
+                       ? &entry == &table[static_cast<std::size_t>(result - kLongBase)]
+                       : entry.shortName == result;
+        });
+        const std::string name = found->name;
+        state.ansGiven |= name == "ans";
+        state.bmpGiven |= name == "bmp";
+        std::string error = ApplyOption(*found, optarg, state.options);
+        if (!error.empty()) return error;
+    }
+    for (int i = optind; i < argv.Count(); ++i) state.options.picturePaths.push_back(argv.At(i));
     return {};
 }
 
 }  // namespace
 
+std::span<const ConversionOption> CliOptionTable() {
+    static const std::vector<ConversionOption> table = JoinedTable();
+    return table;
+}
+
 CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
-    CliOptions o;
-    bool ansGiven = false, bmpGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--") {
-            o.picturePaths.insert(o.picturePaths.end(), args.begin() + static_cast<long>(i) + 1,
-                                  args.end());
-            break;
-        }
-        if (!IsOption(args[i])) {
-            o.picturePaths.push_back(args[i]);
-            continue;
-        }
-        std::optional<std::string> value;
-        const std::string name = SplitInlineValue(args[i], value);
-        const std::optional<OptionSpec> spec = FindOption(name);
-        if (!spec) return {std::nullopt, "unknown option " + VisibleText(name)};
-        const bool shared = spec->longName[0] != '-';  // a conversion option, named without "--"
-        const std::string longName = shared ? std::string("--") + spec->longName : spec->longName;
-        if (!spec->takesValue) {
-            if (value) return {std::nullopt, longName + " takes no value"};
-            if (shared) {
-                ApplyConversionOption(spec->longName, "", o, "--");
-            } else {
-                SetFlag(longName, o);
-            }
-            continue;
-        }
-        if (!value) {
-            if (i + 1 >= args.size()) return {std::nullopt, longName + " needs a value"};
-            value = args[++i];
-        }
-        ansGiven |= longName == "--ans";
-        bmpGiven |= longName == "--bmp";
-        std::string error = shared ? ApplyConversionOption(spec->longName, *value, o, "--")
-                                   : ApplyValue(longName, *value, o);
-        if (!error.empty()) return {std::nullopt, error};
-    }
-    if (o.help || o.version) return {o, {}};
-    if (o.picturePaths.empty())
+    ParseState state;
+    const std::string refusal = ReadOptions(args, state);
+    if (!refusal.empty()) return {std::nullopt, refusal};
+    CliOptions& o = state.options;
+    if (o.help || o.version || o.listPresets) return {o, {}};
+    if (o.picturePaths.empty()) {
         return {std::nullopt, "give a picture file (or - for standard input)"};
-    if (!o.outDir.empty() && (ansGiven || bmpGiven)) {
+    }
+    if (!o.outDir.empty() && (state.ansGiven || state.bmpGiven)) {
         return {std::nullopt, "--out-dir names the files itself; leave out --ans and --bmp"};
     }
     // --print without any output named shows the art and writes no file.
-    if (o.print && !ansGiven && !bmpGiven && o.outDir.empty()) o.writeAns = o.writeBmp = false;
+    const bool printOnly = o.print && !state.ansGiven && !state.bmpGiven && o.outDir.empty();
+    if (printOnly) o.writeAns = o.writeBmp = false;
+    // Text to standard output: a pipe needs no picture file beside it.
+    if (o.writeAns && o.ansPath == kStandardStream && !state.bmpGiven) o.writeBmp = false;
+    // Shown on a terminal without a size: as large as the terminal.
+    if (o.print && !o.artSize.Given() && !o.ratesGiven) o.fitTerminal = true;
     std::string error = CheckConversionSettings(o, "--");
-    if (error.empty()) error = CheckCombination(o);
+    if (error.empty()) error = CheckCombination(o, printOnly);
     if (!error.empty()) return {std::nullopt, error};
     return {o, {}};
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,16 @@ struct CliOptions : ConversionSettings {
     std::vector<std::string> picturePaths;
     std::string ansPath = "ascii.ans";
     std::string bmpPath = "ascii.bmp";
-    std::string outDir;  // several pictures: DIR/NAME.ans and DIR/NAME.bmp
+    std::string outDir;  // DIR/NAME.ans and DIR/NAME.bmp for each picture
     bool writeAns = true;
     bool writeBmp = true;
-    bool fitTerminal = false;
+    bool fitTerminal = false;  // asked for, or --print without a size
     TextEncoding encoding = TextEncoding::Gbk;
     bool print = false;
     bool quiet = false;
     bool help = false;
     bool version = false;
+    bool listPresets = false;
 };
 
 struct CliParseResult {
@@ -33,8 +35,10 @@ struct CliParseResult {
     std::string error;                  // one-line reason when options is empty
 };
 
-// Reads argv[1..].
+// Reads argv[1..]: short options may be bundled (-pq), long ones shortened to any unique
+// prefix (--wid), values given apart or joined (-w80, --width=80). Options may follow the pictures;
+// "--" ends them. Uses getopt_long's process-wide state: one call at a time.
 CliParseResult ParseCommandLine(const std::vector<std::string>& args);
 
-// The text of --help: the command line's own options and the conversion options' table.
-std::string CliUsage();
+// Every option of the command line, its own and the conversion options, in --help order.
+std::span<const ConversionOption> CliOptionTable();

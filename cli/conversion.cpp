@@ -14,13 +14,17 @@
 
 namespace {
 
-// The program's message, then which file failed and why.
-bool ReportWriteFailure() {
+// The program's message, then which file failed and why (`path`, when the system gave no
+// reason of its own).
+bool ReportWriteFailure(const std::string& path) {
     std::fprintf(stderr, "%s\n", texts::kConversionFailed);
     const FileFailure failure = LastWriteFailure();
     if (failure.error != 0) {
         std::fprintf(stderr, "glyphoria-cli: %s: %s\n", VisibleText(failure.path).c_str(),
                      std::strerror(failure.error));
+    } else {
+        std::fprintf(stderr, "glyphoria-cli: %s: could not be written\n",
+                     VisibleText(path).c_str());
     }
     return false;
 }
@@ -32,15 +36,16 @@ bool ReportStandardOutputWrite(int error) {
     return false;
 }
 
-AmbiguousWidth AmbiguousWidthOf(const CliOptions& options) {
-    return options.cjkWidth ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow;
+// The art as this terminal (or one like it) shows it.
+std::string TerminalText(const CConverter& converter, const CliOptions& options) {
+    const AmbiguousWidth width = options.cjkWidth ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow;
+    return AnsiForTerminal(converter.AnsiText(), width, options.brightForm);
 }
 
 // The text in the chosen encoding: the engine's bytes, or the terminal form of them.
 std::string EncodedText(const CConverter& converter, const CliOptions& options) {
-    const std::string text = converter.AnsiText();
-    if (options.encoding == TextEncoding::Gbk) return text;
-    return AnsiForTerminal(text, AmbiguousWidthOf(options));
+    if (options.encoding == TextEncoding::Gbk) return converter.AnsiText();
+    return TerminalText(converter, options);
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text) {
@@ -57,7 +62,7 @@ bool WriteText(CConverter& converter, const CliOptions& options, const std::stri
     const bool written = options.encoding == TextEncoding::Gbk
                              ? converter.WriteAnsi(path)
                              : WriteTextFile(path, EncodedText(converter, options));
-    return written || ReportWriteFailure();
+    return written || ReportWriteFailure(path);
 }
 
 }  // namespace
@@ -86,12 +91,11 @@ bool WriteConvertedPicture(CConverter& converter, bool converted, const CliOptio
     if (!targets.bmpPath.empty() &&
         !WriteBmp(targets.bmpPath, converter.m_artWidth, converter.m_artHeight,
                   converter.m_artRaster, converter.m_artRaster.Width())) {
-        return ReportWriteFailure();
+        return ReportWriteFailure(targets.bmpPath);
     }
     if (!targets.ansPath.empty() && !WriteText(converter, options, targets.ansPath)) return false;
     if (targets.print) {
-        const std::string art = AnsiForTerminal(converter.AnsiText(), AmbiguousWidthOf(options));
-        return ReportStandardOutputWrite(WriteStandardOutput(art));
+        return ReportStandardOutputWrite(WriteStandardOutput(TerminalText(converter, options)));
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "cli/batch_conversion.h"
 #include "cli/cli_options.h"
 #include "cli/conversion.h"
+#include "cli/help_text.h"
 #include "cli/interrupt_watcher.h"
 #include "cli/memory_hints.h"
 #include "cli/output_targets.h"
@@ -35,8 +36,9 @@ int UsageError(const std::string& reason) {
     return kExitUsage;
 }
 
-int Fail(const char* message) {
-    std::fprintf(stderr, "%s\n", message);
+// The program's own message, then the reason in English.
+int Fail(const char* message, const std::string& reason) {
+    std::fprintf(stderr, "%s\nglyphoria-cli: %s\n", message, reason.c_str());
     return kExitFailure;
 }
 
@@ -47,14 +49,21 @@ int PrintText(const std::string& text) {
     return kExitFailure;
 }
 
-// The size the user asked for in characters, with odd column counts made even (and said so).
-bool ResolveArtSize(const CliOptions& o, ArtSizeRequest& size) {
-    size = o.artSize;
-    if (o.fitTerminal) {
-        const auto terminal = CurrentTerminalSize();
-        if (!terminal) return false;
-        size = RequestForTerminal(terminal->columns, terminal->rows);
+// The size of the terminal to fit, saying so when there is no terminal to ask.
+ArtSizeRequest TerminalRequest(const CliOptions& o) {
+    const FittingSize fitting = FittingTerminalSize();
+    const TerminalSize& terminal = fitting.size;
+    if (fitting.source == TerminalSizeSource::Default && !o.quiet) {
+        std::fprintf(stderr,
+                     "glyphoria-cli: no terminal and no COLUMNS and LINES: fitting %d x %d\n",
+                     terminal.columns, terminal.rows);
     }
+    return RequestForTerminal(terminal.columns, terminal.rows);
+}
+
+// The size the user asked for in characters, with odd column counts made even (and said so).
+ArtSizeRequest ResolveArtSize(const CliOptions& o) {
+    ArtSizeRequest size = o.fitTerminal ? TerminalRequest(o) : o.artSize;
     if (size.columns % 2 != 0) {
         if (!o.quiet) {
             std::fprintf(stderr,
@@ -63,7 +72,7 @@ bool ResolveArtSize(const CliOptions& o, ArtSizeRequest& size) {
         }
         size.columns -= 1;
     }
-    return true;
+    return size;
 }
 
 // The name of a picture's outputs in --out-dir: its file name without the extension.
@@ -127,8 +136,8 @@ std::string CheckAllTargets(const CliOptions& o) {
 int ConvertOne(CConverter& converter, const CliOptions& o) {
     PrepareConverter(converter, o);
     const std::string& picture = o.picturePaths.front();
-    if (!LoadPictureInput(converter, picture, !o.quiet, o)) return kExitFailure;
     ProgressLine progress(o.quiet);
+    if (!LoadPictureInput(converter, picture, progress, o)) return kExitFailure;
     progress.FollowBands(converter);
     const bool converted = ConvertLoadedPicture(converter, o, TargetsFor(o, picture), progress);
     return converted ? EXIT_SUCCESS : kExitFailure;
@@ -137,10 +146,17 @@ int ConvertOne(CConverter& converter, const CliOptions& o) {
 // Reports a refused picture of a batch, or writes its converted art; false when it failed.
 bool WriteBatchPicture(BatchPicture& result, const std::string& picture, const CliOptions& o,
                        ProgressLine& progress) {
+    // Neither a refusal nor the art stands under a progress line.
+    progress.Finish();
     if (!result.loaded) {
-        // The refusal starts on a line of its own.
-        if (!result.refused.result.picture) progress.Finish();
         ReportPictureRefusal(picture, result.refused);
+        return false;
+    }
+    // Shown one under another, each art under its picture's name.
+    const int error = o.print ? WriteStandardOutput("==> " + VisibleText(picture) + " <==\n") : 0;
+    if (error != 0) {
+        std::fprintf(stderr, "%s\n", texts::kConversionFailed);
+        ReportStandardOutputFailure(error);
         return false;
     }
     return WriteConvertedPicture(result.converter, result.converted, o, TargetsFor(o, picture));
@@ -151,11 +167,11 @@ unsigned BatchThreads() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// Converts every picture into --out-dir, several at once; each is reported and written in the
-// order of the pictures. A failed picture is reported and the others go on.
+// Converts every picture into --out-dir or onto the terminal, several at once; each is reported
+// and written in the order of the pictures. A failed picture is reported and the others go on.
 int ConvertMany(const CliOptions& o) {
     std::error_code error;
-    std::filesystem::create_directories(o.outDir, error);
+    if (!o.outDir.empty()) std::filesystem::create_directories(o.outDir, error);
     if (error) {
         std::fprintf(stderr, "glyphoria-cli: %s: %s\n", VisibleText(o.outDir).c_str(),
                      error.message().c_str());
@@ -178,14 +194,17 @@ int ConvertMany(const CliOptions& o) {
 
 int Convert(CConverter& converter, CliOptions o) {
     const ColorChoice colors = CheckColorChoice(o.colorEnabled);
-    if (colors == ColorChoice::TooFewColors) return Fail(texts::kNeedTwoColors);
-    if (colors == ColorChoice::NoBackground) return Fail(texts::kNeedBackground);
-    ArtSizeRequest size;
-    if (!ResolveArtSize(o, size)) return UsageError("--fit-terminal: not running in a terminal");
+    if (colors == ColorChoice::TooFewColors) {
+        return Fail(texts::kNeedTwoColors, ColorChoiceReason(colors, "--"));
+    }
+    if (colors == ColorChoice::NoBackground) {
+        return Fail(texts::kNeedBackground, ColorChoiceReason(colors, "--"));
+    }
     const std::string collision = CheckAllTargets(o);
     if (!collision.empty()) return UsageError(collision);
-    o.artSize = size;
-    return o.outDir.empty() ? ConvertOne(converter, o) : ConvertMany(o);
+    o.artSize = ResolveArtSize(o);
+    const bool one = o.outDir.empty() && o.picturePaths.size() == 1;
+    return one ? ConvertOne(converter, o) : ConvertMany(o);
 }
 
 }  // namespace
@@ -198,6 +217,7 @@ int main(int argc, char** argv) {
     if (!parsed.options) return UsageError(parsed.error);
     const CliOptions& o = *parsed.options;
     if (o.help) return PrintText(CliUsage());
+    if (o.listPresets) return PrintText(PresetList());
     if (o.version) return PrintText(std::string("glyphoria-cli ") + GLYPHORIA_VERSION + "\n");
     return Convert(converter, o);
 }

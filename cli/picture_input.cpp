@@ -1,7 +1,10 @@
 #include "cli/picture_input.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -13,9 +16,10 @@
 
 namespace {
 
-// All of standard input, read in bounded steps: beyond the limit it is refused at once.
-PictureInput DecodeStandardInput(const PictureLimits& limits) {
-    const BoundedRead read = ReadAllWithin(STDIN_FILENO, kMaxPictureInputBytes);
+// A stream (standard input, a pipe) read whole in bounded steps: beyond the limit it is refused
+// at once.
+PictureInput DecodeStream(int descriptor, const PictureLimits& limits) {
+    const BoundedRead read = ReadAllWithin(descriptor, kMaxPictureInputBytes);
     switch (read.status) {
         case BoundedReadStatus::Complete:
             return {DecodePictureBytes(read.bytes, limits), {}};
@@ -28,11 +32,30 @@ PictureInput DecodeStandardInput(const PictureLimits& limits) {
     return {{std::nullopt, PictureRefusal::Damaged}, std::strerror(read.error)};
 }
 
+// Whether `path` leads to a pipe, which is read as a stream rather than refused as not a file.
+bool IsPipe(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+PictureInput DecodePipe(const std::string& path, const PictureLimits& limits) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return {{std::nullopt, PictureRefusal::Damaged}, std::strerror(errno)};
+    PictureInput input = DecodeStream(descriptor, limits);
+    ::close(descriptor);
+    return input;
+}
+
+PictureInput DecodeAny(const std::string& path, const PictureLimits& limits) {
+    if (path == kStandardStream) return DecodeStream(STDIN_FILENO, limits);
+    if (IsPipe(path)) return DecodePipe(path, limits);
+    return {DecodePictureFile(path, limits), {}};
+}
+
 }  // namespace
 
 PictureInput DecodePictureInput(const std::string& path, const PictureLimits& limits) {
-    PictureInput input = path != kStandardStream ? PictureInput{DecodePictureFile(path, limits), {}}
-                                                 : DecodeStandardInput(limits);
+    PictureInput input = DecodeAny(path, limits);
     if (!input.result.picture && input.reason.empty()) {
         input.reason = RefusalReason(input.result.refusal, limits);
     }
@@ -47,21 +70,22 @@ void ReportPictureRefusal(const std::string& path, const PictureInput& input) {
 }
 
 bool LoadPictureResult(CConverter& converter, const std::string& path, const PictureInput& input,
-                       bool showFit) {
+                       ProgressLine& progress) {
     const PictureResult& result = input.result;
     if (!result.picture || !LoadDecodedPicture(converter, *result.picture)) {
         ReportPictureRefusal(path, input);
         return false;
     }
     const std::string fit = FitDescription(*result.picture);
-    if (showFit && !fit.empty()) std::fprintf(stderr, "%s\n", fit.c_str());
+    if (!fit.empty()) progress.Show(fit);
     return true;
 }
 
-bool LoadPictureInput(CConverter& converter, const std::string& path, bool showFit,
+bool LoadPictureInput(CConverter& converter, const std::string& path, ProgressLine& progress,
                       const ConversionSettings& settings) {
-    // The loader tries the engine's reader first too, so this gives the same picture.
-    if (path != kStandardStream && converter.LoadPicture(path)) {
+    // The loader tries the engine's reader first too, so this gives the same picture. A pipe is
+    // read once, as a stream.
+    if (path != kStandardStream && !IsPipe(path) && converter.LoadPicture(path)) {
         if (WithinPixelLimit(converter, settings)) return true;
         const PictureLimits& limits = settings.pictureLimits;
         ReportPictureRefusal(path, {{std::nullopt, PictureRefusal::TooLarge},
@@ -70,5 +94,5 @@ bool LoadPictureInput(CConverter& converter, const std::string& path, bool showF
     }
     PrepareHeapForPicture();
     return LoadPictureResult(converter, path, DecodePictureInput(path, PictureLimitsFor(settings)),
-                             showFit);
+                             progress);
 }

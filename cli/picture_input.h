@@ -1,5 +1,6 @@
 // Pictures named on the command line, decoded by the picture loader and loaded into the
-// converter; "-" reads the picture from standard input.
+// converter; "-" reads the picture from standard input, and a named pipe (also the /dev/fd/N of
+// a shell's process substitution) is read the same way, as a stream within the same limit.
 //
 // Decoding is split from loading so that the pictures of a batch can be decoded on other threads
 // than the one that reports them.
@@ -8,11 +9,12 @@
 #include <cstddef>
 #include <string>
 
+#include "cli/progress.h"
 #include "engine/converter.h"
 #include "library/conversion_settings.h"
 #include "picture/picture_loader.h"
 
-// Largest picture read from standard input.
+// Largest picture read from standard input or a pipe.
 constexpr std::size_t kMaxPictureInputBytes = std::size_t{256} << 20;
 
 // A decoded picture, or why not: the loader's refusal, or a reason of the command line's own
@@ -31,12 +33,12 @@ PictureInput DecodePictureInput(const std::string& path, const PictureLimits& li
 void ReportPictureRefusal(const std::string& path, const PictureInput& input);
 
 // Loads a decoded picture into the converter. A refusal prints the program's message and a line
-// naming the picture and the reason, and answers false. With `showFit`, a shrunk picture says so
-// ("4000×3000 → 800×600").
+// naming the picture and the reason, and answers false. A shrunk picture says so on `progress`
+// ("4000×3000 → 800×600"), until the progress line is erased.
 bool LoadPictureResult(CConverter& converter, const std::string& path, const PictureInput& input,
-                       bool showFit);
+                       ProgressLine& progress);
 
 // Loads the picture at `path` on this thread: a BMP file the engine reads goes straight into the
 // converter without an intermediate copy; anything else is decoded and loaded as above.
-bool LoadPictureInput(CConverter& converter, const std::string& path, bool showFit,
+bool LoadPictureInput(CConverter& converter, const std::string& path, ProgressLine& progress,
                       const ConversionSettings& settings);

@@ -36,12 +36,13 @@ void ProgressLine::ShowPicture(int index, int count, const std::string& name) {
 
 void ProgressLine::Finish() {
     if (!m_open) return;
-    std::fputc('\n', stderr);
+    std::fputs("\r\x1b[K", stderr);
     std::fflush(stderr);
     m_open = false;
 }
 
 void ProgressLine::Show(const std::string& text) {
+    if (!m_enabled) return;
     std::fprintf(stderr, "\r%s\x1b[K", text.c_str());  // \x1b[K clears what a longer text left
     std::fflush(stderr);
     m_open = true;

@@ -1,5 +1,7 @@
 // Progress on standard error, only when it is a terminal and the user did not ask for quiet: the
-// engine's band texts as one updating line for a single picture, "[i/n] name" for many.
+// engine's band texts as one updating line for a single picture, "[i/n] name" for many, and
+// notes such as a shrunk picture's sizes. The line is erased when done, so nothing of it stays
+// above the art or a message that follows.
 #pragma once
 
 #include <string>
@@ -18,12 +20,12 @@ class ProgressLine {
     void StopBands();
     // Shows "[index/count] name".
     void ShowPicture(int index, int count, const std::string& name);
-    // Ends the line so that a message or the prompt starts on a fresh one.
+    // Shows `text` on the line (as long as nothing replaces it).
+    void Show(const std::string& text);
+    // Erases the line, so that the art, a message or the prompt starts where it stood.
     void Finish();
 
   private:
-    void Show(const std::string& text);
-
     bool m_enabled;
     bool m_open = false;
     CConverter* m_following = nullptr;

@@ -3,6 +3,26 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+constexpr TerminalSize kDefaultSize{80, 24};
+
+// A variable holding a plain positive count (digits only, at most 5 of them), or 0.
+int CountFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return 0;
+    const std::string_view text(value);
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != text.npos) {
+        return 0;
+    }
+    return std::atoi(value);
+}
+
+}  // namespace
+
 std::optional<TerminalSize> CurrentTerminalSize() {
     for (int fd : {STDOUT_FILENO, STDERR_FILENO, STDIN_FILENO}) {
         struct winsize size {};
@@ -11,4 +31,14 @@ std::optional<TerminalSize> CurrentTerminalSize() {
         }
     }
     return std::nullopt;
+}
+
+FittingSize FittingTerminalSize() {
+    if (const auto terminal = CurrentTerminalSize())
+        return {*terminal, TerminalSizeSource::Terminal};
+    const int columns = CountFromEnvironment("COLUMNS");
+    const int rows = CountFromEnvironment("LINES");
+    if (columns > 0 && rows > 0) return {{columns, rows}, TerminalSizeSource::Environment};
+    return {{columns > 0 ? columns : kDefaultSize.columns, rows > 0 ? rows : kDefaultSize.rows},
+            TerminalSizeSource::Default};
 }

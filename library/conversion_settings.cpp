@@ -11,42 +11,58 @@
 #include "library/charset_file.h"
 #include "library/visible_text.h"
 #include "res/font_block.h"
+#include "res/ui/ui_texts.h"
 
 namespace {
 
-constexpr std::array<ConversionOption, 14> kOptions = {{
-    {"width", 'w', true, OptionSection::Size,
-     "  -w, --width COLS        art exactly COLS columns wide, 2..1000 (odd COLS gives COLS-1)\n"},
-    {"height", 'H', true, OptionSection::Size,
-     "  -H, --height ROWS       art exactly ROWS lines high, 1..1000\n"},
-    {"size", 's', true, OptionSection::Size,
-     "  -s, --size COLSxROWS    the largest art that fits both\n"},
-    {"x-rate", 0, true, OptionSection::Size,
-     "      --x-rate R, --y-rate R  scale rates 0..100 instead (pixels per picture pixel), "
-     "default 1\n"},
-    {"y-rate", 0, true, OptionSection::Size, ""},  // on the line of --x-rate
-    {"dx", 0, true, OptionSection::Size,
-     "      --dx N, --dy N      offsets in picture pixels, default 0\n"},
-    {"dy", 0, true, OptionSection::Size, ""},  // on the line of --dx
-    {"colors", 0, true, OptionSection::Conversion,
-     "      --colors LIST       enabled palette entries 0..15, comma-separated, default 0,15\n"
-     "                          (0..7 normal colours, also backgrounds; 8..15 bright "
-     "foregrounds)\n"},
-    {"preset", 0, true, OptionSection::Conversion,
-     "      --preset N          character set preset 0..3 (单字节, 三角形, 色块, 更多色块), "
-     "default 2\n"},
-    {"charset", 0, true, OptionSection::Conversion,
-     "      --charset TEXT      character set given as UTF-8 text\n"},
-    {"charset-file", 0, true, OptionSection::Conversion,
-     "      --charset-file FILE character set given as raw GBK bytes (at most 1 MiB)\n"},
-    {"match", 0, true, OptionSection::Conversion,
-     "      --match MODE        colour match: classic (default) or perceptual\n"},
-    {"cjk-width", 0, false, OptionSection::Conversion,
-     "      --cjk-width         the terminal draws block and triangle characters two columns "
-     "wide\n"},
-    {"max-pixels", 0, true, OptionSection::Conversion,
-     "      --max-pixels N      refuse pictures that declare more than N pixels, default "
-     "134217728\n"},
+constexpr ConversionOption kOptions[] = {
+    {"width", 'w', "COLS", nullptr, OptionSection::Size,
+     "art exactly COLS columns wide, 2..1000 (odd COLS gives COLS-1)"},
+    {"height", 'H', "ROWS", nullptr, OptionSection::Size, "art exactly ROWS lines high, 1..1000"},
+    {"size", 's', "COLSxROWS", nullptr, OptionSection::Size, "the largest art that fits both"},
+    {"x-rate", 0, "R", nullptr, OptionSection::Size,
+     "horizontal scale rate 0..100 instead of a size, default 1\n"
+     "(pixels of art per picture pixel)"},
+    {"y-rate", 0, "R", nullptr, OptionSection::Size, "vertical scale rate 0..100, default 1"},
+    {"dx", 0, "N", nullptr, OptionSection::Size, "horizontal offset in picture pixels, default 0"},
+    {"dy", 0, "N", nullptr, OptionSection::Size, "vertical offset in picture pixels, default 0"},
+    {"colors", 0, "LIST", "all 0-7 0-7,15 0,15", OptionSection::Conversion,
+     "palette entries to use, default all: numbers, ranges or names,\n"
+     "separated by commas (0-7,15 or black,bright-white; see Colours below)"},
+    {"preset", 0, "N", "0 1 2 3 single-byte triangles blocks more-blocks",
+     OptionSection::Conversion,
+     "character set preset 0..3 or its name, default 3 (more-blocks;\n"
+     "see Presets below or --list-presets)"},
+    {"charset", 0, "TEXT", nullptr, OptionSection::Conversion, "character set given as UTF-8 text"},
+    {"charset-file", 0, "FILE", nullptr, OptionSection::Conversion,
+     "character set given as raw GBK bytes (at most 1 MiB)"},
+    {"match", 0, "MODE", "perceptual classic", OptionSection::Conversion,
+     "colour match: perceptual (default) or classic (the desktop program's)"},
+    {"bg", 0, "COLOR", "white black", OptionSection::Conversion,
+     "colour under transparent parts of a picture:\n"
+     "#RRGGBB, white (default) or black"},
+    {"bright", 0, "FORM", "colors bold", OptionSection::Conversion,
+     "bright colours in terminal text (--print, --encoding utf8):\n"
+     "colors (default: codes 90..97) or bold (bold with 30..37,\n"
+     "for terminals that draw bold as bright); the GBK text keeps bold"},
+    {"cjk-width", 0, nullptr, nullptr, OptionSection::Conversion,
+     "the terminal draws block and triangle characters two columns wide"},
+    {"max-pixels", 0, "N", nullptr, OptionSection::Conversion,
+     "refuse pictures that declare more than N pixels, default 134217728"},
+};
+
+constexpr std::array<const char*, 16> kColorNames = {
+    "black",        "red",           "green",       "yellow",         "blue",
+    "magenta",      "cyan",          "white",       "bright-black",   "bright-red",
+    "bright-green", "bright-yellow", "bright-blue", "bright-magenta", "bright-cyan",
+    "bright-white",
+};
+
+constexpr std::array<PresetName, 4> kPresetNames = {{
+    {"single-byte", texts::kPresetSingle},
+    {"triangles", texts::kPresetTriangles},
+    {"blocks", texts::kPresetBlocks},
+    {"more-blocks", texts::kPresetMoreBlocks},
 }};
 
 // The largest --max-pixels: beyond it the decoders' memory budget refuses first anyway.
@@ -54,8 +70,25 @@ constexpr long long kLargestPixelLimit = 1LL << 40;
 
 constexpr long kMaxCharsetFileBytes = 1L << 20;
 
+// Decimal digits with an optional minus sign and, for `fraction`, one decimal point: no hex,
+// no exponent, no spaces, nothing that strtod would read besides.
+bool IsPlainNumber(std::string_view text, bool fraction) {
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    bool digits = false, point = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' && fraction && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
 bool ReadNumber(const std::string& text, double& value) {
-    if (text.empty()) return false;
+    if (!IsPlainNumber(text, true)) return false;
     char* end = nullptr;
     errno = 0;
     value = std::strtod(text.c_str(), &end);
@@ -64,12 +97,37 @@ bool ReadNumber(const std::string& text, double& value) {
 
 template <class Integer>
 bool ReadInteger(const std::string& text, long long low, long long high, Integer& value) {
-    if (text.empty()) return false;
+    if (!IsPlainNumber(text, false)) return false;
     char* end = nullptr;
     errno = 0;
     const long long v = std::strtoll(text.c_str(), &end, 10);
     if (*end != '\0' || errno != 0 || v < low || v > high) return false;
     value = static_cast<Integer>(v);
+    return true;
+}
+
+// A palette entry by number or name; -1 when it is neither.
+int ColorIndex(const std::string& item) {
+    int index = -1;
+    if (ReadInteger(item, 0, 15, index)) return index;
+    const auto* named = std::find(kColorNames.begin(), kColorNames.end(), item);
+    return named == kColorNames.end() ? -1 : static_cast<int>(named - kColorNames.begin());
+}
+
+// One item of a colour list: "all", an entry, or a range "FIRST-LAST" of entries.
+bool ReadColorItem(const std::string& item, std::array<int, 16>& enabled) {
+    if (item == "all") {
+        enabled.fill(1);
+        return true;
+    }
+    int first = ColorIndex(item), last = first;
+    const auto dash = item.find('-', 1);
+    if (first < 0 && dash != std::string::npos && item.find('-', dash + 1) == std::string::npos) {
+        first = ColorIndex(item.substr(0, dash));
+        last = ColorIndex(item.substr(dash + 1));
+    }
+    if (first < 0 || last < first) return false;
+    for (int index = first; index <= last; ++index) enabled[static_cast<std::size_t>(index)] = 1;
     return true;
 }
 
@@ -79,14 +137,39 @@ bool ReadColors(const std::string& list, std::array<int, 16>& enabled) {
     std::string item;
     bool any = false;
     while (std::getline(items, item, ',')) {
-        int index = 0;
-        if (!ReadInteger(item, 0, 15, index)) return false;
-        read[static_cast<std::size_t>(index)] = 1;
+        if (!ReadColorItem(item, read)) return false;
         any = true;
     }
     if (!any || list.back() == ',') return false;
     enabled = read;
     return true;
+}
+
+// "#RRGGBB" or "RRGGBB", "white" or "black".
+bool ReadBackground(const std::string& text, std::array<std::uint8_t, 3>& rgb) {
+    if (text == "white" || text == "black") {
+        rgb.fill(text == "white" ? 255 : 0);
+        return true;
+    }
+    const std::string hex = text.starts_with('#') ? text.substr(1) : text;
+    if (hex.size() != 6 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        return false;
+    }
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        rgb[channel] =
+            static_cast<std::uint8_t>(std::stoi(hex.substr(channel * 2, 2), nullptr, 16));
+    }
+    return true;
+}
+
+// A preset by number or English name; -1 when it is neither.
+int PresetIndex(const std::string& text) {
+    int preset = -1;
+    if (ReadInteger(text, 0, 3, preset)) return preset;
+    for (std::size_t i = 0; i < kPresetNames.size(); ++i) {
+        if (text == kPresetNames[i].english) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 bool ReadSwitch(const std::string& text, bool& value) {
@@ -145,8 +228,11 @@ std::string ApplyRate(const std::string& name, const std::string& value,
 std::string ApplyCharset(const std::string& name, const std::string& value,
                          ConversionSettings& settings, const std::string& shown) {
     if (name == "preset") {
-        int preset = 0;
-        if (!ReadInteger(value, 0, 3, preset)) return shown + " needs 0, 1, 2 or 3";
+        const int preset = PresetIndex(value);
+        if (preset < 0) {
+            return shown + " needs 0, 1, 2 or 3 or a preset's name (see --list-presets), not " +
+                   Quoted(value);
+        }
         settings.charsetGbk = CConverter().GetPresetText(preset);
     } else if (name == "charset") {
         auto gbk = Utf8ToGbk(value);
@@ -162,8 +248,16 @@ std::string ApplyCharset(const std::string& name, const std::string& value,
 
 }  // namespace
 
-const std::array<ConversionOption, 14>& ConversionOptions() {
+std::span<const ConversionOption> ConversionOptions() {
     return kOptions;
+}
+
+const std::array<const char*, 16>& ColorNames() {
+    return kColorNames;
+}
+
+const std::array<PresetName, 4>& PresetNames() {
+    return kPresetNames;
 }
 
 const ConversionOption* FindConversionOption(std::string_view name) {
@@ -191,7 +285,8 @@ std::string ApplyConversionOption(std::string_view optionName, const std::string
         (name == "dx" ? settings.dx : settings.dy) = offset;
     } else if (name == "colors") {
         if (!ReadColors(value, settings.colorEnabled)) {
-            return shown + " needs palette entries 0..15 separated by commas, not " + Quoted(value);
+            return shown + " needs palette entries 0..15, ranges such as 0-7 or colour names " +
+                   "separated by commas, or all, not " + Quoted(value);
         }
     } else if (name == "preset" || name == "charset" || name == "charset-file") {
         return ApplyCharset(name, value, settings, shown);
@@ -205,6 +300,15 @@ std::string ApplyConversionOption(std::string_view optionName, const std::string
             return shown + " needs a pixel count 1.." + std::to_string(kLargestPixelLimit) +
                    ", not " + Quoted(value);
         }
+    } else if (name == "bg") {
+        if (!ReadBackground(value, settings.pictureLimits.background)) {
+            return shown + " needs #RRGGBB, white or black, not " + Quoted(value);
+        }
+    } else if (name == "bright") {
+        if (value != "colors" && value != "bold") {
+            return shown + " needs colors or bold, not " + Quoted(value);
+        }
+        settings.brightForm = value == "bold" ? BrightForm::Bold : BrightForm::Colors;
     } else if (name == "cjk-width") {
         if (!ReadSwitch(value, settings.cjkWidth)) {
             return shown + " needs true or false, not " + Quoted(value);
@@ -222,8 +326,23 @@ std::string CheckConversionSettings(const ConversionSettings& settings, const ch
     return {};
 }
 
+std::string ColorChoiceReason(ColorChoice choice, const char* prefix) {
+    const std::string shown = std::string(prefix) + "colors";
+    switch (choice) {
+        case ColorChoice::TooFewColors:
+            return shown + " needs at least two colours";
+        case ColorChoice::NoBackground:
+            return shown + " needs at least one background colour, one of 0..7";
+        case ColorChoice::Usable:
+            break;
+    }
+    return {};
+}
+
 std::string CharsetOf(const ConversionSettings& settings) {
-    return settings.charsetGbk.empty() ? CConverter().GetPresetText(2) : settings.charsetGbk;
+    return settings.charsetGbk.empty()
+               ? CConverter().GetPresetText(ConversionSettings::kDefaultPreset)
+               : settings.charsetGbk;
 }
 
 PictureLimits PictureLimitsFor(const ConversionSettings& settings) {

@@ -1,17 +1,21 @@
 // The settings of one conversion, declared once: the library's glyphoria_set, glyphoria-cli's
-// parser and its --help all read the option table below, so a name, a range or a message cannot
-// differ between them.
+// parser, its --help, its man page and its shell completions all read the option table below, so
+// a name, a range or a message cannot differ between them.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/converter.h"
 #include "library/art_size.h"
+#include "library/terminal_art.h"
 #include "picture/picture_limits.h"
 
-// Every field with its default; an option of the table sets each.
+// Every field with its default; an option of the table sets each. The defaults are for people
+// at a terminal: every colour, the larger block set and the perceptual match.
 struct ConversionSettings {
     ArtSizeRequest artSize;  // width, height, size: columns kept as given (odd ones round down)
     double xRate = 1.0;      // x-rate, y-rate: pixels of art per picture pixel, 0..100
@@ -19,27 +23,45 @@ struct ConversionSettings {
     bool ratesGiven = false;  // a rate was set: it may not be combined with a size
     int dx = 0;               // dx, dy: offsets in picture pixels
     int dy = 0;
-    std::array<int, 16> colorEnabled = kDefaultColorChoice;  // colors: black and white
-    std::string charsetGbk;  // preset, charset, charset-file: empty means preset 2
-    ColorMatch colorMatch = ColorMatch::Classic;  // match
-    bool cjkWidth = false;        // cjk-width: ambiguous-width characters take two terminal columns
-    PictureLimits pictureLimits;  // max-pixels: the pixels a picture may declare
+    std::array<int, 16> colorEnabled = kEveryColor;  // colors
+    std::string charsetGbk;  // preset, charset, charset-file: empty means kDefaultPreset
+    ColorMatch colorMatch = ColorMatch::Perceptual;  // match
+    bool cjkWidth = false;  // cjk-width: ambiguous-width characters take two terminal columns
+    BrightForm brightForm = BrightForm::Colors;  // bright: how terminal text shows 8..15
+    PictureLimits pictureLimits;  // max-pixels; bg: the colour under transparent parts
+
+    static constexpr std::array<int, 16> kEveryColor{1, 1, 1, 1, 1, 1, 1, 1,
+                                                     1, 1, 1, 1, 1, 1, 1, 1};
+    static constexpr int kDefaultPreset = 3;
 };
 
-enum class OptionSection { Size, Conversion };
+// Where an option stands in --help and the man page.
+enum class OptionSection { Output, Size, Conversion, Other };
 
+// One option: the conversion options below and the command line's own share this form.
 struct ConversionOption {
-    const char* name;  // the long name without its dashes
-    char shortName;    // 0: none
-    bool takesValue;   // false: a switch, set by its name alone
+    const char* name;       // the long name without its dashes
+    char shortName;         // 0: none
+    const char* valueName;  // nullptr: a switch, set by its name alone; "FILE"/"DIR" complete paths
+    const char* choices;    // the values a shell completes, space-separated; nullptr: none
     OptionSection section;
-    const char* usage;  // the option's lines in --help, from the name on
+    const char* help;  // what it does, lines separated by '\n'
 };
 
 // The table, in --help order.
-const std::array<ConversionOption, 14>& ConversionOptions();
+std::span<const ConversionOption> ConversionOptions();
 // The entry named `name` (without dashes), or nullptr.
 const ConversionOption* FindConversionOption(std::string_view name);
+
+// The palette's colour names, by index 0..15 ("black" .. "bright-white").
+const std::array<const char*, 16>& ColorNames();
+
+// A preset's English and Chinese names.
+struct PresetName {
+    const char* english;
+    const char* chinese;
+};
+const std::array<PresetName, 4>& PresetNames();
 
 // Sets one option from its text value (a switch takes "", "1", "true", "0" or "false"). Returns
 // the reason it was refused, with the name written as `prefix` + name ("--" on the command line),
@@ -50,7 +72,11 @@ std::string ApplyConversionOption(std::string_view name, const std::string& valu
 // The reason settings cannot be converted together, or "".
 std::string CheckConversionSettings(const ConversionSettings& settings, const char* prefix);
 
-// The character set the settings name, as GBK bytes (preset 2 unless one was given).
+// The English reason a colour choice cannot be converted (after the program's own message), or
+// "" when it can.
+std::string ColorChoiceReason(ColorChoice choice, const char* prefix);
+
+// The character set the settings name, as GBK bytes (kDefaultPreset unless one was given).
 std::string CharsetOf(const ConversionSettings& settings);
 
 // The limits a picture is decoded within for these settings. When the art's size is given in

@@ -119,8 +119,9 @@ std::string Converter::Text(Encoding encoding) const {
     if (!m_state->converted) return {};
     const std::string text = m_state->converter.AnsiText();
     if (encoding == Encoding::Gbk) return text;
-    return AnsiForTerminal(
-        text, m_state->settings.cjkWidth ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow);
+    const ConversionSettings& settings = m_state->settings;
+    return AnsiForTerminal(text, settings.cjkWidth ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow,
+                           settings.brightForm);
 }
 
 Picture Converter::ArtPicture() const {

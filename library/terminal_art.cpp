@@ -12,6 +12,24 @@ namespace {
 constexpr char kEscape = '\x1b';
 constexpr std::string_view kReset = "\x1b[0m";
 constexpr char32_t kReplacement = 0xFFFD;
+// A cell's sequence after its escape: "[0;" "1;" for a bright foreground, "4B;3Fm".
+constexpr std::string_view kBrightStart = "[0;1;";
+
+// The sequence `body` (from '[' to 'm') as written for the terminal.
+void AppendSequence(std::string_view body, BrightForm bright, std::string& out) {
+    out += kEscape;
+    const std::size_t foreground = body.rfind(";3");
+    if (bright == BrightForm::Bold || !body.starts_with(kBrightStart) ||
+        foreground == std::string_view::npos) {
+        out.append(body);
+        return;
+    }
+    // "[0;1;4B;3Fm" becomes "[0;4B;9Fm".
+    out += "[0;";
+    out.append(body.substr(kBrightStart.size(), foreground - kBrightStart.size()));
+    out += ";9";
+    out.append(body.substr(foreground + 2));
+}
 
 // The first code point of UTF-8 text; U+FFFD when there is none.
 char32_t FirstCodePoint(std::string_view utf8) {
@@ -22,7 +40,8 @@ char32_t FirstCodePoint(std::string_view utf8) {
 // Renders the cells of "ascii.ans" one by one; double-byte characters are converted once each.
 class TerminalLineWriter {
   public:
-    explicit TerminalLineWriter(AmbiguousWidth ambiguous) : m_ambiguous(ambiguous) {}
+    TerminalLineWriter(AmbiguousWidth ambiguous, BrightForm bright)
+        : m_ambiguous(ambiguous), m_bright(bright) {}
 
     void AppendLine(std::string_view line, std::string& out) {
         std::size_t p = 0;
@@ -40,8 +59,7 @@ class TerminalLineWriter {
             while (p < line.size() && line[p] == kEscape) ++p;
             const std::size_t end = line.find('m', p);
             const std::size_t stop = end == std::string_view::npos ? line.size() : end + 1;
-            out += kEscape;
-            out.append(line.substr(p, stop - p));
+            AppendSequence(line.substr(p, stop - p), m_bright, out);
             return stop;
         }
         if (byte < 0x80) {
@@ -65,13 +83,15 @@ class TerminalLineWriter {
     }
 
     AmbiguousWidth m_ambiguous;
+    BrightForm m_bright;
     std::unordered_map<std::uint16_t, std::string> m_rendered;
 };
 
 }  // namespace
 
-std::string AnsiForTerminal(std::string_view ansBytes, AmbiguousWidth ambiguous) {
-    TerminalLineWriter writer(ambiguous);
+std::string AnsiForTerminal(std::string_view ansBytes, AmbiguousWidth ambiguous,
+                            BrightForm bright) {
+    TerminalLineWriter writer(ambiguous, bright);
     std::string out;
     while (!ansBytes.empty()) {
         const auto end = ansBytes.find("\r\n");

@@ -2,6 +2,10 @@
 // file doubles it), and the colours reset before every line end so the shell prompt that
 // follows keeps its own colours.
 //
+// Bright foregrounds (palette 8..15, "1;3F" in the file) are written as the colours 90..97 by
+// default: terminals that do not draw bold as bright would otherwise show them dark. The bold
+// form keeps the file's sequence as it is.
+//
 // Every line keeps exactly the art's width in columns. Block, bar and triangle characters are
 // East Asian "ambiguous" width: most terminals draw them one column wide, CJK terminals two. For
 // the first kind each full-width cell is given its two columns with the closest rendering
@@ -13,5 +17,6 @@
 #include <string_view>
 
 enum class AmbiguousWidth { Narrow, Wide };
+enum class BrightForm { Colors, Bold };
 
-std::string AnsiForTerminal(std::string_view ansBytes, AmbiguousWidth ambiguous);
+std::string AnsiForTerminal(std::string_view ansBytes, AmbiguousWidth ambiguous, BrightForm bright);

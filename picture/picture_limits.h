@@ -3,6 +3,7 @@
 // and no decoder may hold more than the memory budget for one picture.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,9 @@ struct PictureLimits {
     std::int64_t memoryBudget = std::int64_t{192} << 20;
     // The art the picture is for: a large picture is shrunk no further than it needs.
     ArtPixels art;
+    // Not a limit but carried with them to every decoder: the colour, red, green, blue, that
+    // transparent parts of a picture are laid over (white, an empty page, unless asked).
+    std::array<std::uint8_t, 3> background{255, 255, 255};
 };
 
 // Files beyond this are refused before they are read: no picture people open is that large.

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <array>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -137,45 +138,49 @@ class PngReader {
 // Red, green, blue rows from decoded rows that may carry alpha.
 class RgbRow {
   public:
-    RgbRow(int width, bool alpha) : m_alpha(alpha), m_width(width) {
+    RgbRow(int width, bool alpha, const std::array<std::uint8_t, 3>& background)
+        : m_alpha(alpha), m_width(width), m_background(background) {
         if (alpha) m_rgb.resize(std::size_t(width) * 3);
     }
     const std::uint8_t* From(const std::uint8_t* decoded) {
         if (!m_alpha) return decoded;
-        LayOverWhite(decoded, m_rgb.data(), m_width);
+        LayOver(m_background, decoded, m_rgb.data(), m_width);
         return m_rgb.data();
     }
 
   private:
     bool m_alpha;
     int m_width;
+    std::array<std::uint8_t, 3> m_background;
     std::vector<std::uint8_t> m_rgb;
 };
 
 // Rows decoded one at a time, each fitted as it comes.
 std::vector<std::uint8_t> FitSequentialRows(PngReader& reader, PictureSize size,
-                                            std::size_t rowBytes, bool alpha, ArtPixels art) {
+                                            std::size_t rowBytes, bool alpha,
+                                            const PictureLimits& limits) {
     std::vector<std::uint8_t> decoded(rowBytes);
-    RgbRow rgb(size.width, alpha);
+    RgbRow rgb(size.width, alpha, limits.background);
     return FitRows(
         size,
         [&](int) {
             if (!reader.ReadRow(decoded.data())) throw RowFailed{};
             return rgb.From(decoded.data());
         },
-        art);
+        limits.art);
 }
 
 // An interlaced picture completes no row before its last pass, so all of its rows are kept.
 std::vector<std::uint8_t> FitInterlacedRows(PngReader& reader, PictureSize size,
-                                            std::size_t rowBytes, bool alpha, ArtPixels art) {
+                                            std::size_t rowBytes, bool alpha,
+                                            const PictureLimits& limits) {
     std::vector<std::uint8_t> decoded(rowBytes * size.height);
     std::vector<png_bytep> rows(size.height);
     for (int row = 0; row < size.height; ++row) rows[row] = decoded.data() + rowBytes * row;
     if (!reader.ReadImage(rows)) throw RowFailed{};
-    RgbRow rgb(size.width, alpha);
+    RgbRow rgb(size.width, alpha, limits.background);
     return FitRows(
-        size, [&](int row) { return rgb.From(rows[row]); }, art);
+        size, [&](int row) { return rgb.From(rows[row]); }, limits.art);
 }
 
 PictureRefusal Decode(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
@@ -192,9 +197,8 @@ PictureRefusal Decode(const std::uint8_t* bytes, std::size_t size, const Picture
         return PictureRefusal::TooLarge;
     }
     try {
-        out.rgb = reader.Interlaced()
-                      ? FitInterlacedRows(reader, canvas, rowBytes, alpha, limits.art)
-                      : FitSequentialRows(reader, canvas, rowBytes, alpha, limits.art);
+        out.rgb = reader.Interlaced() ? FitInterlacedRows(reader, canvas, rowBytes, alpha, limits)
+                                      : FitSequentialRows(reader, canvas, rowBytes, alpha, limits);
     } catch (const RowFailed&) {
         return reader.Failure();
     }

@@ -1,7 +1,8 @@
 // PNG pictures decoded with libpng row by row and shrunk while they are read, so a large
 // photograph needs memory for its file and the fitted picture, never for its whole canvas. The
 // decoder gives the pixels Qt's PNG reader gives (no gamma applied, 16-bit samples rounded to
-// 8 bits, transparency laid over white), so a picture comes out the same either way.
+// 8 bits, transparency laid over the limits' background), so a picture comes out the same either
+// way.
 #pragma once
 
 #include <cstddef>

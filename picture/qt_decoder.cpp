@@ -64,14 +64,17 @@ QSize ReducedJpegSize(const QSize& stored, bool swapsSides, ArtPixels art) {
 // memory it could not get; that is thrown as std::bad_alloc rather than read as black.
 class RgbRows {
   public:
-    explicit RgbRows(const QImage& image)
-        : m_image(image), m_alpha(image.hasAlphaChannel()), m_row(std::size_t(image.width()) * 3) {}
+    RgbRows(const QImage& image, const std::array<std::uint8_t, 3>& background)
+        : m_image(image),
+          m_alpha(image.hasAlphaChannel()),
+          m_background(background),
+          m_row(std::size_t(image.width()) * 3) {}
 
     const std::uint8_t* operator()(int row) {
         if (m_strip.isNull() || row < m_first || row >= m_first + m_strip.height()) Convert(row);
         const std::uint8_t* line = m_strip.constScanLine(row - m_first);
         if (!m_alpha) return line;
-        LayOverWhite(line, m_row.data(), m_image.width());
+        LayOver(m_background, line, m_row.data(), m_image.width());
         return m_row.data();
     }
 
@@ -86,6 +89,7 @@ class RgbRows {
 
     const QImage& m_image;
     const bool m_alpha;
+    const std::array<std::uint8_t, 3> m_background;
     std::vector<std::uint8_t> m_row;
     QImage m_strip;
     int m_first = 0;
@@ -120,7 +124,7 @@ PictureRefusal Decode(const std::uint8_t* bytes, std::size_t size, const Picture
     if (image.isNull()) return PictureRefusal::Damaged;
 
     const PictureSize decoded{image.width(), image.height()};
-    RgbRows rows(image);
+    RgbRows rows(image, limits.background);
     out.rgb = FitRows(
         decoded, [&rows](int row) { return rows(row); }, limits.art);
     const PictureSize fitted = FittedSize(decoded, limits.art);

@@ -11,12 +11,13 @@
 
 // Decodes `size` bytes of any picture kind Qt's image readers know (PNG, JPEG, WebP, GIF first
 // frame, TIFF, every BMP kind, PPM, ...) into `out` as top-down RGB fitted inside 800 x 600:
-// orientation tags applied, transparency laid over white; large JPEG files are shrunk while
-// decoding, never below their fitted size. Within `limits`: a declared size beyond them is
-// refused as TooLarge before decoding, and Qt allocates no more than the budget. Memory the
-// system cannot give is a NoMemory refusal. The caller hands over only whole files (see
-// declared_picture.h): Qt's readers complete some cut pictures. Returns the PictureRefusal as
-// int (0 = decoded). Safe to call from any one thread at a time; needs no application object.
+// orientation tags applied, transparency laid over the limits' background (white unless asked);
+// large JPEG files are shrunk while decoding, never below their fitted size. Within `limits`: a
+// declared size beyond them is refused as TooLarge before decoding, and Qt allocates no more than
+// the budget. Memory the system cannot give is a NoMemory refusal. The caller hands over only whole
+// files (see declared_picture.h): Qt's readers complete some cut pictures. Returns the
+// PictureRefusal as int (0 = decoded). Safe to call from any one thread at a time; needs no
+// application object.
 extern "C" int GlyphoriaQtDecode(const std::uint8_t* bytes, std::size_t size,
                                  const PictureLimits* limits, DecodedPicture* out);
 

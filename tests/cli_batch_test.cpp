@@ -80,18 +80,16 @@ std::string OnTerminal(const std::string& text) {
     return shown;
 }
 
-// What the batch writes on a terminal: each picture's progress line, then what converting it
-// alone said; the last line ends when the program ends.
+// What the batch writes on a terminal: each picture's progress line, erased before the picture
+// is written or reported, then what converting it alone said. Nothing of the line stays.
 std::string ExpectedProgress(const std::vector<ProgramResult>& alone) {
     const std::size_t count = std::size(kPictures);
     std::string expected;
     for (std::size_t i = 0; i < count; ++i) {
         expected += "\r[" + std::to_string(i + 1) + "/" + std::to_string(count) + "] " +
-                    kPictures[i].name + "\x1b[K";
-        if (kPictures[i].refused) expected += "\n";
+                    kPictures[i].name + "\x1b[K\r\x1b[K";
         expected += alone[i].err;
     }
-    if (!kPictures[count - 1].refused) expected += "\n";
     return OnTerminal(expected);
 }
 

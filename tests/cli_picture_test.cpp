@@ -26,19 +26,22 @@ TEST(CliPictures, ConvertsAPngLikeTheSameBmp) {
     EXPECT_EQ(ReadFileBytes(fromPng), ReadFileBytes(fromBmp));
 }
 
-TEST(CliPictures, SaysTheFitUnlessQuiet) {
+// The fit is a note on the progress line of a terminal, erased with it when the art is done.
+TEST(CliPictures, SaysTheFitOnATerminalUnlessQuiet) {
     const std::string jpeg = WriteTempFile("cli-large.jpg", {});
     ASSERT_EQ(RunProgram({"convert", "-size", "1600x1000", "gradient:navy-gold", jpeg}).exitCode,
               0);
     const std::string ans = WriteTempFile("cli-large.ans", {}),
                       bmp = WriteTempFile("cli-large.bmp", {});
-    const auto told = RunProgram({kCli, "--ans", ans, "--bmp", bmp, jpeg});
-    ASSERT_EQ(told.exitCode, 0) << told.err;
-    EXPECT_EQ(told.err.rfind("1600×1000 → 800×500\n", 0), 0u) << told.err;
+    const std::string told = StandardErrorOnTerminal({kCli, "--ans", ans, "--bmp", bmp, jpeg});
+    EXPECT_EQ(told.rfind("\r1600×1000 → 800×500\x1b[K\ry:1/35", 0), 0u) << told;
+    EXPECT_TRUE(told.ends_with("\r\x1b[K")) << told;
+    EXPECT_EQ(told.find('\n'), std::string::npos) << told;
     EXPECT_EQ(ReadFileBytes(bmp).size(), 54u + 2396u * 490u);  // 798 x 490: 114 x 35 characters
-    const auto quiet = RunProgram({kCli, "--quiet", "--ans", ans, "--bmp", bmp, jpeg});
-    EXPECT_EQ(quiet.exitCode, 0);
-    EXPECT_EQ(quiet.err, "");
+    const auto notTerminal = RunProgram({kCli, "--ans", ans, "--bmp", bmp, jpeg});
+    EXPECT_EQ(notTerminal.exitCode, 0);
+    EXPECT_EQ(notTerminal.err, "");
+    EXPECT_EQ(StandardErrorOnTerminal({kCli, "--quiet", "--ans", ans, "--bmp", bmp, jpeg}), "");
 }
 
 // Art wider than the 800 x 600 fit gives takes its pixels from the picture, not from an
@@ -53,18 +56,18 @@ TEST(CliPictures, WideArtShrinksThePictureOnlyAsFarAsItNeeds) {
         std::vector<std::string> size;
         const char* fit;
     } cases[] = {
-        {{"-w", "160"}, "1600×1000 → 1120×700\n"},
-        {{"-H", "60"}, "1600×1000 → 1344×840\n"},
-        {{"-w", "80"}, "1600×1000 → 800×500\n"},
-        {{"-w", "160", "--dx", "2"}, "1600×1000 → 800×500\n"},
+        {{"-w", "160"}, "1600×1000 → 1120×700"},
+        {{"-H", "60"}, "1600×1000 → 1344×840"},
+        {{"-w", "80"}, "1600×1000 → 800×500"},
+        {{"-w", "160", "--dx", "2"}, "1600×1000 → 800×500"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {kCli, "--ans", ans, "--bmp", bmp};
         args.insert(args.end(), c.size.begin(), c.size.end());
         args.push_back(jpeg);
-        const auto result = RunProgram(args);
-        ASSERT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(result.err.rfind(c.fit, 0), 0u) << result.err;
+        // The fit is the first note on the progress line of a terminal.
+        const std::string told = StandardErrorOnTerminal(args);
+        EXPECT_EQ(told.rfind(std::string("\r") + c.fit + "\x1b[K", 0), 0u) << told;
     }
 }
 

@@ -47,7 +47,7 @@ TEST(Cli, ConvertsTheSampleAndPrintsTheArt) {
     const std::string ans = WriteTempFile("cli.ans", {}), bmp = WriteTempFile("cli.bmp", {});
     const auto result =
         Cli({"--ans", ans, "--bmp", bmp, "--colors", "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15",
-             "--preset", "3", "--print", kSample});
+             "--preset", "3", "--print", "--x-rate", "1", kSample});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string file = Text(ReadFileBytes(ans));
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 28);  // 392 rows: 28 bands
@@ -60,21 +60,24 @@ TEST(Cli, ConvertsTheSampleAndPrintsTheArt) {
     EXPECT_EQ(result.err, "");  // no band progress when standard error is not a terminal
 }
 
-TEST(Cli, SameBytesAsTheDefaultSettingsWithCharsetText) {
+TEST(Cli, SameBytesAsTheDesktopSettingsWithCharsetText) {
     const std::string a = WriteTempFile("a.ans", {}), b = WriteTempFile("b.ans", {});
     const std::string bmp = WriteTempFile("ab.bmp", {});
-    ASSERT_EQ(Cli({"--quiet", "--ans", a, "--bmp", bmp, kSample}).exitCode, 0);
+    ASSERT_EQ(Cli({"--colors", "0,15", "--match", "classic", "--quiet", "--preset", "2", "--ans", a,
+                   "--bmp", bmp, kSample})
+                  .exitCode,
+              0);
     // Preset 2 given as UTF-8 text instead: the same conversion.
-    ASSERT_EQ(
-        Cli({"--quiet", "--ans", b, "--bmp", bmp, "--charset", "█◢◣◥◤▏▎▍▌▋▊▉▇▆▅▄▃▂▁▕", kSample})
-            .exitCode,
-        0);
+    ASSERT_EQ(Cli({"--colors", "0,15", "--match", "classic", "--quiet", "--ans", b, "--bmp", bmp,
+                   "--charset", "█◢◣◥◤▏▎▍▌▋▊▉▇▆▅▄▃▂▁▕", kSample})
+                  .exitCode,
+              0);
     EXPECT_EQ(ReadFileBytes(a), ReadFileBytes(b));
 }
 
-// --match classic is the default conversion; --match perceptual picks other colours for the same
-// picture and characters.
-TEST(Cli, ColourMatchClassicByDefaultPerceptualOnRequest) {
+// --match perceptual is the default conversion; --match classic (the desktop program's) picks
+// other colours for the same picture and characters.
+TEST(Cli, ColourMatchPerceptualByDefaultClassicOnRequest) {
     const std::string bmp = WriteTempFile("match.bmp", {});
     const std::vector<std::string> allColours = {"--quiet", "--bmp", bmp, "--colors",
                                                  "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15"};
@@ -89,9 +92,9 @@ TEST(Cli, ColourMatchClassicByDefaultPerceptualOnRequest) {
         ASSERT_EQ(result.exitCode, 0) << result.err;
         results.push_back(ReadFileBytes(ans));
     }
-    EXPECT_EQ(results[0], results[1]);
-    EXPECT_NE(results[0], results[2]);
-    EXPECT_EQ(std::count(results[2].begin(), results[2].end(), '\n'), 28);
+    EXPECT_EQ(results[0], results[2]);
+    EXPECT_NE(results[0], results[1]);
+    EXPECT_EQ(std::count(results[1].begin(), results[1].end(), '\n'), 28);
 }
 
 struct FailureCase {
@@ -259,7 +262,6 @@ TEST(CliSize, RefusedSizes) {
         {"one-column", {"-w", "1", kSample}, 2, "--width"},
         {"too-high", {"-H", "1001", kSample}, 2, "--height needs a row count 1..1000"},
         {"size-form", {"-s", "80", kSample}, 2, "--size needs COLSxROWS"},
-        {"no-terminal", {"--fit-terminal", kSample}, 2, "not running in a terminal"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,8 +320,8 @@ TEST(CliPreview, EveryLineAsWideAsTheArtByWcwidth) {
 
 TEST(CliPreview, CjkWidthPrintsTheCharactersAsTheyAre) {
     const std::string ans = WriteTempFile("cjk.ans", {}), bmp = WriteTempFile("cjk.bmp", {});
-    const auto result =
-        Cli(With(kHeavy, {"--cjk-width", "-p", "-w", "80", "-o", ans, "--bmp", bmp, kSample}));
+    const auto result = Cli(With(kHeavy, {"--cjk-width", "--bright", "bold", "-p", "-w", "80", "-o",
+                                          ans, "--bmp", bmp, kSample}));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     std::string expected;
     for (const std::string& line : SplitLines(Text(ReadFileBytes(ans)), "\r\n")) {
@@ -346,7 +348,8 @@ TEST(CliEncoding, Utf8TextIsThePreviewGbkTheEngineBytes) {
         With(kHeavy, {"-q", "-w", "80", "--encoding", "utf8", "-o", utf8, "--bmp", bmp, kSample}));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string text = Text(ReadFileBytes(utf8));
-    EXPECT_EQ(text, AnsiForTerminal(Text(ReadFileBytes(gbk)), AmbiguousWidth::Narrow));
+    EXPECT_EQ(text, AnsiForTerminal(Text(ReadFileBytes(gbk)), AmbiguousWidth::Narrow,
+                                    BrightForm::Colors));
     EXPECT_EQ(text.find("\x1b\x1b"), std::string::npos);
     EXPECT_EQ(text.find('\r'), std::string::npos);
     const auto printed = Cli(With(kHeavy, {"-p", "-w", "80", kSample}));
@@ -399,10 +402,11 @@ TEST(CliInputs, CharacterSetFilesThatAreNotSmallRegularFiles) {
         {"zero-device", {"--charset-file", zero, kSample}, 2, "is not a regular file"},
         {"fifo", {"--charset-file", fifo, kSample}, 2, "is not a regular file"},
         {"too-big", {"--charset-file", big, kSample}, 2, "is larger than 1048576 bytes"},
-        {"fifo-picture",
-         {"-o", folder + "/a.ans", "--bmp", folder + "/a.bmp", fifo},
+        // A named pipe is read as a stream (see cli_conventions_test); a device is no picture.
+        {"device-picture",
+         {"-o", folder + "/a.ans", "--bmp", folder + "/a.bmp", zero},
          1,
-         "文件读取错误或bmp文件过大!\nglyphoria-cli: " + fifo + ": not a regular file"},
+         "文件读取错误或bmp文件过大!\nglyphoria-cli: " + zero + ": not a regular file"},
         {"folder-picture",
          {"-o", folder + "/a.ans", "--bmp", folder + "/a.bmp", folder},
          1,
@@ -506,13 +510,14 @@ TEST(CliProgress, OneUpdatingLineOnATerminal) {
                       bmp = WriteTempFile("progress.bmp", {});
     const std::string single = StandardErrorOnTerminal({kCli, "-o", ans, "--bmp", bmp, kSample});
     EXPECT_NE(single.find("\ry:1/28\x1b[K\ry:2/28"), std::string::npos) << single;
-    EXPECT_EQ(single.find("\n"), single.size() - 1) << single;  // one line, ended once
+    // One line, erased when done: nothing of it stays above what follows.
+    EXPECT_TRUE(single.ends_with("\ry:28/28\x1b[K\r\x1b[K")) << single;
+    EXPECT_EQ(single.find("\n"), std::string::npos) << single;
     const std::string out = TempFolder("progress-out");
     const std::string wide =
         WriteTempFile("progress-in/wide.bmp", PatternFixture(24, 80, 60).Bytes());
     const std::string batch = StandardErrorOnTerminal({kCli, "-d", out, kSample, wide});
-    EXPECT_NE(batch.find("\r[1/2] sample.bmp\x1b[K\r[2/2] wide.bmp\x1b[K"), std::string::npos)
-        << batch;
+    EXPECT_EQ(batch, "\r[1/2] sample.bmp\x1b[K\r\x1b[K\r[2/2] wide.bmp\x1b[K\r\x1b[K");
     EXPECT_EQ(batch.find("y:"), std::string::npos) << batch;
     EXPECT_TRUE(StandardErrorOnTerminal({kCli, "-q", "-o", ans, "--bmp", bmp, kSample}).empty());
 }

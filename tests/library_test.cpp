@@ -44,7 +44,11 @@ TEST(Library, RefusedOptionsAndPicturesKeepWhatWasThere) {
         const char* reason;
     } refusals[] = {
         {"width", "1001", "width needs a column count 2..1000, not '1001'"},
-        {"colors", "0,16", "colors needs palette entries 0..15 separated by commas, not '0,16'"},
+        {"colors", "0,16",
+         "colors needs palette entries 0..15, ranges such as 0-7 or colour names separated by "
+         "commas, or all, not '0,16'"},
+        {"x-rate", "0x10", "x-rate needs a number, not '0x10'"},
+        {"bg", "grey", "bg needs #RRGGBB, white or black, not 'grey'"},
         {"match", "exact", "match needs classic or perceptual, not 'exact'"},
         {"cjk-width", "maybe", "cjk-width needs true or false, not 'maybe'"},
         {"ans", "x.ans", "unknown option ans"},
@@ -107,8 +111,34 @@ TEST(Library, RatesAndASizeTogetherAreRefusedAtConversion) {
     EXPECT_EQ(converter.Error(), "x-rate/y-rate cannot be combined with width, height or size");
 }
 
-// glyphoria-cli's --help is made from the same table; its manual page and completion are
-// written by hand, so every option of the table must be found there.
+// The defaults are glyphoria-cli's: every colour, the larger block set, the perceptual match, and
+// bright colours as 90..97 in terminal text (the GBK text keeps its bold form).
+TEST(Library, DefaultsAreTheCommandLines) {
+    const auto text = [](const std::vector<std::pair<const char*, const char*>>& options,
+                         glyphoria::Encoding encoding) {
+        glyphoria::Converter converter;
+        EXPECT_TRUE(converter.Set("width", "40"));
+        for (const auto& [option, value] : options) EXPECT_TRUE(converter.Set(option, value));
+        EXPECT_TRUE(converter.ConvertFile(kSample)) << converter.Error();
+        return converter.Text(encoding);
+    };
+    const std::string defaults = text({}, glyphoria::Encoding::Gbk);
+    EXPECT_EQ(defaults,
+              text({{"colors", "all"}, {"preset", "more-blocks"}, {"match", "perceptual"}},
+                   glyphoria::Encoding::Gbk));
+    EXPECT_NE(defaults, text({{"colors", "0,15"}, {"preset", "2"}, {"match", "classic"}},
+                             glyphoria::Encoding::Gbk));
+    EXPECT_NE(defaults.find("\x1b\x1b[0;1;"), std::string::npos);
+    EXPECT_EQ(text({{"bright", "bold"}}, glyphoria::Encoding::Gbk), defaults);
+    const std::string utf8 = text({}, glyphoria::Encoding::Utf8);
+    EXPECT_EQ(utf8.find("\x1b[0;1;"), std::string::npos);
+    EXPECT_NE(utf8.find(";9"), std::string::npos);
+    EXPECT_NE(text({{"bright", "bold"}}, glyphoria::Encoding::Utf8).find("\x1b[0;1;"),
+              std::string::npos);
+}
+
+// glyphoria-cli's --help, manual page and completions are made from the same table, so every
+// option of the table must be found in the installed files.
 TEST(Library, EveryOptionIsInTheManualPageAndTheCompletion) {
     const std::string manual =
         FileText(std::string(GLYPHORIA_SOURCE_DIR) + "/cli/share/glyphoria-cli.1");

@@ -1,23 +1,39 @@
 # bash completion for glyphoria-cli
+# Candidates go into COMPREPLY one per line, so names with spaces stay one word.
+_glyphoria_cli_paths() {
+    compopt -o filenames 2>/dev/null
+    mapfile -t COMPREPLY < <(compgen "$1" -- "$cur")
+}
+_glyphoria_cli_words() {
+    mapfile -t COMPREPLY < <(compgen -W "$1" -- "$cur")
+}
 _glyphoria_cli() {
-    local cur prev
-    cur=${COMP_WORDS[COMP_CWORD]}
-    prev=${COMP_WORDS[COMP_CWORD-1]}
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
     case $prev in
-        -o|--ans|--bmp|--charset-file) COMPREPLY=($(compgen -f -- "$cur")); return ;;
-        -d|--out-dir) COMPREPLY=($(compgen -d -- "$cur")); return ;;
-        --encoding) COMPREPLY=($(compgen -W "gbk utf8" -- "$cur")); return ;;
-        --preset) COMPREPLY=($(compgen -W "0 1 2 3" -- "$cur")); return ;;
-        --match) COMPREPLY=($(compgen -W "classic perceptual" -- "$cur")); return ;;
-        -w|--width|-H|--height|-s|--size|--x-rate|--y-rate|--dx|--dy|--colors|--charset|--max-pixels) return ;;
+        -o|--ans) _glyphoria_cli_paths -f; return ;;
+        --bmp) _glyphoria_cli_paths -f; return ;;
+        -d|--out-dir) _glyphoria_cli_paths -d; return ;;
+        --encoding) _glyphoria_cli_words "gbk utf8"; return ;;
+        -w|--width) return ;;
+        -H|--height) return ;;
+        -s|--size) return ;;
+        --x-rate) return ;;
+        --y-rate) return ;;
+        --dx) return ;;
+        --dy) return ;;
+        --colors) _glyphoria_cli_words "all 0-7 0-7,15 0,15"; return ;;
+        --preset) _glyphoria_cli_words "0 1 2 3 single-byte triangles blocks more-blocks"; return ;;
+        --charset) return ;;
+        --charset-file) _glyphoria_cli_paths -f; return ;;
+        --match) _glyphoria_cli_words "perceptual classic"; return ;;
+        --bg) _glyphoria_cli_words "white black"; return ;;
+        --bright) _glyphoria_cli_words "colors bold"; return ;;
+        --max-pixels) return ;;
     esac
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--ans --bmp --no-ans --no-bmp --out-dir --encoding --print
-            --cjk-width --width --height --size --fit-terminal --x-rate --y-rate --dx --dy
-            --colors --preset --charset --charset-file --match --max-pixels --quiet --help
-            --version" -- "$cur"))
+        _glyphoria_cli_words "--ans --bmp --no-ans --no-bmp --out-dir --encoding --print --fit-terminal --width --height --size --x-rate --y-rate --dx --dy --colors --preset --charset --charset-file --match --bg --bright --cjk-width --max-pixels --list-presets --quiet --help --version"
     else
-        COMPREPLY=($(compgen -f -- "$cur"))
+        _glyphoria_cli_paths -f
     fi
 }
-complete -o filenames -F _glyphoria_cli glyphoria-cli
+complete -F _glyphoria_cli glyphoria-cli

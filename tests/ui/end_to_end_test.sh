@@ -22,7 +22,9 @@ XDG_CONFIG_HOME="$work/config" GLYPHORIA_TEST_CLICKS=1024 GLYPHORIA_TEST_QUIT=1 
   timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/glyphoria" "$picture"
 test -s "$work/ascii.ans" || { echo "the desktop program wrote no ascii.ans"; exit 1; }
 
-"$cli" --quiet --ans "$work/cli.ans" --bmp "$work/cli.bmp" "$picture"
+# The desktop program's settings, spelled out: the command line has colourful defaults of its own.
+"$cli" --quiet --colors 0,15 --preset 2 --match classic \
+  --ans "$work/cli.ans" --bmp "$work/cli.bmp" "$picture"
 cmp "$work/ascii.ans" "$work/cli.ans"
 cmp "$work/ascii.bmp" "$work/cli.bmp"
 echo "desktop and command-line results are identical"

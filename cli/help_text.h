@@ -1,0 +1,22 @@
+// The texts glyphoria-cli shows about itself: --help and --list-presets, both made from the
+// option table, the palette's names and the presets.
+#pragma once
+
+#include <string>
+
+#include "library/conversion_settings.h"
+
+// The text of --help.
+std::string CliUsage();
+
+// The text of --list-presets: each preset's number, names and characters (UTF-8).
+std::string PresetList();
+
+// The option as --help names it: "-w, --width COLS" or "--x-rate R".
+std::string OptionSynopsis(const ConversionOption& option);
+
+// What the user reads about the colours: each palette entry's number and name.
+std::string ColorListText(const char* indent);
+
+// The characters of preset `preset` as UTF-8 text.
+std::string PresetCharacters(int preset);

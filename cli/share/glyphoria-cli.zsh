@@ -1,0 +1,32 @@
+#compdef glyphoria-cli
+# zsh completion for glyphoria-cli
+_arguments -s -S \
+    '(-o --ans)'{-o,--ans}'[escape-coded text, default ./ascii.ans; - writes standard output]:file:_files' \
+    '--bmp[rendered picture (24-bit BMP), default ./ascii.bmp]:file:_files' \
+    '--no-ans[write no text file]' \
+    '--no-bmp[write no picture file]' \
+    '(-d --out-dir)'{-d,--out-dir}'[for each PICTURE write DIR/NAME.ans and DIR/NAME.bmp]:directory:_files -/' \
+    '--encoding[gbk (default GBK, doubled ESC, CR LF, for bulletin boards) or]:value:(gbk utf8)' \
+    '(-p --print)'{-p,--print}'[show the art on this terminal, fitted to it unless a size is given]' \
+    '--fit-terminal[the largest art that fits this terminal]' \
+    '(-w --width)'{-w,--width}'[art exactly COLS columns wide, 2..1000 (odd COLS gives COLS-1)]:COLS: ' \
+    '(-H --height)'{-H,--height}'[art exactly ROWS lines high, 1..1000]:ROWS: ' \
+    '(-s --size)'{-s,--size}'[the largest art that fits both]:COLSxROWS: ' \
+    '--x-rate[horizontal scale rate 0..100 instead of a size, default 1]:R: ' \
+    '--y-rate[vertical scale rate 0..100, default 1]:R: ' \
+    '--dx[horizontal offset in picture pixels, default 0]:N: ' \
+    '--dy[vertical offset in picture pixels, default 0]:N: ' \
+    '--colors[palette entries to use, default all numbers, ranges or names]:value:(all 0-7 0-7,15 0,15)' \
+    '--preset[character set preset 0..3 or its name, default 3 (more-blocks]:value:(0 1 2 3 single-byte triangles blocks more-blocks)' \
+    '--charset[character set given as UTF-8 text]:TEXT: ' \
+    '--charset-file[character set given as raw GBK bytes (at most 1 MiB)]:file:_files' \
+    '--match[colour match perceptual (default) or classic (the desktop programs)]:value:(perceptual classic)' \
+    '--bg[colour under transparent parts of a picture]:value:(white black)' \
+    '--bright[bright colours in terminal text (--print, --encoding utf8)]:value:(colors bold)' \
+    '--cjk-width[the terminal draws block and triangle characters two columns wide]' \
+    '--max-pixels[refuse pictures that declare more than N pixels, default 134217728]:N: ' \
+    '--list-presets[show the character set presets and what they contain]' \
+    '(-q --quiet)'{-q,--quiet}'[no progress or notes on standard error]' \
+    '(-h --help)'{-h,--help}'[this text]' \
+    '(-V --version)'{-V,--version}'[the version]' \
+    '*:picture:_files'
