@@ -20,7 +20,8 @@ for name in ascii.ans ascii.bmp; do
   test ! -e "$work/$name" || { echo "the live preview wrote $name"; exit 1; }
 done
 
-"$cli" --quiet --no-ans --bmp "$work/cli.bmp" --x-rate 0.5 --y-rate 0.5 --colors 0,1,9,15 "$picture"
+"$cli" --quiet --no-ans --bmp "$work/cli.bmp" --x-rate 0.5 --y-rate 0.5 --colors 0,1,9,15 \
+  --preset 2 --match classic "$picture"
 # Every pixel the same (ImageMagick counts the differing ones).
 differing=$(compare -metric AE "$work/preview.png" "$work/cli.bmp" "$work/difference.png" 2>&1 || true)
 [ "$differing" = 0 ] || { echo "the preview differs from the converter's art in $differing pixels"; exit 1; }
