@@ -83,16 +83,23 @@ bool LoadPictureResult(CConverter& converter, const std::string& path, const Pic
 
 bool LoadPictureInput(CConverter& converter, const std::string& path, ProgressLine& progress,
                       const ConversionSettings& settings) {
-    // The loader tries the engine's reader first too, so this gives the same picture. A pipe is
-    // read once, as a stream.
-    if (path != kStandardStream && !IsPipe(path) && converter.LoadPicture(path)) {
-        if (WithinPixelLimit(converter, settings)) return true;
-        const PictureLimits& limits = settings.pictureLimits;
-        ReportPictureRefusal(path, {{std::nullopt, PictureRefusal::TooLarge},
-                                    RefusalReason(PictureRefusal::TooLarge, limits)});
+    const PictureLimits limits = PictureLimitsFor(settings);
+    // Standard input and pipes are read once, as streams; files go through the loader's one
+    // entry, which reads a BMP file of the engine's kind straight into the converter.
+    if (path == kStandardStream || IsPipe(path)) {
+        PrepareHeapForPicture();
+        return LoadPictureResult(converter, path, DecodePictureInput(path, limits), progress);
+    }
+    std::string fit;
+    const PictureRefusal refusal =
+        LoadPictureFile(converter, path, fit, limits, PrepareHeapForPicture);
+    if (refusal != PictureRefusal::None) {
+        PictureInput refused;
+        refused.result.refusal = refusal;
+        refused.reason = RefusalReason(refusal, limits);
+        ReportPictureRefusal(path, refused);
         return false;
     }
-    PrepareHeapForPicture();
-    return LoadPictureResult(converter, path, DecodePictureInput(path, PictureLimitsFor(settings)),
-                             progress);
+    if (!fit.empty()) progress.Show(fit);
+    return true;
 }

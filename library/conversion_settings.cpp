@@ -371,11 +371,6 @@ ScaleRates RatesFor(const CConverter& converter, const ConversionSettings& setti
                            offsetSize(converter.m_srcHeight, settings.dy), settings.artSize);
 }
 
-bool WithinPixelLimit(const CConverter& converter, const ConversionSettings& settings) {
-    return std::int64_t{converter.m_srcWidth} * converter.m_srcHeight <=
-           settings.pictureLimits.maxPixels;
-}
-
 bool ConvertLoaded(CConverter& converter, const ConversionSettings& settings) {
     const ScaleRates rates = RatesFor(converter, settings);
     converter.SetSettings(rates.x, rates.y, settings.dx, settings.dy, settings.colorEnabled.data());

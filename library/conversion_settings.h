@@ -91,9 +91,5 @@ void PrepareConverter(CConverter& converter, const ConversionSettings& settings)
 // included), or the settings' own rates when no size is given.
 ScaleRates RatesFor(const CConverter& converter, const ConversionSettings& settings);
 
-// Whether the loaded picture is within the settings' pixel limit (a picture the engine's own
-// reader took without the decoders' checks, which apply the limit to every other).
-bool WithinPixelLimit(const CConverter& converter, const ConversionSettings& settings);
-
 // Scales and converts the loaded picture with the settings; false when memory ran out.
 bool ConvertLoaded(CConverter& converter, const ConversionSettings& settings);

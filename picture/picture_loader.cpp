@@ -154,7 +154,7 @@ PictureResult DecodeFile(const std::string& path, const PictureLimits& limits) {
 }
 
 PictureRefusal LoadFile(CConverter& converter, const std::string& path, std::string& fit,
-                        const PictureLimits& limits) {
+                        const PictureLimits& limits, const std::function<void()>& beforeDecoding) {
     const OpenedFile opened = OpenPictureFile(path);
     if (!opened.file) return opened.refusal;
     // A BMP file the engine's reader takes becomes the converter's picture as it was read.
@@ -168,6 +168,7 @@ PictureRefusal LoadFile(CConverter& converter, const std::string& path, std::str
         converter.m_srcHeight = height;
         return PictureRefusal::None;
     }
+    if (beforeDecoding) beforeDecoding();
     const PictureResult result = DecodeRefusedBmp(opened.file.get(), opened.size, limits);
     if (!result.picture) return result.refusal;
     if (!LoadDecodedPicture(converter, *result.picture)) return PictureRefusal::Damaged;
@@ -198,10 +199,11 @@ PictureResult DecodePictureFile(const std::string& path, const PictureLimits& li
 }
 
 PictureRefusal LoadPictureFile(CConverter& converter, const std::string& path, std::string& fit,
-                               const PictureLimits& limits) {
+                               const PictureLimits& limits,
+                               const std::function<void()>& beforeDecoding) {
     fit.clear();
     try {
-        return LoadFile(converter, path, fit, limits);
+        return LoadFile(converter, path, fit, limits, beforeDecoding);
     } catch (const std::bad_alloc&) {
         return PictureRefusal::NoMemory;
     }

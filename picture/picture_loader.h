@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,9 +52,11 @@ bool LoadDecodedPicture(CConverter& converter, const DecodedPicture& picture);
 // LoadDecodedPicture, except that a BMP file the engine's reader takes is read straight into
 // the converter, as fast as a plain BMP load. `fit` gets FitDescription of a shrunk picture (else
 // empty). Every picture is held to `limits`, the engine reader's too. A refusal leaves the
-// converter's picture as it was.
+// converter's picture as it was. `beforeDecoding`, when given, runs once the engine's reader
+// has left the file to the decoders (a program may prepare its heap for a large picture).
 PictureRefusal LoadPictureFile(CConverter& converter, const std::string& path, std::string& fit,
-                               const PictureLimits& limits = {});
+                               const PictureLimits& limits = {},
+                               const std::function<void()>& beforeDecoding = {});
 
 // "4000×3000 → 800×600" when the picture was shrunk to fit, else empty (UTF-8).
 std::string FitDescription(const DecodedPicture& picture);
