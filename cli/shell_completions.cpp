@@ -22,14 +22,16 @@ std::string BashPattern(const ConversionOption& option) {
     return pattern;
 }
 
-// The first line of an option's help, without the characters that would end the quoted
-// description or its brackets, and without a trailing ';' or ','.
+// An option's help on one line, without the characters that would end the quoted description
+// or its brackets, and without a trailing ';' or ','.
 std::string ShortHelp(const ConversionOption& option) {
-    std::string help(option.help);
-    help = help.substr(0, help.find('\n'));
     std::string plain;
-    for (const char c : help) {
-        if (c != '\'' && c != '"' && c != '[' && c != ']' && c != ':' && c != '\\') plain += c;
+    for (const char c : std::string(option.help)) {
+        if (c == '\n') {
+            plain += ' ';
+        } else if (c != '\'' && c != '"' && c != '[' && c != ']' && c != ':' && c != '\\') {
+            plain += c;
+        }
     }
     while (!plain.empty() && (plain.back() == ';' || plain.back() == ',')) plain.pop_back();
     return plain;

@@ -22,6 +22,8 @@ packages=(
   clang libclang-rt-14-dev
   # the Debian package and its checks: building, icons, validators, the installed desktop program
   dpkg-dev debhelper fakeroot lintian librsvg2-bin appstream desktop-file-utils xdotool x11-utils
+  # the shells whose completions the tests run
+  zsh fish
   # peers for the speed and quality comparisons
   chafa jp2a caca-utils hyperfine
 )

@@ -461,6 +461,28 @@ TEST(CliCompletion, BashKeepsNamesWithSpacesWhole) {
     }
 }
 
+// fish runs its completion for options and their values; zsh at least reads its script.
+TEST(CliCompletion, FishCompletesAndZshReadsItsScript) {
+    const std::string share = std::string(GLYPHORIA_SOURCE_DIR) + "/cli/share/glyphoria-cli";
+    const struct {
+        const char* line;
+        const char* first;
+    } cases[] = {
+        {"glyphoria-cli --wid", "--width\t"},
+        {"glyphoria-cli --match p", "perceptual\t"},
+        {"glyphoria-cli --bright b", "bold\t"},
+    };
+    for (const auto& c : cases) {
+        const auto result =
+            RunProgram({"fish", "--no-config", "-c", "source $argv[1]; complete -C $argv[2]",
+                        share + ".fish", c.line});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out.rfind(c.first, 0), 0u) << c.line << ": " << result.out;
+    }
+    const auto zsh = RunProgram({"zsh", "-n", share + ".zsh"});
+    EXPECT_EQ(zsh.exitCode, 0) << zsh.err;
+}
+
 // A folder of pictures converted as the README shows: names from find -print0 through xargs,
 // two at a time, each run writing into the output folder; a broken picture fails its run.
 TEST(CliBatch, XargsRunsSeveralAtOnce) {
