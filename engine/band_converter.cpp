@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/band_diffusion.h"
 #include "engine/band_search.h"
 
 void SetSingleCell(CharCell& cell, std::uint8_t ch, int fg, int bg) {
@@ -87,6 +88,12 @@ bool CConverter::ConvertBandsReference() {
         m_artHeight = m_artWidth = 0;
         return false;
     }
+    BandDiffusion diffusion(*this);
+    const bool diffuse = m_dither.diffuse;
+    if (diffuse && !diffusion.Start()) {
+        m_artHeight = m_artWidth = 0;
+        return false;
+    }
     BandCandidates& candidates = *working;
     for (int band = 0; band < bands; ++band) {
         const int y = kCellHeight * band;
@@ -110,6 +117,7 @@ bool CConverter::ConvertBandsReference() {
         SegmentBand(curPath.data(), 0, bestPath.data(), bestScore.data(),
                     candidates.singleScore.data(), candidates.doubleScore.data(), n);
         StoreAndDrawBand(*this, band, candidates, bestPath.data(), n);
+        if (diffuse) diffusion.CarryBelow(band);
         ReportBandProgress(*this, band, bands);
     }
     return true;

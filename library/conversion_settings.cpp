@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::array<ConversionOption, 14> kOptions = {{
+constexpr std::array<ConversionOption, 15> kOptions = {{
     {"width", 'w', true, OptionSection::Size,
      "  -w, --width COLS        art exactly COLS columns wide, 2..1000 (odd COLS gives COLS-1)\n"},
     {"height", 'H', true, OptionSection::Size,
@@ -41,6 +41,9 @@ constexpr std::array<ConversionOption, 14> kOptions = {{
      "      --charset-file FILE character set given as raw GBK bytes (at most 1 MiB)\n"},
     {"match", 0, true, OptionSection::Conversion,
      "      --match MODE        colour match: classic (default) or perceptual\n"},
+    {"dither", 0, true, OptionSection::Conversion,
+     "      --dither MODE       none (default), or diffuse[:STRENGTH] to carry each band's colour\n"
+     "                          error into the next, strength 0 < S <= 1, default 0.75\n"},
     {"cjk-width", 0, false, OptionSection::Conversion,
      "      --cjk-width         the terminal draws block and triangle characters two columns "
      "wide\n"},
@@ -70,6 +73,28 @@ bool ReadInteger(const std::string& text, long long low, long long high, Integer
     const long long v = std::strtoll(text.c_str(), &end, 10);
     if (*end != '\0' || errno != 0 || v < low || v > high) return false;
     value = static_cast<Integer>(v);
+    return true;
+}
+
+// "none", "diffuse" or "diffuse:STRENGTH" with 0 < STRENGTH <= 1.
+bool ReadDither(const std::string& text, DitherSetting& dither) {
+    const std::string diffuse = "diffuse";
+    if (text == "none") {
+        dither = DitherSetting{};
+        return true;
+    }
+    if (text.compare(0, diffuse.size(), diffuse) != 0) return false;
+    DitherSetting read;
+    read.diffuse = true;
+    if (text.size() > diffuse.size()) {
+        if (text[diffuse.size()] != ':') return false;
+        const std::string strength = text.substr(diffuse.size() + 1);
+        // Digits and a point only: no signs, spaces, exponents or hexadecimal.
+        if (strength.find_first_not_of("0123456789.") != std::string::npos) return false;
+        if (!ReadNumber(strength, read.strength)) return false;
+        if (!(read.strength > 0.0 && read.strength <= 1.0)) return false;
+    }
+    dither = read;
     return true;
 }
 
@@ -162,7 +187,7 @@ std::string ApplyCharset(const std::string& name, const std::string& value,
 
 }  // namespace
 
-const std::array<ConversionOption, 14>& ConversionOptions() {
+const std::array<ConversionOption, 15>& ConversionOptions() {
     return kOptions;
 }
 
@@ -200,6 +225,11 @@ std::string ApplyConversionOption(std::string_view optionName, const std::string
             return shown + " needs classic or perceptual, not " + Quoted(value);
         }
         settings.colorMatch = value == "perceptual" ? ColorMatch::Perceptual : ColorMatch::Classic;
+    } else if (name == "dither") {
+        if (!ReadDither(value, settings.dither)) {
+            return shown + " needs none or diffuse[:STRENGTH] with 0 < STRENGTH <= 1, not " +
+                   Quoted(value);
+        }
     } else if (name == "max-pixels") {
         if (!ReadInteger(value, 1, kLargestPixelLimit, settings.pictureLimits.maxPixels)) {
             return shown + " needs a pixel count 1.." + std::to_string(kLargestPixelLimit) +
@@ -230,6 +260,7 @@ void PrepareConverter(CConverter& converter, const ConversionSettings& settings)
     if (converter.m_font == nullptr) converter.Initialize(BuiltInFontBlock());
     converter.ParseCharset(CharsetOf(settings).c_str());
     converter.SetColorMatch(settings.colorMatch);
+    converter.SetDither(settings.dither);
     converter.SetScaleLimit(kMaxArtColumns * kHalfCellWidth, kMaxArtRows * kCellHeight);
 }
 

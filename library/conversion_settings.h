@@ -22,6 +22,7 @@ struct ConversionSettings {
     std::array<int, 16> colorEnabled = kDefaultColorChoice;  // colors: black and white
     std::string charsetGbk;  // preset, charset, charset-file: empty means preset 2
     ColorMatch colorMatch = ColorMatch::Classic;  // match
+    DitherSetting dither;                         // dither: none, or diffuse[:STRENGTH]
     bool cjkWidth = false;        // cjk-width: ambiguous-width characters take two terminal columns
     PictureLimits pictureLimits;  // max-pixels: the pixels a picture may declare
 };
@@ -37,7 +38,7 @@ struct ConversionOption {
 };
 
 // The table, in --help order.
-const std::array<ConversionOption, 14>& ConversionOptions();
+const std::array<ConversionOption, 15>& ConversionOptions();
 // The entry named `name` (without dashes), or nullptr.
 const ConversionOption* FindConversionOption(std::string_view name);
 
