@@ -6,7 +6,7 @@
 //
 // With error diffusion a band's pixels depend on the band above, so bands run in sequence and the
 // threads share each band instead: every thread scores a slice of its half-cells, and the calling
-// thread segments, draws and carries the error down.
+// thread segments the band and converts its cells along the segmentation (band_diffusion.h).
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -92,6 +92,29 @@ void ScoreSlice(const FastKernelInput& input, BandScorer scoreBand, const std::u
     }
 }
 
+// The candidate of `halfCells` at `position` once more, from the pixels as they are now, into the
+// workspace's candidates.
+void RescoreCell(const CConverter& converter, const FastKernelInput& input, BandScorer scoreBand,
+                 const std::uint8_t* bandPixels, std::size_t rowBytes, int position, int halfCells,
+                 BandWorkspace& work) {
+    scoreBand(input, bandPixels + static_cast<std::size_t>(position) * kHalfCellWidth * 3, rowBytes,
+              halfCells, work.choices, work.scratch);
+    BandCandidates& candidates = work.candidates;
+    if (halfCells == 1) {
+        const CellChoice& single = work.choices.single[0];
+        candidates.singleScore[position] = single.score;
+        candidates.singleGlyph[position] = single.glyph;
+        SetSingleCell(candidates.singleCell[position], converter.m_singleChars[single.glyph],
+                      single.fg, single.bg);
+    } else {
+        const CellChoice& pair = work.choices.doubles[0];
+        candidates.doubleScore[position] = pair.score;
+        candidates.doubleGlyph[position] = pair.glyph;
+        SetDoubleCells(candidates.doubleCell[position], converter.m_doubleChars[pair.glyph],
+                       pair.fg, pair.bg);
+    }
+}
+
 // Bands in sequence, each scored by all workers in slices, with the error of every band carried
 // into the next. False when the memory for it cannot be had.
 bool ConvertBandsDiffused(CConverter& converter, const FastKernelInput& input, BandScorer scoreBand,
@@ -119,8 +142,11 @@ bool ConvertBandsDiffused(CConverter& converter, const FastKernelInput& input, B
         FillCandidates(converter, *shared, n, main.candidates);
         SegmentBandBackward(main.candidates.singleScore.data(), main.candidates.doubleScore.data(),
                             n, main.suffixBest.data(), main.path.data());
-        StoreAndDrawBand(converter, band, main.candidates, main.path.data(), n);
-        diffusion.CarryBelow(band);
+        diffusion.ConvertAlong(band, main.path.data(), n, main.candidates,
+                               [&](int p, int halfCells) {
+                                   RescoreCell(converter, input, scoreBand, pixels,
+                                               target.RowBytes(), p, halfCells, main);
+                               });
         ReportBandProgress(converter, band, bands);
     }
     return true;

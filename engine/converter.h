@@ -52,13 +52,14 @@ enum class BandEngine { Reference, Fast };
 // in coherent colours. Both engines give the same bytes in either mode.
 enum class ColorMatch { Classic, Perceptual };
 
-// Error diffusion between bands: off unless `diffuse` is set. Once a band is converted, the
-// difference between its pixels and the colours its characters draw, times `strength`
-// (0 < strength <= 1), is added to the band below before that band is converted, so areas
-// between two palette colours turn into a mix of both instead of one flat slab.
+// Error diffusion: off unless `diffuse` is set. The difference between a cell's pixels and the
+// colours its character draws, times `strength` (0 < strength <= 1), is added to the cells not
+// yet converted (to its right and in the band below; band_diffusion.h), so areas between two
+// palette colours turn into a mix of both instead of one flat slab. 0.3 measured best from a
+// distance on pictures between palette colours; more trades detail for smoothness.
 struct DitherSetting {
     bool diffuse = false;
-    double strength = 0.75;
+    double strength = 0.3;
 };
 
 // The fast engine's cell scorer: one per instruction set, all giving the same bytes.

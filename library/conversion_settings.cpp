@@ -42,8 +42,8 @@ constexpr std::array<ConversionOption, 15> kOptions = {{
     {"match", 0, true, OptionSection::Conversion,
      "      --match MODE        colour match: classic (default) or perceptual\n"},
     {"dither", 0, true, OptionSection::Conversion,
-     "      --dither MODE       none (default), or diffuse[:STRENGTH] to carry each band's colour\n"
-     "                          error into the next, strength 0 < S <= 1, default 0.75\n"},
+     "      --dither MODE       none (default), or diffuse[:STRENGTH]: each cell's colour error\n"
+     "                          carried into the cells after it, 0 < STRENGTH <= 1, default 0.3\n"},
     {"cjk-width", 0, false, OptionSection::Conversion,
      "      --cjk-width         the terminal draws block and triangle characters two columns "
      "wide\n"},

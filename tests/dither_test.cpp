@@ -193,7 +193,7 @@ double MeanLevel(const Result& result) {
 
 // A flat grey of 100 between black and dark grey (128): without diffusion every pixel becomes
 // 128; with it, black is mixed in. At full strength the error is kept whole and the mean comes
-// close to 100; the usual strength lets part of it go, but still mixes.
+// close to 100; three quarters of it lets part of it go, but still mixes.
 TEST(Dither, MixesTheTwoNearestColoursOfAFlatGreyToItsLevel) {
     std::array<int, 16> blackAndGrey{};
     blackAndGrey[0] = blackAndGrey[8] = 1;
@@ -206,9 +206,9 @@ TEST(Dither, MixesTheTwoNearestColoursOfAFlatGreyToItsLevel) {
     };
     EXPECT_EQ(meanAt({}), 128.0);
     const double full = meanAt({true, 1.0});
-    const double usual = meanAt({true, 0.75});
+    const double threeQuarters = meanAt({true, 0.75});
     EXPECT_LT(std::abs(full - 100.0), 6.0) << full;
-    EXPECT_LT(std::abs(usual - 100.0), 16.0) << usual;
+    EXPECT_LT(std::abs(threeQuarters - 100.0), 16.0) << threeQuarters;
 }
 
 TEST(Dither, OptionValues) {
@@ -218,9 +218,10 @@ TEST(Dither, OptionValues) {
         bool diffuse;
         double strength;
     };
+    const double usual = DitherSetting{}.strength;
     const Case cases[] = {
-        {"none", true, false, 0.75},
-        {"diffuse", true, true, 0.75},
+        {"none", true, false, usual},
+        {"diffuse", true, true, usual},
         {"diffuse:1", true, true, 1.0},
         {"diffuse:0.5", true, true, 0.5},
         {"diffuse:.25", true, true, 0.25},
