@@ -8,12 +8,15 @@
 namespace {
 
 constexpr int kStrengthOne = 256;
-constexpr int kBelowWeights = 4;  // neighbour 1, below 2, neighbour 1
-constexpr int kShares = 2;        // half to the right, half below
+// Half of the error goes to the right, half below; below, 1/4, 1/2, 1/4 over three pixels. As a
+// shift: the carried value is (error x weight x strength units) >> these bits, rounded.
+constexpr int kRightShift = 9;   // 1/2 of 1/256ths
+constexpr int kBelowShift = 11;  // 1/2 x 1/4 of 1/256ths
 
-// value / divisor rounded half away from zero, the same on every platform.
-int DivideRounded(int value, int divisor) {
-    return value >= 0 ? (value + divisor / 2) / divisor : -((-value + divisor / 2) / divisor);
+// (value >> bits) rounded half up; C++20 makes >> of a negative value an arithmetic shift, so
+// it is the same on every platform.
+int ShiftRounded(int value, int bits) {
+    return (value + (1 << (bits - 1))) >> bits;
 }
 
 std::uint8_t Shifted(std::uint8_t value, int shift) {
@@ -34,11 +37,9 @@ BandDiffusion::~BandDiffusion() {
 }
 
 bool BandDiffusion::Start() {
-    const std::size_t drawnValues =
-        static_cast<std::size_t>(m_converter.m_artWidth) * kCellHeight * 3;
     try {
         m_original = m_converter.m_scaledRaster;
-        m_below.assign(drawnValues, 0);
+        m_error.assign(static_cast<std::size_t>(m_converter.m_artWidth) * 3, 0);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -53,47 +54,61 @@ void BandDiffusion::ConvertAlong(int band, const int* path, int n, BandCandidate
         rescore(p, path[p]);
         StoreAndDrawCell(m_converter, band, candidates, p, path[p]);
         const int next = p + path[p];
-        CarryFromCell(band, p, path[p], next < n ? path[next] : 0);
+        if (next < n) CarryRight(band, p, path[p], path[next]);
     }
-    CarryBelow(band);
+    if (band + 1 < BandCount(m_converter.m_scaledHeight)) CarryBelow(band);
 }
 
-void BandDiffusion::CarryFromCell(int band, int position, int halfCells, int nextHalfCells) {
+void BandDiffusion::CarryRight(int band, int position, int halfCells, int nextHalfCells) {
     PixelRaster& target = m_converter.m_scaledRaster;
     const PixelRaster& art = m_converter.m_artRaster;
-    const int rowValues = m_converter.m_artWidth * 3;
     const int first = position * kHalfCellWidth * 3;
     const int values = halfCells * kHalfCellWidth * 3;
     const int nextValues = nextHalfCells * kHalfCellWidth * 3;
+    const int strength = m_strength;
     for (int r = 0; r < kCellHeight; ++r) {
-        std::uint8_t* wanted = target.Row(kCellHeight * band + r) + first;
-        const std::uint8_t* drawn = art.Row(kCellHeight * band + r) + first;
-        int* below = m_below.data() + static_cast<std::size_t>(r) * rowValues;
-        for (int v = 0; v < values; ++v) {
-            const int error = wanted[v] - drawn[v];
-            if (nextValues > 0) {
-                std::uint8_t& right = wanted[values + v % nextValues];
-                right = Shifted(right, DivideRounded(error * m_strength, kShares * kStrengthOne));
+        const std::uint8_t* __restrict wanted = target.Row(kCellHeight * band + r) + first;
+        const std::uint8_t* __restrict drawn = art.Row(kCellHeight * band + r) + first;
+        std::uint8_t* __restrict right = target.Row(kCellHeight * band + r) + first + values;
+        // Pixel k of the row goes to pixel k of the next cell's row, a wider cell wrapping
+        // around a narrower next one.
+        for (int from = 0; from < values; from += nextValues) {
+            const int count = std::min(nextValues, values - from);
+            for (int k = 0; k < count; ++k) {
+                const int error = wanted[from + k] - drawn[from + k];
+                right[k] = Shifted(right[k], ShiftRounded(error * strength, kRightShift));
             }
-            // The outermost columns keep the share that would fall outside the picture.
-            const int at = first + v;
-            below[at >= 3 ? at - 3 : at] += error;
-            below[at] += 2 * error;
-            below[at + 3 < rowValues ? at + 3 : at] += error;
         }
     }
 }
 
+// Every cell's pixels are changed only before the cell is converted, so once the band is done
+// its target minus its drawing is the error each cell had when it was converted.
 void BandDiffusion::CarryBelow(int band) {
-    const int rowValues = m_converter.m_artWidth * 3;
-    const bool last = band + 1 >= BandCount(m_converter.m_scaledHeight);
-    for (int r = 0; r < kCellHeight && !last; ++r) {
-        std::uint8_t* below = m_converter.m_scaledRaster.Row(kCellHeight * (band + 1) + r);
-        const int* carried = m_below.data() + static_cast<std::size_t>(r) * rowValues;
-        for (int v = 0; v < rowValues; ++v) {
-            below[v] = Shifted(below[v], DivideRounded(carried[v] * m_strength,
-                                                       kShares * kBelowWeights * kStrengthOne));
+    const int values = m_converter.m_artWidth * 3;
+    if (values == 0) return;
+    const int strength = m_strength;
+    // Plain loops over unaliased rows, so the compiler can vectorise them.
+    int* __restrict error = m_error.data();
+    for (int r = 0; r < kCellHeight; ++r) {
+        const std::uint8_t* __restrict wanted =
+            m_converter.m_scaledRaster.Row(kCellHeight * band + r);
+        const std::uint8_t* __restrict drawn = m_converter.m_artRaster.Row(kCellHeight * band + r);
+        std::uint8_t* __restrict below =
+            m_converter.m_scaledRaster.Row(kCellHeight * (band + 1) + r);
+        for (int v = 0; v < values; ++v) error[v] = wanted[v] - drawn[v];
+        // The outermost pixels keep the share that would fall outside the picture.
+        for (int v = 0; v < std::min(3, values); ++v) {
+            const int sum = 3 * error[v] + (v + 3 < values ? error[v + 3] : error[v]);
+            below[v] = Shifted(below[v], ShiftRounded(sum * strength, kBelowShift));
+        }
+        for (int v = 3; v < values - 3; ++v) {
+            const int sum = error[v - 3] + 2 * error[v] + error[v + 3];
+            below[v] = Shifted(below[v], ShiftRounded(sum * strength, kBelowShift));
+        }
+        for (int v = std::max(3, values - 3); v < values; ++v) {
+            below[v] = Shifted(below[v],
+                               ShiftRounded((error[v - 3] + 3 * error[v]) * strength, kBelowShift));
         }
     }
-    std::fill(m_below.begin(), m_below.end(), 0);
 }

@@ -41,12 +41,12 @@ class BandDiffusion {
                       const CellScorer& rescore);
 
   private:
-    void CarryFromCell(int band, int position, int halfCells, int nextHalfCells);
+    void CarryRight(int band, int position, int halfCells, int nextHalfCells);
     void CarryBelow(int band);
 
     CConverter& m_converter;
     PixelRaster m_original{0, 0};  // the scaled picture as Scale left it
-    std::vector<int> m_below;      // weighted error for the band below, 14 rows x drawn width x 3
+    std::vector<int> m_error;      // one pixel row's error, drawn width x 3
     int m_strength = 0;
     bool m_started = false;
 };
