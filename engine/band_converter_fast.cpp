@@ -75,6 +75,14 @@ Workspaces AllocateWorkspaces(int& workers, int halfCells) noexcept {
     return workspaces;
 }
 
+// A band's slices are scored by threads started for that band; a thread pays for its start only
+// with a few hundred half-cells to score (a half-cell takes about a microsecond).
+constexpr int kMinSliceHalfCells = 256;
+
+int DiffusionSlices(int n) {
+    return std::max(1, n / kMinSliceHalfCells);
+}
+
 // Half-cells [first, last) of a band of n, scored into the matching entries of `band`. The kernel
 // is given the next half-cell too, so the double-byte candidate at last - 1 is scored.
 void ScoreSlice(const FastKernelInput& input, BandScorer scoreBand, const std::uint8_t* bandPixels,
@@ -94,24 +102,23 @@ void ScoreSlice(const FastKernelInput& input, BandScorer scoreBand, const std::u
 
 // The candidate of `halfCells` at `position` once more, from the pixels as they are now, into the
 // workspace's candidates.
-void RescoreCell(const CConverter& converter, const FastKernelInput& input, BandScorer scoreBand,
+void RescoreCell(const CConverter& converter, const FastKernelInput& input, CellScorer scoreCell,
                  const std::uint8_t* bandPixels, std::size_t rowBytes, int position, int halfCells,
                  BandWorkspace& work) {
-    scoreBand(input, bandPixels + static_cast<std::size_t>(position) * kHalfCellWidth * 3, rowBytes,
-              halfCells, work.choices, work.scratch);
+    const CellChoice choice =
+        scoreCell(input, bandPixels + static_cast<std::size_t>(position) * kHalfCellWidth * 3,
+                  rowBytes, halfCells, work.scratch);
     BandCandidates& candidates = work.candidates;
     if (halfCells == 1) {
-        const CellChoice& single = work.choices.single[0];
-        candidates.singleScore[position] = single.score;
-        candidates.singleGlyph[position] = single.glyph;
-        SetSingleCell(candidates.singleCell[position], converter.m_singleChars[single.glyph],
-                      single.fg, single.bg);
+        candidates.singleScore[position] = choice.score;
+        candidates.singleGlyph[position] = choice.glyph;
+        SetSingleCell(candidates.singleCell[position], converter.m_singleChars[choice.glyph],
+                      choice.fg, choice.bg);
     } else {
-        const CellChoice& pair = work.choices.doubles[0];
-        candidates.doubleScore[position] = pair.score;
-        candidates.doubleGlyph[position] = pair.glyph;
-        SetDoubleCells(candidates.doubleCell[position], converter.m_doubleChars[pair.glyph],
-                       pair.fg, pair.bg);
+        candidates.doubleScore[position] = choice.score;
+        candidates.doubleGlyph[position] = choice.glyph;
+        SetDoubleCells(candidates.doubleCell[position], converter.m_doubleChars[choice.glyph],
+                       choice.fg, choice.bg);
     }
 }
 
@@ -120,6 +127,7 @@ void RescoreCell(const CConverter& converter, const FastKernelInput& input, Band
 bool ConvertBandsDiffused(CConverter& converter, const FastKernelInput& input, BandScorer scoreBand,
                           const Workspaces& workspaces, int workers, int n) {
     const int bands = BandCount(converter.m_scaledHeight);
+    const CellScorer scoreCell = FastCellScorerFor(converter.GetFastKernel());
     BandDiffusion diffusion(converter);
     std::unique_ptr<BandChoices> shared;
     try {
@@ -128,7 +136,7 @@ bool ConvertBandsDiffused(CConverter& converter, const FastKernelInput& input, B
         return false;
     }
     if (!diffusion.Start()) return false;
-    const int slices = std::max(1, std::min(workers, n));
+    const int slices = workers;
     BandWorkspace& main = *workspaces.front();
     const PixelRaster& target = converter.m_scaledRaster;
     for (int band = 0; band < bands; ++band) {
@@ -144,7 +152,7 @@ bool ConvertBandsDiffused(CConverter& converter, const FastKernelInput& input, B
                             n, main.suffixBest.data(), main.path.data());
         diffusion.ConvertAlong(band, main.path.data(), n, main.candidates,
                                [&](int p, int halfCells) {
-                                   RescoreCell(converter, input, scoreBand, pixels,
+                                   RescoreCell(converter, input, scoreCell, pixels,
                                                target.RowBytes(), p, halfCells, main);
                                });
         ReportBandProgress(converter, band, bands);
@@ -164,8 +172,8 @@ bool CConverter::ConvertBandsFast() {
     if (bands <= 0) return true;
 
     const BandScorer scoreBand = FastKernelFor(m_fastKernel);
-    // What the threads share: the bands, or with diffusion the half-cells of one band at a time.
-    int workers = std::min(WorkerCount(), m_dither.diffuse ? n : bands);
+    // What the threads share: the bands, or with diffusion slices of one band at a time.
+    int workers = std::min(WorkerCount(), m_dither.diffuse ? DiffusionSlices(n) : bands);
     const Workspaces workspaces = AllocateWorkspaces(workers, n);
     if (workers == 0) return ConvertBandsReference();  // it needs far less memory
     if (m_dither.diffuse) {

@@ -23,6 +23,47 @@ std::uint8_t Shifted(std::uint8_t value, int shift) {
     return static_cast<std::uint8_t>(std::clamp(value + shift, 0, 255));
 }
 
+// The row loops are plain integer loops over rows that do not overlap, which the compiler
+// vectorises; they are built for AVX2 as well as the baseline and the processor picks one. Both
+// give the same bytes, integer arithmetic being exact.
+#define GLYPHORIA_ROW_LOOP __attribute__((target_clones("avx2", "default")))
+
+// Pixel k of a cell's row goes to pixel k of the next cell's row, a wider cell wrapping around a
+// narrower next one.
+GLYPHORIA_ROW_LOOP void CarryRowRight(const std::uint8_t* __restrict wanted,
+                                      const std::uint8_t* __restrict drawn,
+                                      std::uint8_t* __restrict right, int values, int nextValues,
+                                      int strength) {
+    for (int from = 0; from < values; from += nextValues) {
+        const int count = std::min(nextValues, values - from);
+        for (int k = 0; k < count; ++k) {
+            const int error = wanted[from + k] - drawn[from + k];
+            right[k] = Shifted(right[k], ShiftRounded(error * strength, kRightShift));
+        }
+    }
+}
+
+// A pixel row's error to the row below: 1/4, 1/2, 1/4 over the pixel below and its neighbours;
+// the outermost pixels keep the share that would fall outside the picture.
+GLYPHORIA_ROW_LOOP void CarryRowBelow(const std::uint8_t* __restrict wanted,
+                                      const std::uint8_t* __restrict drawn,
+                                      std::uint8_t* __restrict below, int* __restrict error,
+                                      int values, int strength) {
+    for (int v = 0; v < values; ++v) error[v] = wanted[v] - drawn[v];
+    for (int v = 0; v < std::min(3, values); ++v) {
+        const int sum = 3 * error[v] + (v + 3 < values ? error[v + 3] : error[v]);
+        below[v] = Shifted(below[v], ShiftRounded(sum * strength, kBelowShift));
+    }
+    for (int v = 3; v < values - 3; ++v) {
+        const int sum = error[v - 3] + 2 * error[v] + error[v + 3];
+        below[v] = Shifted(below[v], ShiftRounded(sum * strength, kBelowShift));
+    }
+    for (int v = std::max(3, values - 3); v < values; ++v) {
+        below[v] =
+            Shifted(below[v], ShiftRounded((error[v - 3] + 3 * error[v]) * strength, kBelowShift));
+    }
+}
+
 }  // namespace
 
 int BandDiffusion::StrengthUnits(double strength) {
@@ -60,25 +101,12 @@ void BandDiffusion::ConvertAlong(int band, const int* path, int n, BandCandidate
 }
 
 void BandDiffusion::CarryRight(int band, int position, int halfCells, int nextHalfCells) {
-    PixelRaster& target = m_converter.m_scaledRaster;
-    const PixelRaster& art = m_converter.m_artRaster;
     const int first = position * kHalfCellWidth * 3;
     const int values = halfCells * kHalfCellWidth * 3;
-    const int nextValues = nextHalfCells * kHalfCellWidth * 3;
-    const int strength = m_strength;
     for (int r = 0; r < kCellHeight; ++r) {
-        const std::uint8_t* __restrict wanted = target.Row(kCellHeight * band + r) + first;
-        const std::uint8_t* __restrict drawn = art.Row(kCellHeight * band + r) + first;
-        std::uint8_t* __restrict right = target.Row(kCellHeight * band + r) + first + values;
-        // Pixel k of the row goes to pixel k of the next cell's row, a wider cell wrapping
-        // around a narrower next one.
-        for (int from = 0; from < values; from += nextValues) {
-            const int count = std::min(nextValues, values - from);
-            for (int k = 0; k < count; ++k) {
-                const int error = wanted[from + k] - drawn[from + k];
-                right[k] = Shifted(right[k], ShiftRounded(error * strength, kRightShift));
-            }
-        }
+        std::uint8_t* wanted = m_converter.m_scaledRaster.Row(kCellHeight * band + r) + first;
+        CarryRowRight(wanted, m_converter.m_artRaster.Row(kCellHeight * band + r) + first,
+                      wanted + values, values, nextHalfCells * kHalfCellWidth * 3, m_strength);
     }
 }
 
@@ -87,28 +115,10 @@ void BandDiffusion::CarryRight(int band, int position, int halfCells, int nextHa
 void BandDiffusion::CarryBelow(int band) {
     const int values = m_converter.m_artWidth * 3;
     if (values == 0) return;
-    const int strength = m_strength;
-    // Plain loops over unaliased rows, so the compiler can vectorise them.
-    int* __restrict error = m_error.data();
     for (int r = 0; r < kCellHeight; ++r) {
-        const std::uint8_t* __restrict wanted =
-            m_converter.m_scaledRaster.Row(kCellHeight * band + r);
-        const std::uint8_t* __restrict drawn = m_converter.m_artRaster.Row(kCellHeight * band + r);
-        std::uint8_t* __restrict below =
-            m_converter.m_scaledRaster.Row(kCellHeight * (band + 1) + r);
-        for (int v = 0; v < values; ++v) error[v] = wanted[v] - drawn[v];
-        // The outermost pixels keep the share that would fall outside the picture.
-        for (int v = 0; v < std::min(3, values); ++v) {
-            const int sum = 3 * error[v] + (v + 3 < values ? error[v + 3] : error[v]);
-            below[v] = Shifted(below[v], ShiftRounded(sum * strength, kBelowShift));
-        }
-        for (int v = 3; v < values - 3; ++v) {
-            const int sum = error[v - 3] + 2 * error[v] + error[v + 3];
-            below[v] = Shifted(below[v], ShiftRounded(sum * strength, kBelowShift));
-        }
-        for (int v = std::max(3, values - 3); v < values; ++v) {
-            below[v] = Shifted(below[v],
-                               ShiftRounded((error[v - 3] + 3 * error[v]) * strength, kBelowShift));
-        }
+        CarryRowBelow(m_converter.m_scaledRaster.Row(kCellHeight * band + r),
+                      m_converter.m_artRaster.Row(kCellHeight * band + r),
+                      m_converter.m_scaledRaster.Row(kCellHeight * (band + 1) + r), m_error.data(),
+                      values, m_strength);
     }
 }

@@ -150,6 +150,33 @@ TEST(Dither, FastEngineMatchesTheReferenceForEveryKernelAndThreadCount) {
     }
 }
 
+// Wide art, whose bands are scored in slices on several threads, and art too small for a cell.
+TEST(Dither, WideAndTinyArtMatchTheReference) {
+    struct Size {
+        int width, height;
+        double xRate;
+    };
+    for (const Size size : {Size{800, 30, 6.0}, Size{13, 20, 1.0}, Size{15, 13, 1.0},
+                            Size{14, 14, 1.0}, Size{1, 1, 1.0}}) {
+        CConverter converter;
+        Load(converter, size.width, size.height, Pictures()[0].paint, AllColours());
+        converter.SetScaleLimit(size.width * 6, 600);
+        converter.SetSettings(size.xRate, 1.0, 0, 0, AllColours().data());
+        converter.ParseCharset(converter.GetPresetText(2).c_str());
+        converter.SetColorMatch(ColorMatch::Perceptual);
+        converter.SetDither({true, 0.5});
+        const std::string what = std::to_string(size.width) + " x " + std::to_string(size.height);
+        const Result expected =
+            ConvertWith(converter, {BandEngine::Reference, FastKernel::Portable, 1});
+        ASSERT_TRUE(expected.ran) << what;
+        for (const EngineVariant& variant : FastVariants()) {
+            EXPECT_TRUE(ConvertWith(converter, variant) == expected)
+                << what << "; kernel " << static_cast<int>(variant.kernel) << ", "
+                << variant.workers << " threads";
+        }
+    }
+}
+
 TEST(Dither, ChangesTheArtButLeavesTheScaledPictureAsItWas) {
     CConverter converter;
     Load(converter, 210, 84, Pictures()[0].paint, AllColours());
