@@ -7,6 +7,7 @@
 //
 //   glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2] [--threads N] [--rounds N]
 //                         [--match classic|perceptual] [--only heavy|default|chinese]
+//                         [--dither none|diffuse[:STRENGTH]]
 //   glyphoria_bench_bands [--write-picture FILE.bmp] [--write-charset FILE]
 // The second form only saves the generated picture and the heavy case's character set (GBK
 // bytes), for whole-process comparisons (compare_chafa.sh).
@@ -42,6 +43,7 @@ struct Options {
     const char* kernel = nullptr;
     ColorMatch match = ColorMatch::Classic;
     std::string only;  // run only the case of this name
+    DitherSetting dither;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -66,6 +68,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         } else if (arg == "--match" &&
                    (std::strcmp(value, "classic") == 0 || std::strcmp(value, "perceptual") == 0)) {
             options.match = value[0] == 'p' ? ColorMatch::Perceptual : ColorMatch::Classic;
+        } else if (arg == "--dither" && std::strncmp(value, "diffuse", 7) == 0) {
+            options.dither.diffuse = true;
+            if (value[7] == ':') options.dither.strength = std::atof(value + 8);
+        } else if (arg == "--dither" && std::strcmp(value, "none") == 0) {
+            options.dither.diffuse = false;
         } else {
             return false;
         }
@@ -212,6 +219,7 @@ int main(int argc, char** argv) {
                      "usage: glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2] "
                      "[--threads N] [--rounds N] [--match classic|perceptual]\n"
                      "                             [--only heavy|default|chinese]\n"
+                     "                             [--dither none|diffuse[:STRENGTH]]\n"
                      "       glyphoria_bench_bands [--write-picture FILE.bmp] "
                      "[--write-charset FILE]\n");
         return 2;
@@ -235,9 +243,11 @@ int main(int argc, char** argv) {
     if (options.kernel != nullptr && !ChooseKernel(converter, options.kernel)) return 1;
     converter.SetWorkerCount(options.threads);
     converter.SetColorMatch(options.match);
-    std::printf("fast engine: %s kernel, %d threads; best of %d reference and %d fast runs\n",
+    converter.SetDither(options.dither);
+    std::printf("fast engine: %s kernel, %d threads%s; best of %d reference and %d fast runs\n",
                 converter.GetFastKernel() == FastKernel::Avx2 ? "AVX2" : "portable",
-                converter.WorkerCount(), options.rounds, options.rounds * 10);
+                converter.WorkerCount(), options.dither.diffuse ? ", error diffusion" : "",
+                options.rounds, options.rounds * 10);
     for (const BenchCase& benchCase : {kHeavy, kDefault, kChinese500}) {
         if (!options.only.empty() && options.only != benchCase.name) continue;
         if (!RunCase(converter, benchCase, options.rounds)) {

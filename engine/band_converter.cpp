@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/band_diffusion.h"
 #include "engine/band_search.h"
 
 void SetSingleCell(CharCell& cell, std::uint8_t ch, int fg, int bg) {
@@ -33,23 +34,44 @@ void DrawGlyph(PixelRaster& art, int band, int position, int halfCells, const Gl
     }
 }
 
+// The best single (halfCells 1) or double (2) candidate at half-cell `position` of the band whose
+// top pixel row is y, into the band's candidates.
+void ScoreCandidate(const CConverter& converter, int y, int position, int halfCells,
+                    BandCandidates& candidates) {
+    const int x = kHalfCellWidth * position;
+    int fg = 0, bg = 0, glyph = 0;
+    if (halfCells == 1) {
+        candidates.singleScore[position] = converter.BestGlyph(x, y, false, fg, bg, glyph);
+        SetSingleCell(candidates.singleCell[position], converter.m_singleChars[glyph], fg, bg);
+        candidates.singleGlyph[position] = glyph;
+    } else {
+        candidates.doubleScore[position] = converter.BestGlyph(x, y, true, fg, bg, glyph);
+        SetDoubleCells(candidates.doubleCell[position], converter.m_doubleChars[glyph], fg, bg);
+        candidates.doubleGlyph[position] = glyph;
+    }
+}
+
 }  // namespace
+
+void StoreAndDrawCell(CConverter& converter, int band, const BandCandidates& candidates,
+                      int position, int halfCells) {
+    CharCell* cells = converter.m_cellGrid.Row(band);
+    PixelRaster& art = converter.m_artRaster;
+    const int p = position;
+    if (halfCells == 1) {
+        cells[p] = candidates.singleCell[p];
+        DrawGlyph(art, band, p, 1, converter.m_singleMasks[candidates.singleGlyph[p]], cells[p]);
+    } else {
+        cells[p] = candidates.doubleCell[p][0];
+        cells[p + 1] = candidates.doubleCell[p][1];
+        DrawGlyph(art, band, p, 2, converter.m_doubleMasks[candidates.doubleGlyph[p]], cells[p]);
+    }
+}
 
 void StoreAndDrawBand(CConverter& converter, int band, const BandCandidates& candidates,
                       const int* bestPath, int n) {
-    CharCell* cells = converter.m_cellGrid.Row(band);
-    PixelRaster& art = converter.m_artRaster;
     for (int p = 0; p < n; p += bestPath[p]) {
-        if (bestPath[p] == 1) {
-            cells[p] = candidates.singleCell[p];
-            DrawGlyph(art, band, p, 1, converter.m_singleMasks[candidates.singleGlyph[p]],
-                      cells[p]);
-        } else {
-            cells[p] = candidates.doubleCell[p][0];
-            cells[p + 1] = candidates.doubleCell[p][1];
-            DrawGlyph(art, band, p, 2, converter.m_doubleMasks[candidates.doubleGlyph[p]],
-                      cells[p]);
-        }
+        StoreAndDrawCell(converter, band, candidates, p, bestPath[p]);
     }
 }
 
@@ -87,29 +109,35 @@ bool CConverter::ConvertBandsReference() {
         m_artHeight = m_artWidth = 0;
         return false;
     }
+    BandDiffusion diffusion(*this);
+    const bool diffuse = m_dither.diffuse;
+    if (diffuse && !diffusion.Start()) {
+        m_artHeight = m_artWidth = 0;
+        return false;
+    }
     BandCandidates& candidates = *working;
     for (int band = 0; band < bands; ++band) {
         const int y = kCellHeight * band;
         for (int i = 0; i < n; ++i) {
-            const int x = kHalfCellWidth * i;
-            int fg = 0, bg = 0, glyph = 0;
-            candidates.singleScore[i] = BestGlyph(x, y, false, fg, bg, glyph);
-            SetSingleCell(candidates.singleCell[i], m_singleChars[glyph], fg, bg);
-            candidates.singleGlyph[i] = glyph;
+            ScoreCandidate(*this, y, i, 1, candidates);
             if (i == n - 1) continue;
             if (m_doubleCount == 0) {
                 candidates.doubleScore[i] = kScoreSentinel;
                 continue;
             }
-            candidates.doubleScore[i] = BestGlyph(x, y, true, fg, bg, glyph);
-            SetDoubleCells(candidates.doubleCell[i], m_doubleChars[glyph], fg, bg);
-            candidates.doubleGlyph[i] = glyph;
+            ScoreCandidate(*this, y, i, 2, candidates);
         }
         bestScore[0] = 0;
         std::fill(bestScore.begin() + 1, bestScore.begin() + n + 1, kScoreSentinel);
         SegmentBand(curPath.data(), 0, bestPath.data(), bestScore.data(),
                     candidates.singleScore.data(), candidates.doubleScore.data(), n);
-        StoreAndDrawBand(*this, band, candidates, bestPath.data(), n);
+        if (diffuse) {
+            diffusion.ConvertAlong(band, bestPath.data(), n, candidates, [&](int p, int halfCells) {
+                ScoreCandidate(*this, y, p, halfCells, candidates);
+            });
+        } else {
+            StoreAndDrawBand(*this, band, candidates, bestPath.data(), n);
+        }
         ReportBandProgress(*this, band, bands);
     }
     return true;

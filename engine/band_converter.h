@@ -48,5 +48,9 @@ void SetDoubleCells(std::array<CharCell, 2>& cells, const DoubleChar& pair, int 
 void StoreAndDrawBand(CConverter& converter, int band, const BandCandidates& candidates,
                       const int* bestPath, int n);
 
+// Stores and draws the one candidate of `halfCells` (1: single, 2: double) at `position`.
+void StoreAndDrawCell(CConverter& converter, int band, const BandCandidates& candidates,
+                      int position, int halfCells);
+
 // Reports "y:%d/%d" for a finished band to the converter's sink.
 void ReportBandProgress(const CConverter& converter, int band, int bands);

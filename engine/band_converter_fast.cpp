@@ -3,12 +3,17 @@
 // backward programme, and bands are converted on several threads at once; each thread writes
 // only its own bands' rows of the cell grid and the art raster. Progress is reported as the
 // reference engine reports it: band by band, in order, on the calling thread.
+//
+// With error diffusion a band's pixels depend on the band above, so bands run in sequence and the
+// threads share each band instead: every thread scores a slice of its half-cells, and the calling
+// thread segments the band and converts its cells along the segmentation (band_diffusion.h).
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "engine/band_converter.h"
+#include "engine/band_diffusion.h"
 #include "engine/fast_band_scheduler.h"
 #include "engine/fast_band_search.h"
 #include "engine/fast_scoring_plan.h"
@@ -70,6 +75,91 @@ Workspaces AllocateWorkspaces(int& workers, int halfCells) noexcept {
     return workspaces;
 }
 
+// A band's slices are scored by threads started for that band; a thread pays for its start only
+// with a few hundred half-cells to score (a half-cell takes about a microsecond).
+constexpr int kMinSliceHalfCells = 256;
+
+int DiffusionSlices(int n) {
+    return std::max(1, n / kMinSliceHalfCells);
+}
+
+// Half-cells [first, last) of a band of n, scored into the matching entries of `band`. The kernel
+// is given the next half-cell too, so the double-byte candidate at last - 1 is scored.
+void ScoreSlice(const FastKernelInput& input, BandScorer scoreBand, const std::uint8_t* bandPixels,
+                std::size_t rowBytes, int n, int first, int last, BandWorkspace& work,
+                BandChoices& band) {
+    const int count = last - first + (last < n ? 1 : 0);
+    scoreBand(input, bandPixels + static_cast<std::size_t>(first) * kHalfCellWidth * 3, rowBytes,
+              count, work.choices, work.scratch);
+    const auto begin = static_cast<std::ptrdiff_t>(first);
+    const auto length = static_cast<std::ptrdiff_t>(last - first);
+    std::copy_n(work.choices.single.begin(), length, band.single.begin() + begin);
+    if (input.doubleCount > 0) {
+        const std::ptrdiff_t doubles = std::min<std::ptrdiff_t>(length, n - 1 - first);
+        std::copy_n(work.choices.doubles.begin(), doubles, band.doubles.begin() + begin);
+    }
+}
+
+// The candidate of `halfCells` at `position` once more, from the pixels as they are now, into the
+// workspace's candidates.
+void RescoreCell(const CConverter& converter, const FastKernelInput& input, CellScorer scoreCell,
+                 const std::uint8_t* bandPixels, std::size_t rowBytes, int position, int halfCells,
+                 BandWorkspace& work) {
+    const CellChoice choice =
+        scoreCell(input, bandPixels + static_cast<std::size_t>(position) * kHalfCellWidth * 3,
+                  rowBytes, halfCells, work.scratch);
+    BandCandidates& candidates = work.candidates;
+    if (halfCells == 1) {
+        candidates.singleScore[position] = choice.score;
+        candidates.singleGlyph[position] = choice.glyph;
+        SetSingleCell(candidates.singleCell[position], converter.m_singleChars[choice.glyph],
+                      choice.fg, choice.bg);
+    } else {
+        candidates.doubleScore[position] = choice.score;
+        candidates.doubleGlyph[position] = choice.glyph;
+        SetDoubleCells(candidates.doubleCell[position], converter.m_doubleChars[choice.glyph],
+                       choice.fg, choice.bg);
+    }
+}
+
+// Bands in sequence, each scored by all workers in slices, with the error of every band carried
+// into the next. False when the memory for it cannot be had.
+bool ConvertBandsDiffused(CConverter& converter, const FastKernelInput& input, BandScorer scoreBand,
+                          const Workspaces& workspaces, int workers, int n) {
+    const int bands = BandCount(converter.m_scaledHeight);
+    const CellScorer scoreCell = FastCellScorerFor(converter.GetFastKernel());
+    BandDiffusion diffusion(converter);
+    std::unique_ptr<BandChoices> shared;
+    try {
+        shared = std::make_unique<BandChoices>(n);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!diffusion.Start()) return false;
+    const int slices = workers;
+    BandWorkspace& main = *workspaces.front();
+    const PixelRaster& target = converter.m_scaledRaster;
+    for (int band = 0; band < bands; ++band) {
+        const std::uint8_t* pixels = target.Row(kCellHeight * band);
+        const auto scoreSlice = [&](int slice, int worker) {
+            ScoreSlice(input, scoreBand, pixels, target.RowBytes(), n, slice * n / slices,
+                       (slice + 1) * n / slices, *workspaces[static_cast<std::size_t>(worker)],
+                       *shared);
+        };
+        RunBandsInOrder(slices, workers, scoreSlice, [](int) {});
+        FillCandidates(converter, *shared, n, main.candidates);
+        SegmentBandBackward(main.candidates.singleScore.data(), main.candidates.doubleScore.data(),
+                            n, main.suffixBest.data(), main.path.data());
+        diffusion.ConvertAlong(band, main.path.data(), n, main.candidates,
+                               [&](int p, int halfCells) {
+                                   RescoreCell(converter, input, scoreCell, pixels,
+                                               target.RowBytes(), p, halfCells, main);
+                               });
+        ReportBandProgress(converter, band, bands);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CConverter::ConvertBandsFast() {
@@ -82,9 +172,16 @@ bool CConverter::ConvertBandsFast() {
     if (bands <= 0) return true;
 
     const BandScorer scoreBand = FastKernelFor(m_fastKernel);
-    int workers = std::min(WorkerCount(), bands);
+    // What the threads share: the bands, or with diffusion slices of one band at a time.
+    int workers = std::min(WorkerCount(), m_dither.diffuse ? DiffusionSlices(n) : bands);
     const Workspaces workspaces = AllocateWorkspaces(workers, n);
     if (workers == 0) return ConvertBandsReference();  // it needs far less memory
+    if (m_dither.diffuse) {
+        if (ConvertBandsDiffused(*this, plan.Input(), scoreBand, workspaces, workers, n))
+            return true;
+        m_artHeight = m_artWidth = 0;
+        return false;
+    }
     const auto convert = [&](int band, int worker) {
         BandWorkspace& work = *workspaces[static_cast<std::size_t>(worker)];
         scoreBand(plan.Input(), m_scaledRaster.Row(kCellHeight * band), m_scaledRaster.RowBytes(),

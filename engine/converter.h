@@ -52,6 +52,16 @@ enum class BandEngine { Reference, Fast };
 // in coherent colours. Both engines give the same bytes in either mode.
 enum class ColorMatch { Classic, Perceptual };
 
+// Error diffusion: off unless `diffuse` is set. The difference between a cell's pixels and the
+// colours its character draws, times `strength` (0 < strength <= 1), is added to the cells not
+// yet converted (to its right and in the band below; band_diffusion.h), so areas between two
+// palette colours turn into a mix of both instead of one flat slab. 0.3 measured best from a
+// distance on pictures between palette colours; more trades detail for smoothness.
+struct DitherSetting {
+    bool diffuse = false;
+    double strength = 0.3;
+};
+
 // The fast engine's cell scorer: one per instruction set, all giving the same bytes.
 enum class FastKernel { Portable, Avx2 };
 // Whether this processor runs `kernel`, and the best kernel it runs.
@@ -128,6 +138,9 @@ class CConverter {
     // Used from the next conversion on; Classic until set.
     void SetColorMatch(ColorMatch match) { m_colorMatch = match; }
     ColorMatch GetColorMatch() const { return m_colorMatch; }
+    // Used from the next conversion on; off until set.
+    void SetDither(const DitherSetting& dither) { m_dither = dither; }
+    const DitherSetting& GetDither() const { return m_dither; }
     // The fast engine's scorer and threads, from the next conversion on: the best kernel this
     // processor runs and one thread per processor until set; an unsupported kernel is ignored,
     // a worker count of 0 restores one per processor.
@@ -172,6 +185,7 @@ class CConverter {
 
     BandEngine m_bandEngine = BandEngine::Fast;
     ColorMatch m_colorMatch = ColorMatch::Classic;
+    DitherSetting m_dither;
     FastKernel m_fastKernel = BestFastKernel();
     int m_workerCount = 0;
     int m_maxScaledWidth = kRasterWidth;

@@ -133,6 +133,17 @@ struct FastBandScorer {
         return choice;
     }
 
+    // One cell of one or two half-cells: only the candidates of its own width are scored.
+    CellChoice ScoreCell(const std::uint8_t* cell, int halfCells, KernelScratch& scratch) const {
+        Lanes total = BuildNibbleTable(cell, scratch.tables[0]);
+        if (halfCells == 1) {
+            return BestOf(input.singles, input.singleCount, scratch.tables[0], nullptr, total);
+        }
+        total += BuildNibbleTable(cell + kHalfCellWidth * 3, scratch.tables[1]);
+        return BestOf(input.doubles, input.doubleCount, scratch.tables[0], scratch.tables[1],
+                      total);
+    }
+
     void ScoreBand(const std::uint8_t* bandPixels, int n, BandChoices& out,
                    KernelScratch& scratch) const {
         Lanes totals[2] = {};
@@ -155,6 +166,14 @@ void ScoreBandWith(const FastKernelInput& input, const std::uint8_t* bandPixels,
     const FastBandScorer<LaneOps> scorer{input, *reinterpret_cast<const Lanes*>(input.fgFill),
                                          *reinterpret_cast<const Lanes*>(input.bgFill), rowBytes};
     scorer.ScoreBand(bandPixels, n, out, scratch);
+}
+
+template <class LaneOps>
+CellChoice ScoreCellWith(const FastKernelInput& input, const std::uint8_t* cellPixels,
+                         std::size_t rowBytes, int halfCells, KernelScratch& scratch) {
+    const FastBandScorer<LaneOps> scorer{input, *reinterpret_cast<const Lanes*>(input.fgFill),
+                                         *reinterpret_cast<const Lanes*>(input.bgFill), rowBytes};
+    return scorer.ScoreCell(cellPixels, halfCells, scratch);
 }
 
 }  // namespace

@@ -67,4 +67,9 @@ void ScoreBandAvx2(const FastKernelInput& input, const std::uint8_t* bandPixels,
     ScoreBandWith<Avx2LaneOps>(input, bandPixels, rowBytes, n, out, scratch);
 }
 
+CellChoice ScoreCellAvx2(const FastKernelInput& input, const std::uint8_t* cellPixels,
+                         std::size_t rowBytes, int halfCells, KernelScratch& scratch) {
+    return ScoreCellWith<Avx2LaneOps>(input, cellPixels, rowBytes, halfCells, scratch);
+}
+
 #endif

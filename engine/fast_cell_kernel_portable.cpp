@@ -73,3 +73,8 @@ void ScoreBandPortable(const FastKernelInput& input, const std::uint8_t* bandPix
                        std::size_t rowBytes, int n, BandChoices& out, KernelScratch& scratch) {
     ScoreBandWith<PortableLaneOps>(input, bandPixels, rowBytes, n, out, scratch);
 }
+
+CellChoice ScoreCellPortable(const FastKernelInput& input, const std::uint8_t* cellPixels,
+                             std::size_t rowBytes, int halfCells, KernelScratch& scratch) {
+    return ScoreCellWith<PortableLaneOps>(input, cellPixels, rowBytes, halfCells, scratch);
+}

@@ -102,5 +102,18 @@ void ScoreBandAvx2(const FastKernelInput& input, const std::uint8_t* bandPixels,
                    std::size_t rowBytes, int n, BandChoices& out, KernelScratch& scratch);
 #endif
 
-// The scorer of `kernel`, or the portable one where this processor does not run it.
+// The best single-byte (halfCells 1) or double-byte (2) candidate of the one cell whose top-left
+// pixel is cellPixels, as BestGlyph chooses it; for cells converted one at a time.
+using CellScorer = CellChoice (*)(const FastKernelInput& input, const std::uint8_t* cellPixels,
+                                  std::size_t rowBytes, int halfCells, KernelScratch& scratch);
+
+CellChoice ScoreCellPortable(const FastKernelInput& input, const std::uint8_t* cellPixels,
+                             std::size_t rowBytes, int halfCells, KernelScratch& scratch);
+#if GLYPHORIA_AVX2_KERNEL
+CellChoice ScoreCellAvx2(const FastKernelInput& input, const std::uint8_t* cellPixels,
+                         std::size_t rowBytes, int halfCells, KernelScratch& scratch);
+#endif
+
+// The scorers of `kernel`, or the portable ones where this processor does not run it.
 BandScorer FastKernelFor(FastKernel kernel);
+CellScorer FastCellScorerFor(FastKernel kernel);

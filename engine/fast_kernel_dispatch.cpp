@@ -30,3 +30,10 @@ BandScorer FastKernelFor(FastKernel kernel) {
 #endif
     return ScoreBandPortable;
 }
+
+CellScorer FastCellScorerFor(FastKernel kernel) {
+#if GLYPHORIA_AVX2_KERNEL
+    if (kernel == FastKernel::Avx2 && FastKernelSupported(kernel)) return ScoreCellAvx2;
+#endif
+    return ScoreCellPortable;
+}

@@ -38,6 +38,9 @@ constexpr ConversionOption kOptions[] = {
      "character set given as raw GBK bytes (at most 1 MiB)"},
     {"match", 0, "MODE", "perceptual classic", OptionSection::Conversion,
      "colour match: perceptual (default) or classic (the desktop program's)"},
+    {"dither", 0, "MODE", "none diffuse diffuse:0.5", OptionSection::Conversion,
+     "none (default), or diffuse[:STRENGTH]: each cell's colour error\n"
+     "carried into the cells after it, 0 < STRENGTH <= 1, default 0.3"},
     {"bg", 0, "COLOR", "white black", OptionSection::Conversion,
      "colour under transparent parts of a picture:\n"
      "#RRGGBB, white (default) or black"},
@@ -128,6 +131,28 @@ bool ReadColorItem(const std::string& item, std::array<int, 16>& enabled) {
     }
     if (first < 0 || last < first) return false;
     for (int index = first; index <= last; ++index) enabled[static_cast<std::size_t>(index)] = 1;
+    return true;
+}
+
+// "none", "diffuse" or "diffuse:STRENGTH" with 0 < STRENGTH <= 1.
+bool ReadDither(const std::string& text, DitherSetting& dither) {
+    const std::string diffuse = "diffuse";
+    if (text == "none") {
+        dither = DitherSetting{};
+        return true;
+    }
+    if (text.compare(0, diffuse.size(), diffuse) != 0) return false;
+    DitherSetting read;
+    read.diffuse = true;
+    if (text.size() > diffuse.size()) {
+        if (text[diffuse.size()] != ':') return false;
+        const std::string strength = text.substr(diffuse.size() + 1);
+        // Digits and a point only: no signs, spaces, exponents or hexadecimal.
+        if (strength.find_first_not_of("0123456789.") != std::string::npos) return false;
+        if (!ReadNumber(strength, read.strength)) return false;
+        if (!(read.strength > 0.0 && read.strength <= 1.0)) return false;
+    }
+    dither = read;
     return true;
 }
 
@@ -295,6 +320,11 @@ std::string ApplyConversionOption(std::string_view optionName, const std::string
             return shown + " needs classic or perceptual, not " + Quoted(value);
         }
         settings.colorMatch = value == "perceptual" ? ColorMatch::Perceptual : ColorMatch::Classic;
+    } else if (name == "dither") {
+        if (!ReadDither(value, settings.dither)) {
+            return shown + " needs none or diffuse[:STRENGTH] with 0 < STRENGTH <= 1, not " +
+                   Quoted(value);
+        }
     } else if (name == "max-pixels") {
         if (!ReadInteger(value, 1, kLargestPixelLimit, settings.pictureLimits.maxPixels)) {
             return shown + " needs a pixel count 1.." + std::to_string(kLargestPixelLimit) +
@@ -358,6 +388,7 @@ void PrepareConverter(CConverter& converter, const ConversionSettings& settings)
     if (converter.m_font == nullptr) converter.Initialize(BuiltInFontBlock());
     converter.ParseCharset(CharsetOf(settings).c_str());
     converter.SetColorMatch(settings.colorMatch);
+    converter.SetDither(settings.dither);
     converter.SetScaleLimit(kMaxArtColumns * kHalfCellWidth, kMaxArtRows * kCellHeight);
 }
 

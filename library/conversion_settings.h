@@ -26,6 +26,7 @@ struct ConversionSettings {
     std::array<int, 16> colorEnabled = kEveryColor;  // colors
     std::string charsetGbk;  // preset, charset, charset-file: empty means kDefaultPreset
     ColorMatch colorMatch = ColorMatch::Perceptual;  // match
+    DitherSetting dither;                            // dither: none, or diffuse[:STRENGTH]
     bool cjkWidth = false;  // cjk-width: ambiguous-width characters take two terminal columns
     BrightForm brightForm = BrightForm::Colors;  // bright: how terminal text shows 8..15
     PictureLimits pictureLimits;  // max-pixels; bg: the colour under transparent parts

@@ -1,6 +1,7 @@
 // The art scorer: reading escape-coded text, drawing it, and the figures it reports.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 #include "res/font_block.h"
 #include "tests/bmp_fixture.h"
 #include "tools/artscore/art_score.h"
+#include "tools/artscore/peer_palette.h"
 
 namespace {
 
@@ -178,6 +180,24 @@ TEST(ArtScore, GeometricCharactersCoverTheirShare) {
         EXPECT_EQ(ink, c.inkPixels) << c.text;
         EXPECT_EQ(art.unknownCharacters, 0) << c.text;
     }
+}
+
+// The same text drawn in our palette and in the one chafa assumes: a space on background 1 and a
+// full block in colour 8 (bright black), red first in the image.
+TEST(ArtScore, PeerPaletteDrawsTheColoursThatPeerAssumes) {
+    const ArtText text = ParseArtText("\x1B[90;41m \u2588", ArtEncoding::Utf8);
+    const RenderedArt ours = RenderArt(text, BuiltInFontBlock());
+    const RenderedArt chafas = RenderArt(text, BuiltInFontBlock(), g_chafaPalette);
+    ASSERT_EQ(ours.image.width, 14);
+    ASSERT_EQ(chafas.image.width, 14);
+    const auto pixel = [](const RenderedArt& art, int x) {
+        const std::uint8_t* p = &art.image.rgb[static_cast<std::size_t>(x) * 3];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(ours, 0), (std::array<int, 3>{128, 0, 0}));
+    EXPECT_EQ(pixel(chafas, 0), (std::array<int, 3>{128, 0, 0}));
+    EXPECT_EQ(pixel(ours, 10), (std::array<int, 3>{128, 128, 128}));
+    EXPECT_EQ(pixel(chafas, 10), (std::array<int, 3>{64, 64, 64}));
 }
 
 // Probes of single pixels (row, column) of mosaic characters, white on black.

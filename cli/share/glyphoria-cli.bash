@@ -26,12 +26,13 @@ _glyphoria_cli() {
         --charset) return ;;
         --charset-file) _glyphoria_cli_paths -f; return ;;
         --match) _glyphoria_cli_words "perceptual classic"; return ;;
+        --dither) _glyphoria_cli_words "none diffuse diffuse:0.5"; return ;;
         --bg) _glyphoria_cli_words "white black"; return ;;
         --bright) _glyphoria_cli_words "colors bold"; return ;;
         --max-pixels) return ;;
     esac
     if [[ $cur == -* ]]; then
-        _glyphoria_cli_words "--ans --bmp --no-ans --no-bmp --out-dir --encoding --print --fit-terminal --width --height --size --x-rate --y-rate --dx --dy --colors --preset --charset --charset-file --match --bg --bright --cjk-width --max-pixels --list-presets --quiet --help --version"
+        _glyphoria_cli_words "--ans --bmp --no-ans --no-bmp --out-dir --encoding --print --fit-terminal --width --height --size --x-rate --y-rate --dx --dy --colors --preset --charset --charset-file --match --dither --bg --bright --cjk-width --max-pixels --list-presets --quiet --help --version"
     else
         _glyphoria_cli_paths -f
     fi

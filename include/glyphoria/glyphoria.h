@@ -41,12 +41,13 @@ GLYPHORIA_API void glyphoria_converter_free(glyphoria_converter* c);
 /* Sets an option by the long name glyphoria-cli gives it, without the dashes, from its text:
  * "width" "80", "height" "40", "size" "80x40", "x-rate", "y-rate", "dx", "dy",
  * "colors" "0,1,15" or "0-7,15" or "all", "preset" "0".."3", "charset" (UTF-8 text),
- * "charset-file" (a path), "match" "perceptual" or "classic", "bg" "#RRGGBB", "bright" "colors"
- * or "bold", "cjk-width" "true" or "false". A refused value keeps the option as it was. The
- * defaults are glyphoria-cli's (all colours, preset 3, perceptual). */
+ * "charset-file" (a path), "match" "perceptual" or "classic", "dither" "none" or "diffuse" or
+ * "diffuse:0.5", "bg" "#RRGGBB", "bright" "colors" or "bold", "cjk-width" "true" or "false",
+ * "max-pixels" "N". A refused value keeps the option as it was. The defaults are glyphoria-cli's
+ * (all colours, preset 3, perceptual, no dither). */
 GLYPHORIA_API int glyphoria_set(glyphoria_converter* c, const char* option, const char* value);
 
-/* Converts the picture file at `path` (BMP, JPEG, and the kinds Qt reads). A refused picture
+/* Converts the picture file at `path` (BMP, JPEG, PNG, and the kinds Qt reads). A refused picture
  * keeps the previous art. */
 GLYPHORIA_API int glyphoria_convert_file(glyphoria_converter* c, const char* path);
 

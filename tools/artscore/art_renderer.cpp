@@ -78,10 +78,11 @@ bool UnicodeShape(const ArtCell& cell, const std::uint8_t* font, Shape& shape) {
     return true;
 }
 
-void Paint(RgbImage& image, int top, int left, const Shape& shape, const ArtCell& cell) {
+void Paint(RgbImage& image, int top, int left, const Shape& shape, const ArtCell& cell,
+           const std::array<PaletteEntry, 16>& palette) {
     for (int r = 0; r < kCellHeight; ++r) {
         for (int k = 0; k < shape.width && left + k < image.width; ++k) {
-            const PaletteEntry& colour = g_palette[shape.ink[r][k] ? cell.fg : cell.bg];
+            const PaletteEntry& colour = palette[shape.ink[r][k] ? cell.fg : cell.bg];
             std::uint8_t* pixel = &image.rgb[((top + r) * image.width + left + k) * 3];
             pixel[0] = colour[2];
             pixel[1] = colour[1];
@@ -92,7 +93,8 @@ void Paint(RgbImage& image, int top, int left, const Shape& shape, const ArtCell
 
 }  // namespace
 
-RenderedArt RenderArt(const ArtText& text, const std::uint8_t* fontBlock) {
+RenderedArt RenderArt(const ArtText& text, const std::uint8_t* fontBlock,
+                      const std::array<PaletteEntry, 16>& palette) {
     RenderedArt art;
     art.image.width = text.Columns() * kCellWidth;
     art.image.height = static_cast<int>(text.rows.size()) * kCellHeight;
@@ -109,7 +111,7 @@ RenderedArt RenderArt(const ArtText& text, const std::uint8_t* fontBlock) {
             } else if (!UnicodeShape(cell, fontBlock, shape)) {
                 ++art.unknownCharacters;
             }
-            Paint(art.image, static_cast<int>(row) * kCellHeight, left, shape, cell);
+            Paint(art.image, static_cast<int>(row) * kCellHeight, left, shape, cell, palette);
             left += cell.columns * kCellWidth;
         }
     }

@@ -10,9 +10,11 @@
 // where either is). A character without any shape is drawn as background and counted.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "engine/raster.h"
 #include "tools/artscore/art_text.h"
 
 struct RgbImage {
@@ -26,4 +28,6 @@ struct RenderedArt {
     int unknownCharacters = 0;
 };
 
-RenderedArt RenderArt(const ArtText& text, const std::uint8_t* fontBlock);
+// Colours are drawn from `palette` (blue, green, red), ours unless told.
+RenderedArt RenderArt(const ArtText& text, const std::uint8_t* fontBlock,
+                      const std::array<PaletteEntry, 16>& palette = g_palette);

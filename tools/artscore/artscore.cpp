@@ -1,12 +1,13 @@
 // artscore: renders escape-coded colour text with the project's font block and palette and
 // scores it against the picture it was made from.
 //
-//   artscore [--encoding gbk|utf8] [--render OUT.bmp] ART PICTURE.bmp
+//   artscore [--encoding gbk|utf8] [--palette ours|chafa] [--render OUT.bmp] ART PICTURE.bmp
 //
 // The picture (a BMP file the converter reads) is resized by area average to the art's pixel
-// size. Prints one line: "de2000=... blurred_de2000=... lightness_ssim=... size=WxH unknown=N",
-// where N counts characters without a shape (drawn as background). Exit status 2 on bad usage,
-// 1 when a file cannot be read or written.
+// size. The art is drawn in our palette, or with --palette chafa in the one chafa assumes. Prints
+// one line: "de2000=... blurred_de2000=... lightness_ssim=... size=WxH unknown=N", where N counts
+// characters without a shape (drawn as background). Exit status 2 on bad usage, 1 when a file
+// cannot be read or written.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -19,11 +20,13 @@
 #include "engine/bmp_writer.h"
 #include "res/font_block.h"
 #include "tools/artscore/art_score.h"
+#include "tools/artscore/peer_palette.h"
 
 namespace {
 
 struct Options {
     std::optional<ArtEncoding> encoding;
+    bool chafaPalette = false;
     std::string renderPath;
     std::string artPath;
     std::string picturePath;
@@ -36,6 +39,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         const std::string value = argv[i + 1];
         if (name == "--encoding" && (value == "gbk" || value == "utf8")) {
             options.encoding = value == "gbk" ? ArtEncoding::Gbk : ArtEncoding::Utf8;
+        } else if (name == "--palette" && (value == "ours" || value == "chafa")) {
+            options.chafaPalette = value == "chafa";
         } else if (name == "--render") {
             options.renderPath = value;
         } else {
@@ -82,8 +87,10 @@ bool WritePicture(const std::string& path, const RgbImage& image) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fputs("usage: artscore [--encoding gbk|utf8] [--render OUT.bmp] ART PICTURE.bmp\n",
-                   stderr);
+        std::fputs(
+            "usage: artscore [--encoding gbk|utf8] [--palette ours|chafa] [--render OUT.bmp] "
+            "ART PICTURE.bmp\n",
+            stderr);
         return 2;
     }
     std::ifstream file(options.artPath, std::ios::binary);
@@ -99,7 +106,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const ArtText text = ParseArtText(bytes, options.encoding.value_or(GuessEncoding(bytes)));
-    const RenderedArt art = RenderArt(text, BuiltInFontBlock());
+    const RenderedArt art =
+        RenderArt(text, BuiltInFontBlock(), options.chafaPalette ? g_chafaPalette : g_palette);
     if (!options.renderPath.empty() && !WritePicture(options.renderPath, art.image)) {
         std::fprintf(stderr, "artscore: cannot write %s\n", options.renderPath.c_str());
         return 1;

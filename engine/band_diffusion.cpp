@@ -1,0 +1,124 @@
+#include "engine/band_diffusion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <utility>
+
+namespace {
+
+constexpr int kStrengthOne = 256;
+// Half of the error goes to the right, half below; below, 1/4, 1/2, 1/4 over three pixels. As a
+// shift: the carried value is (error x weight x strength units) >> these bits, rounded.
+constexpr int kRightShift = 9;   // 1/2 of 1/256ths
+constexpr int kBelowShift = 11;  // 1/2 x 1/4 of 1/256ths
+
+// (value >> bits) rounded half up; C++20 makes >> of a negative value an arithmetic shift, so
+// it is the same on every platform.
+int ShiftRounded(int value, int bits) {
+    return (value + (1 << (bits - 1))) >> bits;
+}
+
+std::uint8_t Shifted(std::uint8_t value, int shift) {
+    return static_cast<std::uint8_t>(std::clamp(value + shift, 0, 255));
+}
+
+// The row loops are plain integer loops over rows that do not overlap, which the compiler
+// vectorises; they are built for AVX2 as well as the baseline and the processor picks one. Both
+// give the same bytes, integer arithmetic being exact.
+#define GLYPHORIA_ROW_LOOP __attribute__((target_clones("avx2", "default")))
+
+// Pixel k of a cell's row goes to pixel k of the next cell's row, a wider cell wrapping around a
+// narrower next one.
+GLYPHORIA_ROW_LOOP void CarryRowRight(const std::uint8_t* __restrict wanted,
+                                      const std::uint8_t* __restrict drawn,
+                                      std::uint8_t* __restrict right, int values, int nextValues,
+                                      int strength) {
+    for (int from = 0; from < values; from += nextValues) {
+        const int count = std::min(nextValues, values - from);
+        for (int k = 0; k < count; ++k) {
+            const int error = wanted[from + k] - drawn[from + k];
+            right[k] = Shifted(right[k], ShiftRounded(error * strength, kRightShift));
+        }
+    }
+}
+
+// A pixel row's error to the row below: 1/4, 1/2, 1/4 over the pixel below and its neighbours;
+// the outermost pixels keep the share that would fall outside the picture.
+GLYPHORIA_ROW_LOOP void CarryRowBelow(const std::uint8_t* __restrict wanted,
+                                      const std::uint8_t* __restrict drawn,
+                                      std::uint8_t* __restrict below, int* __restrict error,
+                                      int values, int strength) {
+    for (int v = 0; v < values; ++v) error[v] = wanted[v] - drawn[v];
+    for (int v = 0; v < std::min(3, values); ++v) {
+        const int sum = 3 * error[v] + (v + 3 < values ? error[v + 3] : error[v]);
+        below[v] = Shifted(below[v], ShiftRounded(sum * strength, kBelowShift));
+    }
+    for (int v = 3; v < values - 3; ++v) {
+        const int sum = error[v - 3] + 2 * error[v] + error[v + 3];
+        below[v] = Shifted(below[v], ShiftRounded(sum * strength, kBelowShift));
+    }
+    for (int v = std::max(3, values - 3); v < values; ++v) {
+        below[v] =
+            Shifted(below[v], ShiftRounded((error[v - 3] + 3 * error[v]) * strength, kBelowShift));
+    }
+}
+
+}  // namespace
+
+int BandDiffusion::StrengthUnits(double strength) {
+    const long units = std::lround(strength * kStrengthOne);
+    return static_cast<int>(std::clamp<long>(units, 1, kStrengthOne));
+}
+
+BandDiffusion::BandDiffusion(CConverter& converter) : m_converter(converter) {}
+
+BandDiffusion::~BandDiffusion() {
+    if (m_started) std::swap(m_converter.m_scaledRaster, m_original);
+}
+
+bool BandDiffusion::Start() {
+    try {
+        m_original = m_converter.m_scaledRaster;
+        m_error.assign(static_cast<std::size_t>(m_converter.m_artWidth) * 3, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_strength = StrengthUnits(m_converter.GetDither().strength);
+    m_started = true;
+    return true;
+}
+
+void BandDiffusion::ConvertAlong(int band, const int* path, int n, BandCandidates& candidates,
+                                 const CellScorer& rescore) {
+    for (int p = 0; p < n; p += path[p]) {
+        rescore(p, path[p]);
+        StoreAndDrawCell(m_converter, band, candidates, p, path[p]);
+        const int next = p + path[p];
+        if (next < n) CarryRight(band, p, path[p], path[next]);
+    }
+    if (band + 1 < BandCount(m_converter.m_scaledHeight)) CarryBelow(band);
+}
+
+void BandDiffusion::CarryRight(int band, int position, int halfCells, int nextHalfCells) {
+    const int first = position * kHalfCellWidth * 3;
+    const int values = halfCells * kHalfCellWidth * 3;
+    for (int r = 0; r < kCellHeight; ++r) {
+        std::uint8_t* wanted = m_converter.m_scaledRaster.Row(kCellHeight * band + r) + first;
+        CarryRowRight(wanted, m_converter.m_artRaster.Row(kCellHeight * band + r) + first,
+                      wanted + values, values, nextHalfCells * kHalfCellWidth * 3, m_strength);
+    }
+}
+
+// Every cell's pixels are changed only before the cell is converted, so once the band is done
+// its target minus its drawing is the error each cell had when it was converted.
+void BandDiffusion::CarryBelow(int band) {
+    const int values = m_converter.m_artWidth * 3;
+    if (values == 0) return;
+    for (int r = 0; r < kCellHeight; ++r) {
+        CarryRowBelow(m_converter.m_scaledRaster.Row(kCellHeight * band + r),
+                      m_converter.m_artRaster.Row(kCellHeight * band + r),
+                      m_converter.m_scaledRaster.Row(kCellHeight * (band + 1) + r), m_error.data(),
+                      values, m_strength);
+    }
+}
