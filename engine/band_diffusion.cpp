@@ -25,8 +25,13 @@ std::uint8_t Shifted(std::uint8_t value, int shift) {
 
 // The row loops are plain integer loops over rows that do not overlap, which the compiler
 // vectorises; they are built for AVX2 as well as the baseline and the processor picks one. Both
-// give the same bytes, integer arithmetic being exact.
+// give the same bytes, integer arithmetic being exact. Under the sanitizers they are built once:
+// the function resolvers that pick a clone run before ThreadSanitizer has started, and crash it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define GLYPHORIA_ROW_LOOP
+#else
 #define GLYPHORIA_ROW_LOOP __attribute__((target_clones("avx2", "default")))
+#endif
 
 // Pixel k of a cell's row goes to pixel k of the next cell's row, a wider cell wrapping around a
 // narrower next one.
