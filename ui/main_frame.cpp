@@ -143,6 +143,10 @@ void CMainFrame::RunCommand(int id) {
             m_view->m_converter.SetColorMatch(m_actions[id]->isChecked() ? ColorMatch::Perceptual
                                                                          : ColorMatch::Classic);
             return m_view->OnSettingsEdited();
+        case cmd::kViewDither:  // likewise: error diffusion at the command line's strength
+            m_view->m_converter.SetDither(m_actions[id]->isChecked() ? DitherSetting{true, 0.3}
+                                                                     : DitherSetting{});
+            return m_view->OnSettingsEdited();
         default:
             return RunViewCommand(id);
     }
@@ -247,7 +251,7 @@ void CMainFrame::ResizeParentToFit() {
 }
 
 void CMainFrame::EnableConverterCommands(bool enable) {
-    for (int id : {cmd::kFileOpen, cmd::kFilePrint, cmd::kViewPerceptualMatch})
+    for (int id : {cmd::kFileOpen, cmd::kFilePrint, cmd::kViewPerceptualMatch, cmd::kViewDither})
         m_actions[id]->setEnabled(enable);
     for (QAction* recent : m_recentActions) recent->setEnabled(enable);
 }

@@ -45,6 +45,7 @@ PreviewResult ConvertPreview(CConverter& converter, const PreviewRequest& reques
                           request.colorEnabled.data());
     converter.ParseCharset(request.charsetGbk.c_str());
     converter.SetColorMatch(request.colorMatch);
+    converter.SetDither(request.dither);
     if (!converter.Scale() || !converter.ConvertBands()) return result;
     result.converted = true;
     result.picture =

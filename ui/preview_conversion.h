@@ -31,6 +31,7 @@ struct PreviewRequest {
     std::array<int, 16> colorEnabled = kDefaultColorChoice;
     std::string charsetGbk;
     ColorMatch colorMatch = ColorMatch::Classic;
+    DitherSetting dither;
 };
 
 struct PreviewResult {

@@ -62,6 +62,7 @@ std::optional<PreviewRequest> CGlyphoriaView::QuietPreviewRequest() const {
     request.colorEnabled = form.colorEnabled;
     request.charsetGbk = CharsetTextToGbk(form.charsetText);
     request.colorMatch = m_converter.GetColorMatch();
+    request.dither = m_converter.GetDither();
     return request;
 }
 

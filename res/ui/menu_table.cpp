@@ -12,12 +12,15 @@ constexpr std::array<MenuItemSpec, 5> kFileMenu{{
     {cmd::kAppExit, "退出(&X)", "退出应用程序；提示保存文档\n退出", false},
 }};
 
-constexpr std::array<MenuItemSpec, 21> kViewMenu{{
+constexpr std::array<MenuItemSpec, 22> kViewMenu{{
     {cmd::kViewToolBar, "工具栏(&T)", "显示或隐藏工具栏\n显隐工具栏", false},
     {cmd::kViewStatusBar, "状态栏(&S)", "显示或隐藏状态栏\n显隐状态栏", false},
     {0, "", "", false},
     {cmd::kViewPerceptualMatch, "感知配色", "按人眼对颜色的感知挑选颜色，下次转换时生效\n感知配色",
      false, nullptr, true},
+    {cmd::kViewDither, "抖动",
+     "把每格的颜色误差带进右边和下面的格子，渐变处成为细密的混色；下次转换时生效\n抖动", false,
+     nullptr, true},
     {0, "", "", false},
     {cmd::kViewShowLoaded, "原图(&1)", "显示载入的图片\n原图", false, "Ctrl+1"},
     {cmd::kViewShowGrid, "格线图(&2)", "按表单的比例显示缩放后的图片和字符格线\n格线图", false,

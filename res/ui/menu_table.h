@@ -26,6 +26,7 @@ inline constexpr int kViewRememberSettings = 32781;  // checkable, remembered it
 inline constexpr int kViewColumns = 32782;
 inline constexpr int kViewAllColors = 32783;
 inline constexpr int kViewDefaultColors = 32784;
+inline constexpr int kViewDither = 32785;  // checkable, off at start; the next GO diffuses
 }  // namespace cmd
 
 struct MenuItemSpec {

@@ -103,6 +103,7 @@ class AppShellTest : public QObject {
                                                            "状态栏(&S)",
                                                            "-",
                                                            "感知配色",
+                                                           "抖动",
                                                            "-",
                                                            "原图(&1)",
                                                            "格线图(&2)",
@@ -121,7 +122,8 @@ class AppShellTest : public QObject {
                                                            "全部颜色(&L)",
                                                            "默认颜色(&D)"}));
         // The additions that change what the window shows are off at start.
-        for (int id : {cmd::kViewSideBySide, cmd::kViewLivePreview, cmd::kViewRememberSettings})
+        for (int id : {cmd::kViewSideBySide, cmd::kViewLivePreview, cmd::kViewRememberSettings,
+                       cmd::kViewDither})
             QVERIFY(frame->Action(id)->isCheckable() && !frame->Action(id)->isChecked());
         QCOMPARE(menus[2]->text(), QString("帮助(&H)"));
         QCOMPARE(MenuTexts(menus[2]->menu()), QStringList({"关于 Glyphoria(&A)..."}));

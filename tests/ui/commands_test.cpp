@@ -116,6 +116,35 @@ class CommandsTest : public QObject {
         QVERIFY(recorder.Texts().isEmpty());
     }
 
+    // The 查看 item "抖动" starts unchecked; checked, the next GO carries each cell's colour
+    // error into the cells after it (the same text as a converter with that setting gives);
+    // unchecked again, GO gives the plain text once more.
+    void ditherItemChangesTheNextGo() {
+        MessageRecorder recorder;
+        StartedApp started;
+        QAction* item = started.Frame()->Action(cmd::kViewDither);
+        QVERIFY(item->isCheckable());
+        QVERIFY(!item->isChecked());
+        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        SetColors({0, 7, 8, 15});
+        QVERIFY(ClickGo());
+        const QByteArray plain = FileBytes(WorkingFile("ascii.ans"));
+
+        item->trigger();
+        QVERIFY(item->isChecked());
+        QCOMPARE(g_view->m_converter.GetDither().diffuse, true);
+        QVERIFY(ClickGo());
+        const QByteArray dithered = FileBytes(WorkingFile("ascii.ans"));
+        QVERIFY(dithered != plain);
+        QCOMPARE(dithered.count("\r\n"), plain.count("\r\n"));
+
+        item->trigger();
+        QVERIFY(!item->isChecked());
+        QVERIFY(ClickGo());
+        QCOMPARE(FileBytes(WorkingFile("ascii.ans")), plain);
+        QVERIFY(recorder.Texts().isEmpty());
+    }
+
     void copyPutsTheTextOnTheClipboard() {
         MessageRecorder recorder;
         StartedApp started;
