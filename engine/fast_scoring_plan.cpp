@@ -1,6 +1,7 @@
 #include "engine/fast_scoring_plan.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/color_table.h"
 
@@ -41,9 +42,9 @@ void ListHalfCell(const GlyphMask& mask, int column0, bool ink, bool rowTables,
 constexpr long kNibbleTableCost = kCellHeight * 17;
 constexpr long kRowTableCost = kCellHeight * 127;
 
-}  // namespace
-
-GlyphSumList FastScoringPlan::AddGlyph(const GlyphMask& mask, int halfCells, bool rowTables) {
+// Appends the glyph's entries to `offsets`; its list.
+GlyphSumList AddGlyph(const GlyphMask& mask, int halfCells, bool rowTables,
+                      std::vector<std::uint16_t>& offsets) {
     std::vector<std::uint16_t> inkLists[2];
     std::vector<std::uint16_t> paperLists[2];
     for (int h = 0; h < halfCells; ++h) {
@@ -53,27 +54,28 @@ GlyphSumList FastScoringPlan::AddGlyph(const GlyphMask& mask, int halfCells, boo
     const bool complement =
         paperLists[0].size() + paperLists[1].size() < inkLists[0].size() + inkLists[1].size();
     const auto& lists = complement ? paperLists : inkLists;
-    GlyphSumList sumList{static_cast<std::uint32_t>(m_offsets.size()),
+    GlyphSumList sumList{static_cast<std::uint32_t>(offsets.size()),
                          static_cast<std::uint16_t>(lists[0].size()),
                          static_cast<std::uint16_t>(lists[1].size()), complement};
-    for (const auto& list : lists) m_offsets.insert(m_offsets.end(), list.begin(), list.end());
+    for (const auto& list : lists) offsets.insert(offsets.end(), list.begin(), list.end());
     return sumList;
 }
 
-// Lists every glyph's entries for one kind of table; returns the reads a half-cell costs (each
-// single glyph once, each double glyph twice: starting there and ending there).
-long FastScoringPlan::ListGlyphs(const CConverter& converter, bool rowTables) {
-    m_offsets.clear();
-    m_singles.clear();
-    m_doubles.clear();
+}  // namespace
+
+// A double glyph is read twice a half-cell: starting there and ending there.
+FastScoringPlan::GlyphLists FastScoringPlan::ListGlyphs(const CConverter& converter,
+                                                        bool rowTables) {
+    GlyphLists lists;
     for (int g = 0; g < converter.m_singleCount; ++g) {
-        m_singles.push_back(AddGlyph(converter.m_singleMasks[g], 1, rowTables));
+        lists.singles.push_back(AddGlyph(converter.m_singleMasks[g], 1, rowTables, lists.offsets));
     }
-    const auto singleReads = static_cast<long>(m_offsets.size());
+    const auto singleReads = static_cast<long>(lists.offsets.size());
     for (int g = 0; g < converter.m_doubleCount; ++g) {
-        m_doubles.push_back(AddGlyph(converter.m_doubleMasks[g], 2, rowTables));
+        lists.doubles.push_back(AddGlyph(converter.m_doubleMasks[g], 2, rowTables, lists.offsets));
     }
-    return singleReads + 2 * (static_cast<long>(m_offsets.size()) - singleReads);
+    lists.reads = singleReads + 2 * (static_cast<long>(lists.offsets.size()) - singleReads);
+    return lists;
 }
 
 bool FastScoringPlan::Build(const CConverter& converter) {
@@ -98,15 +100,15 @@ bool FastScoringPlan::Build(const CConverter& converter) {
     }
 
     // Row tables pay for themselves once the glyphs' reads they save outweigh their building.
-    const long nibbleCost = ListGlyphs(converter, false) + kNibbleTableCost;
-    const long rowCost = ListGlyphs(converter, true) + kRowTableCost;
-    m_input.rowTables = rowCost < nibbleCost;
-    if (!m_input.rowTables) ListGlyphs(converter, false);
+    GlyphLists nibbleLists = ListGlyphs(converter, false);
+    GlyphLists rowLists = ListGlyphs(converter, true);
+    m_input.rowTables = rowLists.reads + kRowTableCost < nibbleLists.reads + kNibbleTableCost;
+    m_lists = std::move(m_input.rowTables ? rowLists : nibbleLists);
     m_input.colorDistance = CompactColorTableFor(converter.GetColorMatch()).data();
-    m_input.offsets = m_offsets.data();
-    m_input.singles = m_singles.data();
+    m_input.offsets = m_lists.offsets.data();
+    m_input.singles = m_lists.singles.data();
     m_input.singleCount = singles;
-    m_input.doubles = m_doubles.data();
+    m_input.doubles = m_lists.doubles.data();
     m_input.doubleCount = doubles;
     return true;
 }

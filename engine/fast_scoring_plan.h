@@ -18,11 +18,16 @@ class FastScoringPlan {
     const FastKernelInput& Input() const { return m_input; }
 
   private:
-    GlyphSumList AddGlyph(const GlyphMask& mask, int halfCells, bool rowTables);
-    long ListGlyphs(const CConverter& converter, bool rowTables);
+    // Every glyph's table entries for one kind of table.
+    struct GlyphLists {
+        std::vector<std::uint16_t> offsets;
+        std::vector<GlyphSumList> singles;
+        std::vector<GlyphSumList> doubles;
+        long reads = 0;  // the table reads of one half-cell: singles once, doubles twice
+    };
 
-    std::vector<std::uint16_t> m_offsets;
-    std::vector<GlyphSumList> m_singles;
-    std::vector<GlyphSumList> m_doubles;
+    static GlyphLists ListGlyphs(const CConverter& converter, bool rowTables);
+
+    GlyphLists m_lists;
     FastKernelInput m_input{};
 };
