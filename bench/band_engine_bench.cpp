@@ -25,6 +25,8 @@
 #include "engine/converter.h"
 #include "res/font_block.h"
 
+namespace glyphoria {
+
 namespace {
 
 struct BenchCase {
@@ -212,7 +214,10 @@ bool ChooseKernel(CConverter& converter, const char* name) {
 
 }  // namespace
 
+}  // namespace glyphoria
+
 int main(int argc, char** argv) {
+    using namespace glyphoria;
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,

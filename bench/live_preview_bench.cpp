@@ -26,6 +26,8 @@
 #include "ui/live_preview.h"
 #include "ui/preview_conversion.h"
 
+namespace glyphoria {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -60,7 +62,10 @@ void Report(const char* name, std::vector<double> times) {
 
 }  // namespace
 
+}  // namespace glyphoria
+
 int main(int argc, char** argv) {
+    using namespace glyphoria;
     QCoreApplication app(argc, argv);
     int rounds = 15;
     for (int i = 1; i < argc; ++i) {

@@ -17,6 +17,8 @@
 #include "engine/converter.h"
 #include "res/font_block.h"
 
+namespace glyphoria {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -97,7 +99,10 @@ double Throughput(const Options& options, int objects, const std::string& text, 
 
 }  // namespace
 
+}  // namespace glyphoria
+
 int main(int argc, char** argv) {
+    using namespace glyphoria;
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace glyphoria {
+
 namespace {
 
 struct Disc {
@@ -54,3 +56,5 @@ void PaintTestPicture(PixelRaster& raster) {
         }
     }
 }
+
+}  // namespace glyphoria

@@ -5,9 +5,13 @@
 
 #include "engine/raster.h"
 
+namespace glyphoria {
+
 constexpr int kTestPictureWidth = 800;
 constexpr int kTestPictureHeight = 600;
 
 // Paints the picture into the top-left corner of `raster`, which must be at least
 // kTestPictureWidth x kTestPictureHeight.
 void PaintTestPicture(PixelRaster& raster);
+
+}  // namespace glyphoria

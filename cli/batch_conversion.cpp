@@ -7,6 +7,8 @@
 #include <thread>
 #include <utility>
 
+namespace glyphoria {
+
 namespace {
 
 struct Slot {
@@ -125,3 +127,5 @@ BatchPicture& BatchConversion::Wait(std::size_t i) {
     // Nobody touches the slot until the caller gives the picture up.
     return schedule.SlotOf(i).picture;
 }
+
+}  // namespace glyphoria

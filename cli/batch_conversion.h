@@ -20,6 +20,8 @@
 #include "engine/converter.h"
 #include "library/conversion_settings.h"
 
+namespace glyphoria {
+
 // One picture of the batch, once its thread is done with it.
 struct BatchPicture {
     bool loaded = false;     // the picture is the converter's loaded picture
@@ -49,3 +51,5 @@ class BatchConversion {
 
     std::shared_ptr<Schedule> m_schedule;  // shared with the worker threads, which outlive this
 };
+
+}  // namespace glyphoria

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <memory>
 
+namespace glyphoria {
+
 namespace {
 
 // As large as the allocator's largest threshold for mapping blocks of their own, so that a block
@@ -67,3 +69,5 @@ BoundedRead ReadAllWithin(int fd, std::size_t limit) {
     result.bytes = Join(blocks, total);
     return result;
 }
+
+}  // namespace glyphoria

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace glyphoria {
+
 enum class BoundedReadStatus { Complete, TooLarge, Failed };
 
 struct BoundedRead {
@@ -18,3 +20,5 @@ struct BoundedRead {
 // Reads `fd` to its end. A stream longer than `limit` bytes is refused as soon as its byte
 // limit + 1 arrives; nothing more is read from it then.
 BoundedRead ReadAllWithin(int fd, std::size_t limit);
+
+}  // namespace glyphoria

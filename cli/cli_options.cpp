@@ -7,6 +7,8 @@
 
 #include "library/visible_text.h"
 
+namespace glyphoria {
+
 namespace {
 
 // The command line's own options, beside the conversion options' shared table.
@@ -235,3 +237,5 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!error.empty()) return {std::nullopt, error};
     return {o, {}};
 }
+
+}  // namespace glyphoria

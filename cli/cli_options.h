@@ -9,6 +9,8 @@
 
 #include "library/conversion_settings.h"
 
+namespace glyphoria {
+
 constexpr char kStandardStream[] = "-";  // as a picture: standard input; as --ans: standard output
 
 enum class TextEncoding { Gbk, Utf8 };
@@ -42,3 +44,5 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args);
 
 // Every option of the command line, its own and the conversion options, in --help order.
 std::span<const ConversionOption> CliOptionTable();
+
+}  // namespace glyphoria

@@ -12,6 +12,8 @@
 #include "library/visible_text.h"
 #include "res/ui/ui_texts.h"
 
+namespace glyphoria {
+
 namespace {
 
 // The program's message, then which file failed and why (`path`, when the system gave no
@@ -99,3 +101,5 @@ bool WriteConvertedPicture(CConverter& converter, bool converted, const CliOptio
     }
     return true;
 }
+
+}  // namespace glyphoria

@@ -10,6 +10,8 @@
 #include "engine/converter.h"
 #include "library/art_size.h"
 
+namespace glyphoria {
+
 struct PictureTargets {
     std::string ansPath;  // empty: no text file; kStandardStream: standard output
     std::string bmpPath;  // empty: no picture file
@@ -27,3 +29,5 @@ bool ConvertLoadedPicture(CConverter& converter, const CliOptions& options,
 // failed, then writes the targets, with the same messages and answer.
 bool WriteConvertedPicture(CConverter& converter, bool converted, const CliOptions& options,
                            const PictureTargets& targets);
+
+}  // namespace glyphoria

@@ -7,6 +7,8 @@
 #include "common/gbk_codec.h"
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr char kUsageStart[] =
@@ -116,3 +118,5 @@ std::string CliUsage() {
 std::string PresetList() {
     return PresetsText("");
 }
+
+}  // namespace glyphoria

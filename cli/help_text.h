@@ -6,6 +6,8 @@
 
 #include "library/conversion_settings.h"
 
+namespace glyphoria {
+
 // The text of --help.
 std::string CliUsage();
 
@@ -20,3 +22,5 @@ std::string ColorListText(const char* indent);
 
 // The characters of preset `preset` as UTF-8 text.
 std::string PresetCharacters(int preset);
+
+}  // namespace glyphoria

@@ -8,6 +8,8 @@
 
 #include "io/atomic_file.h"
 
+namespace glyphoria {
+
 namespace {
 
 // The signals whose default action ends the process and that a user or the system sends to end
@@ -77,3 +79,5 @@ void EndBySignalUnlessIgnored(int signal) {
     RemovePendingTemporaryFilesBeforeExit();
     EndBySignal(signal);
 }
+
+}  // namespace glyphoria

@@ -3,6 +3,8 @@
 // ignored when the program starts (SIGHUP under nohup) stays ignored.
 #pragma once
 
+namespace glyphoria {
+
 // Call first in main, before any other thread exists. Blocks those signals in this thread, so
 // that every thread started later inherits the block, and starts one thread that waits for them;
 // that thread removes the pending temporary files (waiting for a writer that is creating or
@@ -17,3 +19,5 @@ void StartInterruptWatcher();
 // removes the pending temporary files as above and ends the process by `signal`. Returns when
 // the program does not end by that signal (ignored at start, or no watcher started).
 void EndBySignalUnlessIgnored(int signal);
+
+}  // namespace glyphoria

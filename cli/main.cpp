@@ -26,6 +26,8 @@
 #include "res/font_block.h"
 #include "res/ui/ui_texts.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr int kExitFailure = 1;
@@ -209,7 +211,10 @@ int Convert(CConverter& converter, CliOptions o) {
 
 }  // namespace
 
+}  // namespace glyphoria
+
 int main(int argc, char** argv) {
+    using namespace glyphoria;
     StartInterruptWatcher();
     CConverter converter;
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -5,6 +5,8 @@
 #include "cli/cli_options.h"
 #include "cli/help_text.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr char kHead[] =
@@ -98,3 +100,5 @@ std::string ManPage() {
     page += Listing("PRESETS", PresetList());
     return page + kTail;
 }
+
+}  // namespace glyphoria

@@ -4,4 +4,8 @@
 
 #include <string>
 
+namespace glyphoria {
+
 std::string ManPage();
+
+}  // namespace glyphoria

@@ -10,6 +10,8 @@
 
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 namespace {
 
 struct AddressRange {
@@ -42,3 +44,5 @@ void PrepareHeapForPicture() {
     Advise(PagesWithin(reserve, reserve + kReserve), MADV_POPULATE_WRITE);
     std::free(reserve);
 }
+
+}  // namespace glyphoria

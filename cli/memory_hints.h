@@ -5,7 +5,11 @@
 // it.
 #pragma once
 
+namespace glyphoria {
+
 // Large blocks (a decoded picture or a raster, 1.4 MB) come from the main heap, which keeps a
 // reserve faulted in by one call, instead of mapping fresh pages for each block. Call before
 // decoding a picture on this thread.
 void PrepareHeapForPicture();
+
+}  // namespace glyphoria

@@ -10,6 +10,8 @@
 
 #include "library/visible_text.h"
 
+namespace glyphoria {
+
 namespace {
 
 struct FileIdentity {
@@ -72,3 +74,5 @@ std::string CheckOutputsDiffer(const std::string& ansPath, const std::string& bm
     }
     return {};
 }
+
+}  // namespace glyphoria

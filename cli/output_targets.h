@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace glyphoria {
+
 // One file a conversion would write, and what it holds ("text file", "picture file").
 struct OutputFile {
     std::string path;
@@ -19,3 +21,5 @@ std::string CheckOutputsSparePictures(const std::vector<std::string>& picturePat
 // A one-line reason when both outputs (empty: not written) are the same file, existing or not;
 // empty otherwise. Device nodes such as a null device may be shared by both outputs.
 std::string CheckOutputsDiffer(const std::string& ansPath, const std::string& bmpPath);
+
+}  // namespace glyphoria

@@ -14,6 +14,8 @@
 #include "library/visible_text.h"
 #include "res/ui/ui_texts.h"
 
+namespace glyphoria {
+
 namespace {
 
 // A stream (standard input, a pipe) read whole in bounded steps: beyond the limit it is refused
@@ -103,3 +105,5 @@ bool LoadPictureInput(CConverter& converter, const std::string& path, ProgressLi
     if (!fit.empty()) progress.Show(fit);
     return true;
 }
+
+}  // namespace glyphoria

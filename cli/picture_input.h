@@ -14,6 +14,8 @@
 #include "library/conversion_settings.h"
 #include "picture/picture_loader.h"
 
+namespace glyphoria {
+
 // Largest picture read from standard input or a pipe.
 constexpr std::size_t kMaxPictureInputBytes = std::size_t{256} << 20;
 
@@ -42,3 +44,5 @@ bool LoadPictureResult(CConverter& converter, const std::string& path, const Pic
 // converter without an intermediate copy; anything else is decoded and loaded as above.
 bool LoadPictureInput(CConverter& converter, const std::string& path, ProgressLine& progress,
                       const ConversionSettings& settings);
+
+}  // namespace glyphoria

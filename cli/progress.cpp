@@ -7,6 +7,8 @@
 #include "engine/converter.h"
 #include "library/visible_text.h"
 
+namespace glyphoria {
+
 ProgressLine::ProgressLine(bool quiet) : m_enabled(!quiet && ::isatty(STDERR_FILENO) != 0) {}
 
 ProgressLine::~ProgressLine() {
@@ -47,3 +49,5 @@ void ProgressLine::Show(const std::string& text) {
     std::fflush(stderr);
     m_open = true;
 }
+
+}  // namespace glyphoria

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace glyphoria {
+
 class CConverter;
 
 class ProgressLine {
@@ -30,3 +32,5 @@ class ProgressLine {
     bool m_open = false;
     CConverter* m_following = nullptr;
 };
+
+}  // namespace glyphoria

@@ -8,6 +8,7 @@
 #include "cli/shell_completions.h"
 
 int main(int argc, char** argv) {
+    using namespace glyphoria;
     const std::string kind = argc == 2 ? argv[1] : "";
     std::string text;
     if (kind == "man") text = ManPage();

@@ -4,6 +4,8 @@
 
 #include "cli/cli_options.h"
 
+namespace glyphoria {
+
 namespace {
 
 enum class ValueKind { None, File, Directory, Choices, Free };
@@ -159,3 +161,5 @@ std::string FishCompletion() {
     }
     return script;
 }
+
+}  // namespace glyphoria

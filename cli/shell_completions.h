@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace glyphoria {
+
 std::string BashCompletion();
 std::string ZshCompletion();
 std::string FishCompletion();
+
+}  // namespace glyphoria

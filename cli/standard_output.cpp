@@ -9,6 +9,8 @@
 
 #include "cli/interrupt_watcher.h"
 
+namespace glyphoria {
+
 int WriteStandardOutput(std::string_view text) {
     while (!text.empty()) {
         const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
@@ -24,3 +26,5 @@ int WriteStandardOutput(std::string_view text) {
 void ReportStandardOutputFailure(int error) {
     std::fprintf(stderr, "glyphoria-cli: standard output: %s\n", std::strerror(error));
 }
+
+}  // namespace glyphoria

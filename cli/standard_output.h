@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace glyphoria {
+
 // Writes all of `text`; 0 when done, otherwise the system's error number. A pipe whose reader has
 // gone ends the process by SIGPIPE, quietly, as a program in a pipeline ends once the rest of the
 // pipeline needs no more (the pending temporary files are removed first); with SIGPIPE ignored
@@ -12,3 +14,5 @@ int WriteStandardOutput(std::string_view text);
 
 // "glyphoria-cli: standard output: REASON" on standard error.
 void ReportStandardOutputFailure(int error);
+
+}  // namespace glyphoria

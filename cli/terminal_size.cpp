@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
+namespace glyphoria {
+
 namespace {
 
 constexpr TerminalSize kDefaultSize{80, 24};
@@ -42,3 +44,5 @@ FittingSize FittingTerminalSize() {
     return {{columns > 0 ? columns : kDefaultSize.columns, rows > 0 ? rows : kDefaultSize.rows},
             TerminalSizeSource::Default};
 }
+
+}  // namespace glyphoria

@@ -3,6 +3,8 @@
 
 #include <optional>
 
+namespace glyphoria {
+
 struct TerminalSize {
     int columns = 0;
     int rows = 0;
@@ -23,3 +25,5 @@ struct FittingSize {
 // The terminal's size; without a terminal the COLUMNS and LINES variables (each on its own, as
 // a shell sets them), and for what they do not give 80 columns and 24 rows.
 FittingSize FittingTerminalSize();
+
+}  // namespace glyphoria

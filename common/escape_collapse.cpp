@@ -1,5 +1,7 @@
 #include "common/escape_collapse.h"
 
+namespace glyphoria {
+
 std::string CollapseDoubledEscapes(std::string_view text) {
     constexpr char kEscape = 27;
     std::string kept;
@@ -10,3 +12,5 @@ std::string CollapseDoubledEscapes(std::string_view text) {
     }
     return kept;
 }
+
+}  // namespace glyphoria

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace glyphoria {
+
 // Leaves out every ESC byte whose preceding byte in `text` is also ESC, so each run of ESC
 // bytes becomes one.
 std::string CollapseDoubledEscapes(std::string_view text);
+
+}  // namespace glyphoria

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+namespace glyphoria {
+
 namespace {
 
 // Owns one iconv conversion descriptor.
@@ -65,3 +67,5 @@ std::string GbkToUtf8(std::string_view gbk) {
     });
     return utf8;
 }
+
+}  // namespace glyphoria

@@ -8,9 +8,13 @@
 #include <string>
 #include <string_view>
 
+namespace glyphoria {
+
 // UTF-8 text as GBK bytes; nothing when a character has no GBK code or the input is not UTF-8.
 std::optional<std::string> Utf8ToGbk(std::string_view utf8);
 
 // GBK bytes as UTF-8 text. Control bytes such as ESC pass through unchanged. A byte sequence that
 // is not valid GBK becomes U+FFFD, so the result is always complete.
 std::string GbkToUtf8(std::string_view gbk);
+
+}  // namespace glyphoria

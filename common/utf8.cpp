@@ -1,5 +1,7 @@
 #include "common/utf8.h"
 
+namespace glyphoria {
+
 namespace {
 
 // The lead bytes of multi-byte sequences: their range, the sequence length, the bits of the code
@@ -56,3 +58,5 @@ void AppendUtf8(char32_t code, std::string& out) {
         put(0x80 | (code & 0x3F));
     }
 }
+
+}  // namespace glyphoria

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace glyphoria {
+
 // Length of the valid UTF-8 sequence at the start of `text` (1 for an ASCII byte) and its code
 // point in `code`; 0 when `text` is empty or does not start with a valid sequence (a stray or
 // cut-short byte, an overlong form, a surrogate, a code point beyond U+10FFFF).
@@ -13,3 +15,5 @@ int DecodeUtf8(std::string_view text, char32_t& code);
 
 // Appends the UTF-8 form of `code` (at most U+10FFFF).
 void AppendUtf8(char32_t code, std::string& out);
+
+}  // namespace glyphoria

@@ -7,6 +7,8 @@
 #include "engine/band_converter.h"
 #include "io/atomic_file.h"
 
+namespace glyphoria {
+
 namespace {
 
 // A cell gets a sequence when its colours differ from the previous stored cell's, and also when
@@ -54,3 +56,5 @@ bool CConverter::WriteAnsi(const std::string& path) {
     file.Write(text.data(), text.size());
     return file.Commit();
 }
+
+}  // namespace glyphoria

@@ -11,6 +11,8 @@
 #include "engine/band_diffusion.h"
 #include "engine/band_search.h"
 
+namespace glyphoria {
+
 void SetSingleCell(CharCell& cell, std::uint8_t ch, int fg, int bg) {
     cell.Set(static_cast<std::int8_t>(ch), fg % 8, bg, fg / 8, 0, 0);
 }
@@ -142,3 +144,5 @@ bool CConverter::ConvertBandsReference() {
     }
     return true;
 }
+
+}  // namespace glyphoria

@@ -7,6 +7,8 @@
 
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 // Half-cells per band: (scaledWidth / 14) x 2. The drawn width, and so the art width, is 7 x that.
 // A width under one double-byte cell, negative ones included (far negative offsets), gives none.
 inline int HalfCellsPerBand(int scaledWidth) {
@@ -54,3 +56,5 @@ void StoreAndDrawCell(CConverter& converter, int band, const BandCandidates& can
 
 // Reports "y:%d/%d" for a finished band to the converter's sink.
 void ReportBandProgress(const CConverter& converter, int band, int bands);
+
+}  // namespace glyphoria

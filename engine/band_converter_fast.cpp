@@ -18,6 +18,8 @@
 #include "engine/fast_band_search.h"
 #include "engine/fast_scoring_plan.h"
 
+namespace glyphoria {
+
 namespace {
 
 // One thread's working memory, reused for all the bands it converts.
@@ -195,3 +197,5 @@ bool CConverter::ConvertBandsFast() {
                     [this, bands](int band) { ReportBandProgress(*this, band, bands); });
     return true;
 }
+
+}  // namespace glyphoria

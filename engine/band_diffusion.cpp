@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+namespace glyphoria {
+
 namespace {
 
 constexpr int kStrengthOne = 256;
@@ -127,3 +129,5 @@ void BandDiffusion::CarryBelow(int band) {
                       values, m_strength);
     }
 }
+
+}  // namespace glyphoria

@@ -18,6 +18,8 @@
 
 #include "engine/band_converter.h"
 
+namespace glyphoria {
+
 class BandDiffusion {
   public:
     // The strength in 1/256ths, 1..256.
@@ -50,3 +52,5 @@ class BandDiffusion {
     int m_strength = 0;
     bool m_started = false;
 };
+
+}  // namespace glyphoria

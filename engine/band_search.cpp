@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace glyphoria {
+
 void SegmentBand(int* curPath, int pos, int* bestPath, int* bestScore, const int* singleScore,
                  const int* doubleScore, int n) {
     for (int step = 1; step <= 2; ++step) {
@@ -18,3 +20,5 @@ void SegmentBand(int* curPath, int pos, int* bestPath, int* bestScore, const int
         }
     }
 }
+
+}  // namespace glyphoria

@@ -14,6 +14,8 @@
 #include "io/io_pieces.h"
 #include "io/regular_file.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr int kFileHeaderSize = 14;
@@ -255,3 +257,5 @@ bool CConverter::LoadPicture(const std::string& path) {
         return false;
     }
 }
+
+}  // namespace glyphoria

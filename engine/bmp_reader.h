@@ -16,6 +16,8 @@
 
 #include "engine/raster.h"
 
+namespace glyphoria {
+
 // A file's palette, red, green, blue; entries the file lacks are black.
 using BmpPalette = std::array<std::array<std::uint8_t, 3>, 256>;
 
@@ -55,3 +57,5 @@ bool ReadBmpHeaders(std::FILE* file, BmpLayout& layout);
 
 // Decodes one stored row of `width` pixels into blue, green, red triples at `targetRow`.
 void DecodeBmpRow(const std::uint8_t* storedRow, std::uint8_t* targetRow, const BmpLayout& layout);
+
+}  // namespace glyphoria

@@ -9,6 +9,8 @@
 #include "engine/byte_order.h"
 #include "io/atomic_file.h"
 
+namespace glyphoria {
+
 std::array<std::uint8_t, kBmpHeadersSize> BmpHeaders(int width, int height) {
     const std::uint32_t pixelBytes =
         static_cast<std::uint32_t>(BmpRowLength24(width)) * static_cast<std::uint32_t>(height);
@@ -57,3 +59,5 @@ bool WriteBmp(const std::string& path, int width, int height, const PixelRaster&
     file.Write(pieces.data(), pieces.size());
     return file.Commit();
 }
+
+}  // namespace glyphoria

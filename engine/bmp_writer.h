@@ -10,6 +10,8 @@
 
 #include "engine/raster.h"
 
+namespace glyphoria {
+
 constexpr int kBmpHeadersSize = 54;
 
 // Row length of a 24-bit BMP file: 3 bytes per pixel, rounded up to a multiple of 4.
@@ -22,3 +24,5 @@ bool WriteBmp(const std::string& path, int width, int height, const PixelRaster&
 
 // The 14-byte file header followed by the 40-byte info header of a width x height picture.
 std::array<std::uint8_t, kBmpHeadersSize> BmpHeaders(int width, int height);
+
+}  // namespace glyphoria

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace glyphoria {
+
 inline std::uint32_t ReadLe16(const std::uint8_t* at) {
     return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8;
 }
@@ -21,3 +23,5 @@ inline void WriteLe32(std::uint8_t* at, std::uint32_t value) {
     WriteLe16(at, value);
     WriteLe16(at + 2, value >> 16);
 }
+
+}  // namespace glyphoria

@@ -3,6 +3,8 @@
 #include "engine/color_table.h"
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 int CConverter::ScoreGlyph(int x, int y, bool isDouble, int glyph, int& fg, int& bg) const {
     const int width = isDouble ? 2 * kHalfCellWidth : kHalfCellWidth;
     const GlyphMask& mask = isDouble ? m_doubleMasks[glyph] : m_singleMasks[glyph];
@@ -62,3 +64,5 @@ int CConverter::BestGlyph(int x, int y, bool isDouble, int& fg, int& bg, int& gl
     }
     return best;
 }
+
+}  // namespace glyphoria

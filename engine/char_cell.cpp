@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace glyphoria {
+
 void CellGrid::Resize(int bands, int cellsPerRow) {
     bands = std::max(bands, 0);
     cellsPerRow = std::max(cellsPerRow, 0);
@@ -47,3 +49,5 @@ bool operator==(const CharCell& a, const CharCell& b) {
     return a.m_char == b.m_char && a.m_fg == b.m_fg && a.m_bg == b.m_bg &&
            a.m_bright == b.m_bright && a.m_underline == b.m_underline && a.m_blink == b.m_blink;
 }
+
+}  // namespace glyphoria

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace glyphoria {
+
 // One converted character position. A double-byte character takes two cells, lead then trail.
 struct CharCell {
     int m_char = 0;       // the byte as a signed 8-bit value: 0x80..0xFF are negative
@@ -44,3 +46,5 @@ class CellGrid {
     int m_bands = 0;
     int m_cellsPerRow = 0;
 };
+
+}  // namespace glyphoria

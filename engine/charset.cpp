@@ -4,6 +4,8 @@
 
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 const std::array<std::uint8_t, 94> g_presetSingleChars = {
     '0', '1', '2', '3', '4',  '5', '6', '7', '8', '9', 'A',  'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I',
     'J', 'K', 'L', 'M', 'N',  'O', 'P', 'Q', 'R', 'S', 'T',  'U', 'V', 'W', 'X', 'Y', 'Z', 'a', 'b',
@@ -104,3 +106,5 @@ std::string CConverter::GetPresetText(int preset) const {
     }
     return text;
 }
+
+}  // namespace glyphoria

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace glyphoria {
+
 bool BuildColorTable(const CConverter& converter) {
     constexpr int kRedLevels = 32;
     for (int r = 0; r < kRedLevels; ++r) {
@@ -19,3 +21,5 @@ const ColorTable& ColorTableFor(ColorMatch match) {
 const CompactColorTable& CompactColorTableFor(ColorMatch match) {
     return match == ColorMatch::Perceptual ? g_perceptualDistanceBytes : g_colorDistanceBytes;
 }
+
+}  // namespace glyphoria

@@ -12,19 +12,21 @@
 
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 constexpr int kColorTableEntries = 32 * 32 * 32 * 16;
 using ColorTable = std::array<std::int32_t, kColorTableEntries>;
 
 // Entry ((r * 32 + g) * 32 + b) * 16 + k: distance of the quantised colour (r, g, b) to palette
-// entry k.
-extern const ColorTable g_colorDistance;
-extern const ColorTable g_perceptualDistance;
+// entry k. The tables are data of engine/color_tables.S, found by their unmangled names.
+extern "C" const ColorTable g_colorDistance;
+extern "C" const ColorTable g_perceptualDistance;
 
 // The same entries, one byte each (none exceeds 167), as the fast scorers read them: a conversion
 // then brings a quarter of the memory into the process.
 using CompactColorTable = std::array<std::uint8_t, kColorTableEntries>;
-extern const CompactColorTable g_colorDistanceBytes;
-extern const CompactColorTable g_perceptualDistanceBytes;
+extern "C" const CompactColorTable g_colorDistanceBytes;
+extern "C" const CompactColorTable g_perceptualDistanceBytes;
 
 // The tables are built in; this reports the start-up progress texts "r:1/32" .. "r:32/32" that
 // the table build has always shown, one per red level, to the converter's sink. Always true.
@@ -46,3 +48,5 @@ inline int ColorDistance(const ColorTable& table, const std::uint8_t* pixel, int
 inline int ColorDistance(const std::uint8_t* pixel, int k) {
     return ColorDistance(g_colorDistance, pixel, k);
 }
+
+}  // namespace glyphoria

@@ -3,6 +3,8 @@
 #include "engine/bmp_writer.h"
 #include "engine/fast_band_scheduler.h"
 
+namespace glyphoria {
+
 CConverter::CConverter() = default;
 
 CConverter::~CConverter() {
@@ -47,3 +49,5 @@ ColorChoice CheckColorChoice(const std::array<int, 16>& colorEnabled) {
     if (total < 2) return ColorChoice::TooFewColors;
     return backgrounds < 1 ? ColorChoice::NoBackground : ColorChoice::Usable;
 }
+
+}  // namespace glyphoria

@@ -30,6 +30,8 @@
 #include "engine/status_sink.h"
 #include "res/font_block.h"  // the font block's layout (kFontBlockSize, FontCellOffset)
 
+namespace glyphoria {
+
 constexpr int kScoreSentinel = -1000000000;  // "no candidate yet", and the score of an empty set
 constexpr int kCellHeight = 14;              // pixel rows per band
 constexpr int kHalfCellWidth = 7;            // pixel columns of a single-byte character
@@ -213,3 +215,5 @@ extern const std::array<std::uint8_t, 94> g_presetSingleChars;
 extern const std::array<std::array<std::uint8_t, 2>, 26> g_presetDoubleChars;
 extern const std::array<int, 4> g_presetSingleCount;
 extern const std::array<int, 4> g_presetDoubleCount;
+
+}  // namespace glyphoria

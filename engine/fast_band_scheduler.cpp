@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace glyphoria {
+
 namespace {
 
 // Bands handed out to workers one at a time, and which of them are finished.
@@ -114,3 +116,5 @@ void SetWorkerStarter(WorkerStarter starter) {
     std::lock_guard<std::mutex> lock(g_starterMutex);
     g_workerStarter = std::move(starter);
 }
+
+}  // namespace glyphoria

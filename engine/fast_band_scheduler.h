@@ -5,6 +5,8 @@
 #include <functional>
 #include <thread>
 
+namespace glyphoria {
+
 // Runs convert(band, worker) once for every band 0 .. bands-1, on `workers` threads at most (the
 // calling thread is worker 0 and always takes part; worker ids are below `workers`). Calls
 // report(band) on the calling thread for every band in order, as soon as that band and all
@@ -26,3 +28,5 @@ void SetWorkerStarter(WorkerStarter starter);
 // whole bands and has a workspace of its own, which a worker without a band would allocate for
 // nothing.
 int ProcessorCount();
+
+}  // namespace glyphoria

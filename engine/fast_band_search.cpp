@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace glyphoria {
+
 void SegmentBandBackward(const int* singleScore, const int* doubleScore, int n, int* suffixBest,
                          int* path) {
     // suffixBest[q]: the best total for covering half-cells q .. n-1. Real totals stay above
@@ -17,3 +19,5 @@ void SegmentBandBackward(const int* singleScore, const int* doubleScore, int n, 
         q += path[q];
     }
 }
+
+}  // namespace glyphoria

@@ -18,6 +18,8 @@
 #include "engine/color_table.h"
 #include "engine/fast_cell_kernels.h"
 
+namespace glyphoria {
+
 namespace {
 
 using Lanes = std::uint16_t __attribute__((vector_size(kLaneBytes), may_alias));
@@ -177,3 +179,5 @@ CellChoice ScoreCellWith(const FastKernelInput& input, const std::uint8_t* cellP
 }
 
 }  // namespace
+
+}  // namespace glyphoria

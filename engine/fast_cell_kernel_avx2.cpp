@@ -6,6 +6,8 @@
 
 #include "engine/fast_cell_kernel-inl.h"
 
+namespace glyphoria {
+
 namespace {
 
 // Channel c (0 blue, 1 green, 2 red) of the 7 pixels of a half-cell row as 16-bit lanes 0..6.
@@ -73,3 +75,5 @@ CellChoice ScoreCellAvx2(const FastKernelInput& input, const std::uint8_t* cellP
 }
 
 #endif
+
+}  // namespace glyphoria

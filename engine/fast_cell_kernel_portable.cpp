@@ -4,6 +4,8 @@
 
 #include "engine/fast_cell_kernel-inl.h"
 
+namespace glyphoria {
+
 namespace {
 
 // Lane values never exceed kLaneExcluded (0x7FFF), so they compare alike as signed numbers,
@@ -78,3 +80,5 @@ CellChoice ScoreCellPortable(const FastKernelInput& input, const std::uint8_t* c
                              std::size_t rowBytes, int halfCells, KernelScratch& scratch) {
     return ScoreCellWith<PortableLaneOps>(input, cellPixels, rowBytes, halfCells, scratch);
 }
+
+}  // namespace glyphoria

@@ -20,6 +20,8 @@
 
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 // Entries per cell row of a nibble table: subsets of columns 0..3 at 0..15, of columns 4..6 at
 // 16..23. Entries 0 and 16 are the empty subsets and are never read.
 constexpr int kNibbleEntriesPerRow = 24;
@@ -117,3 +119,5 @@ CellChoice ScoreCellAvx2(const FastKernelInput& input, const std::uint8_t* cellP
 // The scorers of `kernel`, or the portable ones where this processor does not run it.
 BandScorer FastKernelFor(FastKernel kernel);
 CellScorer FastCellScorerFor(FastKernel kernel);
+
+}  // namespace glyphoria

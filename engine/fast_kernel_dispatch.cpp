@@ -2,6 +2,8 @@
 // uses AVX2 only where the processor has it.
 #include "engine/fast_cell_kernels.h"
 
+namespace glyphoria {
+
 bool FastKernelSupported(FastKernel kernel) {
     switch (kernel) {
         case FastKernel::Portable:
@@ -37,3 +39,5 @@ CellScorer FastCellScorerFor(FastKernel kernel) {
 #endif
     return ScoreCellPortable;
 }
+
+}  // namespace glyphoria

@@ -5,6 +5,8 @@
 
 #include "engine/color_table.h"
 
+namespace glyphoria {
+
 namespace {
 
 // Byte offset of a nibble-table entry: row r, subset `bits` of columns 0..3 (high = false) or of
@@ -112,3 +114,5 @@ bool FastScoringPlan::Build(const CConverter& converter) {
     m_input.doubleCount = doubles;
     return true;
 }
+
+}  // namespace glyphoria

@@ -8,6 +8,8 @@
 
 #include "engine/fast_cell_kernels.h"
 
+namespace glyphoria {
+
 class FastScoringPlan {
   public:
     // False when the converter holds no character set with matching masks: the caller then
@@ -31,3 +33,5 @@ class FastScoringPlan {
     GlyphLists m_lists;
     FastKernelInput m_input{};
 };
+
+}  // namespace glyphoria

@@ -3,6 +3,8 @@
 #include "engine/color_table.h"
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 namespace {
 
 const std::uint8_t* CellOf(const std::uint8_t* font, unsigned first, unsigned second) {
@@ -56,3 +58,5 @@ void CConverter::FreeMasks() {
     m_doubleMasks.clear();
     m_doubleMasks.shrink_to_fit();
 }
+
+}  // namespace glyphoria

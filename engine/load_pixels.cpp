@@ -4,6 +4,8 @@
 
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 bool CConverter::LoadPixels(const std::uint8_t* rgbTopDown, int width, int height) {
     // A picture larger than 800 x 600 is taken when the art may be larger too (the scale
     // limit), for art that needs more pixels than an 800 x 600 fit has.
@@ -31,3 +33,5 @@ bool CConverter::LoadPixels(const std::uint8_t* rgbTopDown, int width, int heigh
     m_srcHeight = height;
     return true;
 }
+
+}  // namespace glyphoria

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace glyphoria {
+
 void PixelRaster::Resize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
@@ -46,3 +48,5 @@ const std::array<PaletteEntry, 16> g_palette = {{
     {255, 255, 0},    // cyan
     {255, 255, 255},  // white
 }};
+
+}  // namespace glyphoria

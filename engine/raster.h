@@ -14,6 +14,8 @@
 
 #include "engine/raster_memory.h"
 
+namespace glyphoria {
+
 constexpr int kRasterWidth = 800;
 constexpr int kRasterHeight = 600;
 constexpr int kRasterRowBytes = kRasterWidth * 3;
@@ -60,3 +62,5 @@ enum class OnReadFailure { KeepRaster, RasterMayChange };
 // Index 0..7: text-mode colours 0..7; index 8 + n: bright colour n. Stored blue, green, red.
 using PaletteEntry = std::array<std::uint8_t, 3>;
 extern const std::array<PaletteEntry, 16> g_palette;
+
+}  // namespace glyphoria

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace glyphoria {
+
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
@@ -62,3 +64,5 @@ void FreeRasterBytes(void* block, std::size_t bytes) noexcept {
     }
     munmap(block, MappedSize(bytes));
 }
+
+}  // namespace glyphoria

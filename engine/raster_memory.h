@@ -9,6 +9,8 @@
 #include <new>
 #include <utility>
 
+namespace glyphoria {
+
 void* AllocateRasterBytes(std::size_t bytes);  // throws std::bad_alloc
 void FreeRasterBytes(void* block, std::size_t bytes) noexcept;
 
@@ -38,3 +40,5 @@ struct RasterAllocator {
         return true;
     }
 };
+
+}  // namespace glyphoria

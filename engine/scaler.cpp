@@ -9,6 +9,8 @@
 
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 namespace {
 
 // trunc((size + offset) x rate), computed without overflow, then clamped to the raster's limit.
@@ -85,3 +87,5 @@ bool CConverter::Scale() {
     }
     return true;
 }
+
+}  // namespace glyphoria

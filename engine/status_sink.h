@@ -5,5 +5,9 @@
 
 #include <functional>
 
+namespace glyphoria {
+
 // Receives progress texts ("r:%d/%d", "y:%d/%d"); an empty sink drops them.
 using StatusSink = std::function<void(const char* text)>;
+
+}  // namespace glyphoria

@@ -7,6 +7,8 @@
 #include "engine/bmp_reader.h"
 #include "fuzz/fuzz_support.h"
 
+namespace glyphoria {
+
 namespace {
 
 // A few single- and double-byte characters, so a conversion stays quick at any picture size.
@@ -80,7 +82,10 @@ void ScaleAndConvert(CConverter& converter) {
 
 }  // namespace
 
+}  // namespace glyphoria
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace glyphoria;
     static CConverter& converter = SetUp();
     static MemoryFile file;
     file.Replace(data, size);

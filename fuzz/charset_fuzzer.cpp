@@ -10,6 +10,8 @@
 
 #include "fuzz/fuzz_support.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr int kPictureWidth = 28;  // one band of four half-cells
@@ -93,7 +95,10 @@ std::string AnsiPath() {
 
 }  // namespace
 
+}  // namespace glyphoria
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace glyphoria;
     static CConverter& converter = SetUp();
     static const std::string ansPath = AnsiPath();
     // The text box hands over a zero-terminated text: it ends at the first zero byte.

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace glyphoria {
+
 void FuzzFailure(const char* what) {
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
     std::abort();
@@ -158,3 +160,5 @@ void ConvertAndCheck(CConverter& converter) {
         }
     }
 }
+
+}  // namespace glyphoria

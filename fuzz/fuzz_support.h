@@ -8,6 +8,8 @@
 
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 // Stops the run with a message; libFuzzer reports the input as a finding.
 [[noreturn]] void FuzzFailure(const char* what);
 
@@ -38,3 +40,5 @@ class MemoryFile {
 // same rendered picture, and that every cell holds a character of the converter's sets in valid
 // colours.
 void ConvertAndCheck(CConverter& converter);
+
+}  // namespace glyphoria

@@ -12,6 +12,8 @@
 #include "fuzz/settings_input.h"
 #include "tools/bmp_corpus/bmp_corpus.h"
 
+namespace glyphoria {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -117,7 +119,10 @@ std::vector<std::string> SettingsSeeds() {
 
 }  // namespace
 
+}  // namespace glyphoria
+
 int main(int argc, char** argv) {
+    using namespace glyphoria;
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_seeds <corpus directory>\n");
         return 2;

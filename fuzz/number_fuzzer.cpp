@@ -10,6 +10,8 @@
 #include "fuzz/fuzz_support.h"
 #include "ui/platform/number_parsing.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr int kPictureWidth = 20;
@@ -58,7 +60,10 @@ void CheckScaling(CConverter& converter, std::optional<double> rate, std::option
 
 }  // namespace
 
+}  // namespace glyphoria
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace glyphoria;
     static CConverter& converter = SetUp();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto rate = ParseRealNumber(text);

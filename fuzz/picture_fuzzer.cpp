@@ -8,6 +8,8 @@
 #include "picture/picture_loader.h"
 #include "picture/qt_decoder_link.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr char kSmallCharset[] = "#o.\xA8\x80";
@@ -33,7 +35,10 @@ void CheckPicture(const DecodedPicture& picture) {
 
 }  // namespace
 
+}  // namespace glyphoria
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace glyphoria;
     static CConverter& converter = SetUp();
     const PictureResult result = DecodePictureBytes(std::vector<std::uint8_t>(data, data + size));
     if (!result.picture) {

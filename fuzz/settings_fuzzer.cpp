@@ -18,6 +18,8 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/settings_input.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr char kSmallCharset[] = "#o.\xA8\x80\xA8\x7B";
@@ -147,7 +149,10 @@ CConverter& SetUp() {
 
 }  // namespace
 
+}  // namespace glyphoria
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace glyphoria;
     static CConverter& converter = SetUp();
     static const Paths paths = OutputPaths();
     SettingsInput input;

@@ -18,6 +18,8 @@
 #include <limits>
 #include <string>
 
+namespace glyphoria {
+
 constexpr std::size_t kSettingsHeaderSize = 32;
 
 constexpr std::array<double, 16> kSpecialRates = {
@@ -119,3 +121,5 @@ inline std::string EncodeSettings(int dx, int dy, double xRate, double yRate, in
     PutLe(out, colours, 2);
     return out + pixels;
 }
+
+}  // namespace glyphoria

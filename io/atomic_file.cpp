@@ -22,6 +22,8 @@
 #include "io/io_pieces.h"
 #include "io/regular_file.h"
 
+namespace glyphoria {
+
 namespace {
 
 // ---- the last failure, for the caller's message ----
@@ -303,3 +305,5 @@ bool CopyFileAtomically(const std::string& from, const std::string& to) {
     }
     return target.Commit();
 }
+
+}  // namespace glyphoria

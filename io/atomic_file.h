@@ -17,6 +17,8 @@
 
 struct iovec;
 
+namespace glyphoria {
+
 class AtomicFileWriter {
   public:
     explicit AtomicFileWriter(std::string targetPath);
@@ -71,3 +73,5 @@ void RemovePendingTemporaryFilesBeforeExit() noexcept;
 // Copies a regular file to `to` with the writer's policy above. False when `from` is not a
 // readable regular file or `to` cannot be written; the previous `to` then stays as it was.
 bool CopyFileAtomically(const std::string& from, const std::string& to);
+
+}  // namespace glyphoria

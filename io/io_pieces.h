@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace glyphoria {
+
 // Marks `bytes` more bytes as moved, starting at piece `first`: whole pieces are passed over and a
 // piece moved in part is shortened to its rest. Returns the first piece not yet complete.
 inline std::size_t SkipMovedBytes(std::vector<iovec>& pieces, std::size_t first,
@@ -41,3 +43,5 @@ int MoveAllPieces(std::vector<iovec>& pieces, Move move) {
     }
     return 0;
 }
+
+}  // namespace glyphoria

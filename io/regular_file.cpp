@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+namespace glyphoria {
+
 namespace {
 
 // errno for a file that is not a regular one; 0 for a regular file.
@@ -38,3 +40,5 @@ FileHandle OpenRegularFile(const std::string& path) {
     std::FILE* file = fdopen(fd, "rb");
     return file != nullptr ? FileHandle(file) : Refuse(fd, errno);
 }
+
+}  // namespace glyphoria

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace glyphoria {
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -16,3 +18,5 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // The file opened for binary reading, or null with errno set: the open's own error, EISDIR for a
 // directory, EINVAL for anything else that is not a regular file.
 FileHandle OpenRegularFile(const std::string& path);
+
+}  // namespace glyphoria

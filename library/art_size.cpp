@@ -5,6 +5,8 @@
 
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 namespace {
 
 // The rate that scales `size` pixels to the middle of the `cells` x `cellSize` pixel range that
@@ -33,3 +35,5 @@ ArtSizeRequest RequestForTerminal(int columns, int rows) {
     request.rows = std::clamp(rows - 1, 1, kMaxArtRows);
     return request;
 }
+
+}  // namespace glyphoria

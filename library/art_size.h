@@ -3,6 +3,8 @@
 // picture's aspect with 7 x 14-pixel cells. A column is a half-cell, so columns come in pairs.
 #pragma once
 
+namespace glyphoria {
+
 // The largest art the command line makes: a scaled picture of up to 7000 x 14000 pixels, far
 // beyond any screen or board, while the memory for it stays bounded.
 constexpr int kMaxArtColumns = 1000;
@@ -26,3 +28,5 @@ ScaleRates RatesForArtSize(int pictureWidth, int pictureHeight, const ArtSizeReq
 // A terminal of `columns` x `rows` as a request: the widest even column count that fits and one
 // row less than the terminal, for the prompt that follows; both within the art limits.
 ArtSizeRequest RequestForTerminal(int columns, int rows);
+
+}  // namespace glyphoria

@@ -11,6 +11,8 @@
 #include "io/regular_file.h"
 #include "library/visible_text.h"
 
+namespace glyphoria {
+
 namespace {
 
 // Reads at most `limit` bytes; false with errno set on a read error.
@@ -57,3 +59,5 @@ bool ReadCharsetFile(const std::string& path, std::size_t maxBytes, std::string&
     }
     return true;
 }
+
+}  // namespace glyphoria

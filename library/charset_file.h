@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <string>
 
+namespace glyphoria {
+
 // The file's bytes; false with `error` set to a one-line reason.
 bool ReadCharsetFile(const std::string& path, std::size_t maxBytes, std::string& bytes,
                      std::string& error);
+
+}  // namespace glyphoria

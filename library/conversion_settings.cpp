@@ -13,6 +13,8 @@
 #include "res/font_block.h"
 #include "res/ui/ui_texts.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr ConversionOption kOptions[] = {
@@ -407,3 +409,5 @@ bool ConvertLoaded(CConverter& converter, const ConversionSettings& settings) {
     converter.SetSettings(rates.x, rates.y, settings.dx, settings.dy, settings.colorEnabled.data());
     return converter.Scale() && converter.ConvertBands();
 }
+
+}  // namespace glyphoria

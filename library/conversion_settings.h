@@ -14,6 +14,8 @@
 #include "library/terminal_art.h"
 #include "picture/picture_limits.h"
 
+namespace glyphoria {
+
 // Every field with its default; an option of the table sets each. The defaults are for people
 // at a terminal: every colour, the larger block set and the perceptual match.
 struct ConversionSettings {
@@ -94,3 +96,5 @@ ScaleRates RatesFor(const CConverter& converter, const ConversionSettings& setti
 
 // Scales and converts the loaded picture with the settings; false when memory ran out.
 bool ConvertLoaded(CConverter& converter, const ConversionSettings& settings);
+
+}  // namespace glyphoria

@@ -7,6 +7,8 @@
 #include "common/utf8.h"
 #include "library/terminal_cell.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr char kEscape = '\x1b';
@@ -101,3 +103,5 @@ std::string AnsiForTerminal(std::string_view ansBytes, AmbiguousWidth ambiguous,
     }
     return out;
 }
+
+}  // namespace glyphoria

@@ -2,6 +2,8 @@
 
 #include "common/utf8.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr char32_t kFullBlock = 0x2588;
@@ -65,3 +67,5 @@ std::string TwoColumnRendering(char32_t code) {
     if (code == kRightOneEighth) return Utf8Of(U' ') + Utf8Of(code);
     return Utf8Of(code) + " ";
 }
+
+}  // namespace glyphoria

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace glyphoria {
+
 // Whether every terminal draws the code point two columns wide (East Asian Wide or Fullwidth).
 bool IsWideCodePoint(char32_t code);
 
@@ -15,3 +17,5 @@ std::string TwoColumnRendering(char32_t code);
 
 // UTF-8 for one code point.
 std::string Utf8Of(char32_t code);
+
+}  // namespace glyphoria

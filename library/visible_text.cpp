@@ -4,6 +4,8 @@
 
 #include "common/utf8.h"
 
+namespace glyphoria {
+
 namespace {
 
 void AppendHexEscape(unsigned char byte, std::string& out) {
@@ -67,3 +69,5 @@ std::string VisibleText(std::string_view text) {
     while (!text.empty()) text.remove_prefix(AppendPiece(text, out));
     return out;
 }
+
+}  // namespace glyphoria

@@ -6,5 +6,9 @@
 #include <string>
 #include <string_view>
 
+namespace glyphoria {
+
 // Valid UTF-8 printable text unchanged; \n, \r, \t, \e, \\ and \xHH for everything else.
 std::string VisibleText(std::string_view text);
+
+}  // namespace glyphoria

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace glyphoria {
+
 struct ByteReader {
     const std::uint8_t* data;
     std::size_t size;
@@ -22,3 +24,5 @@ struct ByteReader {
         return bigEndian ? U16(at) << 16 | U16(at + 2) : U16(at) | U16(at + 2) << 16;
     }
 };
+
+}  // namespace glyphoria

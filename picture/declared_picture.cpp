@@ -9,6 +9,8 @@
 #include "picture/gif_pixel_count.h"
 #include "picture/picture_signature.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr DeclaredPicture kCut{{}, false};
@@ -244,3 +246,5 @@ DeclaredPicture ReadDeclaredPicture(const std::uint8_t* bytes, std::size_t size)
     if (kind == "tiff") return ReadTiff({bytes, size, bytes[0] == 'M'});
     return {};
 }
+
+}  // namespace glyphoria

@@ -13,6 +13,8 @@
 
 #include "picture/picture_fit.h"
 
+namespace glyphoria {
+
 struct DeclaredPicture {
     // The whole canvas the headers declare; 0 x 0 when not read here. Sides beyond INT_MAX
     // are given as INT_MAX.
@@ -22,3 +24,5 @@ struct DeclaredPicture {
 };
 
 DeclaredPicture ReadDeclaredPicture(const std::uint8_t* bytes, std::size_t size);
+
+}  // namespace glyphoria

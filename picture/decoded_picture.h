@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace glyphoria {
+
 // Top-down red, green, blue pixels, 3 bytes each, rows without gaps; already fitted inside
 // 800 x 600 when the loader returns it.
 struct DecodedPicture {
@@ -23,3 +25,5 @@ enum class PictureRefusal {
     TooLarge,  // beyond the PictureLimits
     NoMemory,  // the system could not give the memory, though within the limits
 };
+
+}  // namespace glyphoria

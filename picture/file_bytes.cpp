@@ -8,6 +8,8 @@
 #include "picture/picture_limits.h"
 #include "picture/picture_signature.h"
 
+namespace glyphoria {
+
 namespace {
 
 // Enough of a file's start to recognise every picture kind by.
@@ -44,3 +46,5 @@ PictureRefusal ReadWholeFile(int descriptor, std::int64_t size, FileBytes& bytes
     const std::size_t got = ReadAt(descriptor, bytes.data(), bytes.size(), 0);
     return got == bytes.size() ? PictureRefusal::None : PictureRefusal::Damaged;
 }
+
+}  // namespace glyphoria

@@ -8,6 +8,8 @@
 #include "engine/raster_memory.h"
 #include "picture/decoded_picture.h"
 
+namespace glyphoria {
+
 // A file's bytes, in memory taken as whole huge pages where it is large and not zeroed first:
 // the read fills it (a photograph of a few megabytes otherwise costs a page fault per 4 KiB).
 using FileBytes = std::vector<std::uint8_t, RasterAllocator<std::uint8_t>>;
@@ -17,3 +19,5 @@ using FileBytes = std::vector<std::uint8_t, RasterAllocator<std::uint8_t>>;
 // large file whose first bytes look like no picture (NotAPicture, unread beyond them), and a
 // file that ends before `size` bytes (Damaged).
 PictureRefusal ReadWholeFile(int descriptor, std::int64_t size, FileBytes& bytes);
+
+}  // namespace glyphoria

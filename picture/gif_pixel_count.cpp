@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace glyphoria {
+
 namespace {
 
 constexpr int kMaxCodeBits = 12;
@@ -70,3 +72,5 @@ std::uint64_t GifPixelCount(const ByteReader& file, std::size_t firstBlock, int 
     }
     return count;
 }
+
+}  // namespace glyphoria

@@ -8,7 +8,11 @@
 
 #include "picture/byte_reader.h"
 
+namespace glyphoria {
+
 // The pixels the data sub-blocks from `firstBlock` decode to with the given minimum code size,
 // counted up to `needed` (counting stops there); 0 for a code size GIF does not allow.
 std::uint64_t GifPixelCount(const ByteReader& file, std::size_t firstBlock, int minCodeSize,
                             std::uint64_t needed);
+
+}  // namespace glyphoria

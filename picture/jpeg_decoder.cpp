@@ -14,6 +14,8 @@
 #include "picture/orientation.h"
 #include "picture/picture_fit.h"
 
+namespace glyphoria {
+
 namespace {
 
 struct ErrorManager {
@@ -175,3 +177,5 @@ PictureRefusal DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const Pic
     out = std::move(output.picture);
     return PictureRefusal::None;
 }
+
+}  // namespace glyphoria

@@ -10,6 +10,8 @@
 #include "picture/decoded_picture.h"
 #include "picture/picture_limits.h"
 
+namespace glyphoria {
+
 // True when the bytes start like a JPEG file; DecodeJpeg has the last word on those.
 bool IsJpeg(const std::uint8_t* bytes, std::size_t size);
 
@@ -20,3 +22,5 @@ bool IsJpeg(const std::uint8_t* bytes, std::size_t size);
 // by the next marker, is refused as Damaged rather than completed with grey.
 PictureRefusal DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
                           DecodedPicture& out);
+
+}  // namespace glyphoria

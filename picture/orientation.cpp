@@ -5,6 +5,8 @@
 
 #include "picture/byte_reader.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr std::uint16_t kOrientationTag = 0x0112;
@@ -78,3 +80,5 @@ void ApplyOrientation(DecodedPicture& picture, int orientation) {
         std::swap(picture.originalWidth, picture.originalHeight);
     }
 }
+
+}  // namespace glyphoria

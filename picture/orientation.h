@@ -6,6 +6,8 @@
 
 #include "picture/decoded_picture.h"
 
+namespace glyphoria {
+
 // The orientation (1..8) in an Exif block (the APP1 data after its marker and length, starting
 // "Exif\0\0"); 1 (as stored) when the block holds none or is not Exif.
 int ExifOrientation(const std::uint8_t* block, std::size_t size);
@@ -17,3 +19,5 @@ bool SwapsSides(int orientation);
 // them (1: as stored, 2: mirrored, 3: half turn, 4: flipped, 5: transposed, 6: quarter turn
 // clockwise, 7: transversed, 8: quarter turn anticlockwise).
 void ApplyOrientation(DecodedPicture& picture, int orientation);
+
+}  // namespace glyphoria

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace glyphoria {
+
 // Turns `width` red, green, blue, alpha pixels (alpha not premultiplied) into red, green, blue
 // over `background` (red, green, blue).
 inline void LayOver(const std::array<std::uint8_t, 3>& background, const std::uint8_t* rgba,
@@ -18,3 +20,5 @@ inline void LayOver(const std::array<std::uint8_t, 3>& background, const std::ui
         }
     }
 }
+
+}  // namespace glyphoria

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace glyphoria {
+
 namespace {
 
 std::int64_t RoundedRatio(std::int64_t numerator, std::int64_t denominator) {
@@ -178,3 +180,5 @@ void FitPicture(DecodedPicture& picture, ArtPixels art) {
     picture.width = target.width;
     picture.height = target.height;
 }
+
+}  // namespace glyphoria

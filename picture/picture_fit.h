@@ -8,6 +8,8 @@
 
 #include "picture/decoded_picture.h"
 
+namespace glyphoria {
+
 struct PictureSize {
     int width = 0, height = 0;
 };
@@ -47,3 +49,5 @@ std::vector<std::uint8_t> FitRows(PictureSize source, const SourceRows& rows, Ar
 // Shrinks `picture` to FittedSize with an exact area average: every source pixel counts with
 // the share of its area that falls into a target pixel. A picture that fits is left alone.
 void FitPicture(DecodedPicture& picture, ArtPixels art = {});
+
+}  // namespace glyphoria

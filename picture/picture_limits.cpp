@@ -1,5 +1,7 @@
 #include "picture/picture_limits.h"
 
+namespace glyphoria {
+
 PictureRefusal CheckDeclaredSize(PictureSize size, int bytesPerPixel, const PictureLimits& limits) {
     if (size.width <= 0 || size.height <= 0) return PictureRefusal::None;
     const std::int64_t pixels = std::int64_t{size.width} * size.height;
@@ -29,3 +31,5 @@ std::string TooLargeReason(const PictureLimits& limits) {
     return "too large (over " + InMegaUnits(limits.maxPixels, "megapixels", "pixels") + " or " +
            InMegaUnits(limits.memoryBudget, "MB", "bytes") + " to decode)";
 }
+
+}  // namespace glyphoria

@@ -10,6 +10,8 @@
 #include "picture/decoded_picture.h"
 #include "picture/picture_fit.h"
 
+namespace glyphoria {
+
 struct PictureLimits {
     // Pixels a picture may declare (its whole canvas, width x height).
     std::int64_t maxPixels = std::int64_t{128} << 20;
@@ -36,3 +38,5 @@ bool BeyondPixelLimit(PictureSize size, const PictureLimits& limits);
 
 // "too large (over 128 megapixels or 192 MB to decode)" for the given limits.
 std::string TooLargeReason(const PictureLimits& limits);
+
+}  // namespace glyphoria

@@ -20,6 +20,8 @@
 #include "picture/png_decoder.h"
 #include "picture/qt_decoder_link.h"
 
+namespace glyphoria {
+
 namespace {
 
 PictureResult Refused(PictureRefusal refusal) {
@@ -265,3 +267,5 @@ std::string FitDescription(const DecodedPicture& picture) {
     return std::to_string(picture.originalWidth) + "×" + std::to_string(picture.originalHeight) +
            " → " + std::to_string(picture.width) + "×" + std::to_string(picture.height);
 }
+
+}  // namespace glyphoria

@@ -21,6 +21,8 @@
 #include "picture/decoded_picture.h"
 #include "picture/picture_limits.h"
 
+namespace glyphoria {
+
 class CConverter;
 
 struct PictureResult {
@@ -60,3 +62,5 @@ PictureRefusal LoadPictureFile(CConverter& converter, const std::string& path, s
 
 // "4000×3000 → 800×600" when the picture was shrunk to fit, else empty (UTF-8).
 std::string FitDescription(const DecodedPicture& picture);
+
+}  // namespace glyphoria

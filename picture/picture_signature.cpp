@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace glyphoria {
+
 namespace {
 
 struct Signature {
@@ -55,3 +57,5 @@ const char* PictureKind(const std::uint8_t* bytes, std::size_t size) {
 bool LooksLikePicture(const std::uint8_t* bytes, std::size_t size) {
     return PictureKind(bytes, size) != nullptr;
 }
+
+}  // namespace glyphoria

@@ -12,6 +12,8 @@
 #include "picture/over_white.h"
 #include "picture/picture_fit.h"
 
+namespace glyphoria {
+
 namespace {
 
 // Ancillary chunks that change no pixel Qt gives: libpng skips them unread, so neither text
@@ -225,3 +227,5 @@ PictureRefusal DecodePng(const std::uint8_t* bytes, std::size_t size, const Pict
     if (refusal == PictureRefusal::None) out = std::move(decoded);
     return refusal;
 }
+
+}  // namespace glyphoria

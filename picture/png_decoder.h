@@ -11,6 +11,8 @@
 #include "picture/decoded_picture.h"
 #include "picture/picture_limits.h"
 
+namespace glyphoria {
+
 // True when the bytes start with the PNG signature; DecodePng has the last word on those.
 bool IsPng(const std::uint8_t* bytes, std::size_t size);
 
@@ -20,3 +22,5 @@ bool IsPng(const std::uint8_t* bytes, std::size_t size);
 // early or fails its checksums is refused as Damaged.
 PictureRefusal DecodePng(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
                          DecodedPicture& out);
+
+}  // namespace glyphoria

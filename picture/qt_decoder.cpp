@@ -15,6 +15,8 @@
 #include "picture/picture_fit.h"
 #include "picture/picture_signature.h"
 
+namespace glyphoria {
+
 namespace {
 
 // Rows converted to red, green, blue at a time.
@@ -147,3 +149,5 @@ extern "C" int GlyphoriaQtDecode(const std::uint8_t* bytes, std::size_t size,
         return Refuse(PictureRefusal::NoMemory);
     }
 }
+
+}  // namespace glyphoria

@@ -9,6 +9,8 @@
 #include "picture/decoded_picture.h"
 #include "picture/picture_limits.h"
 
+namespace glyphoria {
+
 // Decodes `size` bytes of any picture kind Qt's image readers know (PNG, JPEG, WebP, GIF first
 // frame, TIFF, every BMP kind, PPM, ...) into `out` as top-down RGB fitted inside 800 x 600:
 // orientation tags applied, transparency laid over the limits' background (white unless asked);
@@ -30,3 +32,5 @@ inline constexpr int kQtBytesPerPixel = 4;
 
 inline constexpr char kQtDecodeSymbol[] = "GlyphoriaQtDecode";
 inline constexpr char kQtDecodeLibrary[] = "libglyphoria_qtdecode.so";
+
+}  // namespace glyphoria

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+namespace glyphoria {
+
 // Where an installation keeps the decoder, relative to its program folder and to its library
 // folder (set by the build from the install layout; these are the usual ones).
 #ifndef GLYPHORIA_QTDECODE_FROM_BINDIR
@@ -113,3 +115,5 @@ std::string QtDecoderMissing() {
     return std::string("the decoder library ") + kQtDecodeLibrary + " was not found in " +
            (folders.empty() ? "any folder (the program's own file is unknown)" : folders);
 }
+
+}  // namespace glyphoria

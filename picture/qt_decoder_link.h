@@ -6,6 +6,8 @@
 
 #include "picture/qt_decoder.h"
 
+namespace glyphoria {
+
 // The decoder: the one set with SetQtDecoder, else libglyphoria_qtdecode.so found relative to the
 // file this code was loaded from (the program, or libglyphoria.so): beside it (a build tree),
 // then in the library folder of an installation seen from there, so an installation under any
@@ -19,3 +21,5 @@ void SetQtDecoder(QtDecodeFunction decode);
 // Empty while the decoder is available or not yet looked for; after a failed search, which
 // library is missing and the folders it was looked for in, for the user's message.
 std::string QtDecoderMissing();
+
+}  // namespace glyphoria

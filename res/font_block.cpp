@@ -1,5 +1,7 @@
 #include "res/font_block.h"
 
+namespace glyphoria {
+
 // Defined in font_block.S: the bytes of songti105.bin in the read-only data of the program, and
 // their number as the assembler counted them.
 extern "C" const std::uint8_t glyphoria_font_block[];
@@ -12,3 +14,5 @@ const std::uint8_t* BuiltInFontBlock() {
 std::size_t BuiltInFontBlockSize() {
     return static_cast<std::size_t>(glyphoria_font_block_size);
 }
+
+}  // namespace glyphoria

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace glyphoria {
+
 // The layout of a glyph font block, shared by the engine, the tools that make or read a block and
 // the tests: 65,536 cells of 28 bytes; the cell of the two-byte code (a, b) begins at
 // (a * 256 + b) * 28 and holds 14 rows of 2 bytes, top row first; bit 0x80 of a row's first byte
@@ -26,3 +28,5 @@ const std::uint8_t* BuiltInFontBlock();
 // The size of the linked block in bytes: always 1,835,008 (the build fails on a block of any
 // other size). For checks.
 std::size_t BuiltInFontBlockSize();
+
+}  // namespace glyphoria

@@ -5,6 +5,8 @@
 #include "engine/converter.h"
 #include "tests/bmp_fixture.h"
 
+namespace glyphoria {
+
 namespace {
 
 std::string FileText(const std::string& path) {
@@ -113,3 +115,5 @@ TEST(AnsiWriter, UnwritablePathFailsAndKeepsNothingHalfWritten) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

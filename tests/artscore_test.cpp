@@ -13,6 +13,8 @@
 #include "tools/artscore/art_score.h"
 #include "tools/artscore/peer_palette.h"
 
+namespace glyphoria {
+
 namespace {
 
 const std::string kSample = std::string(GLYPHORIA_SOURCE_DIR) + "/samples/sample.bmp";
@@ -258,3 +260,5 @@ TEST(ArtScore, AreaAverageAndFigures) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

@@ -22,6 +22,8 @@
 #include "io/io_pieces.h"
 #include "tests/test_folder.h"
 
+namespace glyphoria {
+
 namespace {
 
 std::string ReadAll(const std::string& path) {
@@ -341,3 +343,5 @@ TEST(AtomicFile, CopyFollowsTheSamePolicy) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

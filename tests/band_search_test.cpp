@@ -6,6 +6,8 @@
 
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 namespace {
 
 std::vector<int> Segment(const std::vector<int>& singles, const std::vector<int>& doubles) {
@@ -42,3 +44,5 @@ TEST(BandSearch, BestTotalWithLeftmostSingleOnTies) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

@@ -11,6 +11,8 @@
 #include "engine/converter.h"
 #include "tests/bmp_fixture.h"
 
+namespace glyphoria {
+
 namespace {
 
 void ExpectPicture(const PixelRaster& raster, int width, int height,
@@ -69,3 +71,5 @@ TEST(BmpCorpus, ReaderWithoutTheProbeGivesTheSameOutcomes) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

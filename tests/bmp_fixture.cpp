@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace glyphoria {
+
 namespace {
 
 // Little-endian; bytes beyond the value's 8 are zero.
@@ -150,3 +152,5 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
+
+}  // namespace glyphoria

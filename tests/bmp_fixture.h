@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace glyphoria {
+
 struct BmpFixture {
     int depth = 24;
     int width = 1;
@@ -32,3 +34,5 @@ std::array<std::uint8_t, 3> ExpectedBgr(const BmpFixture& fixture, int row, int 
 
 std::string WriteTempFile(const std::string& name, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+
+}  // namespace glyphoria

@@ -8,6 +8,8 @@
 #include "tests/bmp_fixture.h"
 #include "tests/run_program.h"
 
+namespace glyphoria {
+
 namespace {
 
 // A small PPM picture with `colors` distinct colours, so ImageMagick picks the depth we want.
@@ -117,3 +119,5 @@ TEST(BmpInterop, ImageMagickReadsWrittenFilesAsTheSamePixels) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

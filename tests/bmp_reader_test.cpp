@@ -7,6 +7,8 @@
 #include "engine/converter.h"
 #include "tests/bmp_fixture.h"
 
+namespace glyphoria {
+
 namespace {
 
 // Loads a fixture through the converter and checks every pixel against what the file holds.
@@ -141,3 +143,5 @@ TEST(BmpReader, ProbeGivesTheHeaderSizeAsStated) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

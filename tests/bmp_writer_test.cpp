@@ -12,6 +12,8 @@
 #include "tests/file_size_limit.h"
 #include "tests/test_folder.h"
 
+namespace glyphoria {
+
 namespace {
 
 std::uint32_t Le32At(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -117,3 +119,5 @@ TEST(BmpWriter, AFailedWriteKeepsThePreviousFileAndLeavesNoTemporaryFile) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

@@ -2,6 +2,8 @@
 
 #include "tests/conversion_fixture.h"
 
+namespace glyphoria {
+
 namespace {
 
 struct ScoreCase {
@@ -74,3 +76,5 @@ TEST(CellScoring, EmptyDoubleSetLeavesResultsUntouched) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

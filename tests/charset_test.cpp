@@ -7,6 +7,8 @@
 
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 namespace {
 
 std::string Singles(const CConverter& c) {
@@ -136,3 +138,5 @@ TEST(Charset, PresetTextsByteForByte) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

@@ -12,6 +12,8 @@
 #include "tests/bmp_fixture.h"
 #include "tests/run_program.h"
 
+namespace glyphoria {
+
 namespace {
 
 const std::string kCli = std::string(GLYPHORIA_BUILD_DIR) + "/glyphoria-cli";
@@ -139,3 +141,5 @@ TEST(CliBatch, SameFilesMessagesAndStatusAsEachPictureAlone) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

@@ -24,6 +24,8 @@
 #include "tests/bmp_fixture.h"
 #include "tests/run_program.h"
 
+namespace glyphoria {
+
 namespace {
 
 const std::string kCli = std::string(GLYPHORIA_BUILD_DIR) + "/glyphoria-cli";
@@ -507,3 +509,5 @@ TEST(CliBatch, XargsRunsSeveralAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

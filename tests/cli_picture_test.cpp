@@ -8,6 +8,8 @@
 #include "tests/bmp_fixture.h"
 #include "tests/run_program.h"
 
+namespace glyphoria {
+
 namespace {
 
 const std::string kCli = std::string(GLYPHORIA_BUILD_DIR) + "/glyphoria-cli";
@@ -89,3 +91,5 @@ TEST(CliPictures, RefusalNamesTheFileAndTheReason) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

@@ -22,6 +22,8 @@
 
 extern char** environ;
 
+namespace glyphoria {
+
 namespace {
 
 const std::string kCli = std::string(GLYPHORIA_BUILD_DIR) + "/glyphoria-cli";
@@ -142,3 +144,5 @@ TEST(CliStandardInput, EndlessStreamIsRefusedAsTooLarge) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

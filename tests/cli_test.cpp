@@ -29,6 +29,8 @@
 
 extern char** environ;
 
+namespace glyphoria {
+
 namespace {
 
 const std::string kCli = std::string(GLYPHORIA_BUILD_DIR) + "/glyphoria-cli";
@@ -787,3 +789,5 @@ TEST(CliInterrupt, StandardOutputIntoAClosedPipe) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

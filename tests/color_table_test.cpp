@@ -9,6 +9,8 @@
 #include "engine/converter.h"
 #include "tests/scoped_status_sink.h"
 
+namespace glyphoria {
+
 namespace {
 
 int Entry(int r, int g, int b, int k) {
@@ -109,3 +111,5 @@ TEST(ColorTable, PerceptualMatchKeepsOrangeWarm) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

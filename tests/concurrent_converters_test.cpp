@@ -15,6 +15,8 @@
 #include "res/font_block.h"
 #include "tests/bmp_fixture.h"
 
+namespace glyphoria {
+
 namespace {
 
 struct Job {
@@ -173,3 +175,5 @@ TEST(ConcurrentConverters, BmpFilesReadOnTwoThreadsLoadAsAlone) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

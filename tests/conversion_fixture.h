@@ -7,6 +7,8 @@
 #include "engine/converter.h"
 #include "res/font_block.h"
 
+namespace glyphoria {
+
 // Paints a rectangle of the converter's scaled picture, which is made the desktop program's
 // 800 x 600 first if it is smaller.
 inline void FillScaled(CConverter& converter, int x0, int y0, int width, int height, std::uint8_t b,
@@ -37,3 +39,5 @@ inline void Prepare(CConverter& converter, std::initializer_list<int> colors, co
     converter.SetSettings(1.0, 1.0, 0, 0, enabled);
     converter.ParseCharset(charset);
 }
+
+}  // namespace glyphoria

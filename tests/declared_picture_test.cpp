@@ -10,6 +10,8 @@
 #include "tests/bmp_fixture.h"
 #include "tests/picture_files.h"
 
+namespace glyphoria {
+
 namespace {
 
 struct DeclaredCase {
@@ -52,3 +54,5 @@ TEST(DeclaredPicture, KindsLeftToTheirDecodersDeclareNothing) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

@@ -17,6 +17,8 @@
 #include "res/font_block.h"
 #include "tests/scoped_status_sink.h"
 
+namespace glyphoria {
+
 namespace {
 
 // Everything a conversion leaves behind that a caller sees.
@@ -297,3 +299,5 @@ TEST(Dither, SettingsReachTheConverter) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

@@ -17,6 +17,8 @@
 #include "tests/conversion_fixture.h"
 #include "tests/scoped_status_sink.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -172,3 +174,5 @@ TEST(FarOffsets, ScaledSizesUnderOneCellKeepTheOtherSizeInTheHeaders) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

@@ -27,6 +27,8 @@
 #include "res/font_block.h"
 #include "tests/scoped_status_sink.h"
 
+namespace glyphoria {
+
 namespace {
 
 using Random = std::mt19937;
@@ -483,3 +485,5 @@ TEST(FastBandConversion, FailedThreadStartsGiveTheSameConversion) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

@@ -5,6 +5,8 @@
 
 #include <csignal>
 
+namespace glyphoria {
+
 class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t bytes) {
@@ -25,3 +27,5 @@ class FileSizeLimit {
     rlimit m_saved{};
     void (*m_oldHandler)(int) = nullptr;
 };
+
+}  // namespace glyphoria

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace glyphoria {
+
 namespace {
 
 constexpr std::size_t kSize = 1835008;
@@ -329,3 +331,5 @@ TEST(FontBlock, FontDrawnPresetCharactersHaveTheirShapes) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

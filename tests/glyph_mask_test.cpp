@@ -6,6 +6,8 @@
 #include "engine/converter.h"
 #include "res/font_block.h"
 
+namespace glyphoria {
+
 namespace {
 
 class GlyphMasks : public ::testing::Test {
@@ -95,3 +97,5 @@ TEST_F(GlyphMasks, ReparsingLeavesNoStaleMasks) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

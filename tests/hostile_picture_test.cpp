@@ -23,6 +23,8 @@
 #include "tests/picture_files.h"
 #include "tests/test_folder.h"
 
+namespace glyphoria {
+
 namespace {
 
 class LinkedDecoder : public ::testing::Environment {
@@ -328,3 +330,5 @@ TEST(HostilePicture, OutOfMemoryRefusesThePicture) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

@@ -11,6 +11,8 @@
 #include "glyphoria/glyphoria.h"
 #include "glyphoria/glyphoria.hpp"
 
+namespace glyphoria {
+
 namespace {
 
 const std::string kSample = std::string(GLYPHORIA_SOURCE_DIR) + "/samples/sample.bmp";
@@ -156,3 +158,5 @@ TEST(Library, EveryOptionIsInTheManualPageAndTheCompletion) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

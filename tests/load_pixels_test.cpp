@@ -6,6 +6,8 @@
 #include "engine/converter.h"
 #include "tests/bmp_fixture.h"
 
+namespace glyphoria {
+
 namespace {
 
 TEST(LoadPixels, LoadsLikeTheSameBmpFile) {
@@ -46,3 +48,5 @@ TEST(LoadPixels, RefusesSizesOutsideTheRasterAndChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

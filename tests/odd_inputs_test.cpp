@@ -25,6 +25,8 @@
 #include "tests/bmp_fixture.h"
 #include "tests/test_folder.h"
 
+namespace glyphoria {
+
 namespace {
 
 // Opens the write end of every FIFO in the folder if the operation under test still runs after
@@ -150,3 +152,5 @@ TEST(OddInputs, RegularPictureBehindALinkStillLoads) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

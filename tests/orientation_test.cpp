@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace glyphoria {
+
 namespace {
 
 std::vector<std::uint8_t> Block(const std::string& bytes) {
@@ -57,3 +59,5 @@ TEST(Orientation, TurnsAndMirrorsTheStoredPixels) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

@@ -5,6 +5,8 @@
 #include "tests/bmp_fixture.h"
 #include "tests/run_program.h"
 
+namespace glyphoria {
+
 namespace {
 
 std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size) {
@@ -63,3 +65,5 @@ std::vector<std::uint8_t> PngDeclaring(std::uint32_t width, std::uint32_t height
     PushPngChunk(bytes, "IEND", {});
     return bytes;
 }
+
+}  // namespace glyphoria

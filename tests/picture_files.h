@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace glyphoria {
+
 // Runs ImageMagick with `args` (an argument list, no shell); a failure fails the test.
 void Convert(const std::vector<std::string>& args);
 
@@ -23,3 +25,5 @@ std::vector<std::uint8_t> PngStart(std::uint32_t width, std::uint32_t height);
 // A well-formed PNG start declaring `width` x `height`: header chunk, the first bytes of image
 // data, end chunk. Decoding it in full would need `width` x `height` x 4 bytes.
 std::vector<std::uint8_t> PngDeclaring(std::uint32_t width, std::uint32_t height);
+
+}  // namespace glyphoria

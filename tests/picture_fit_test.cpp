@@ -5,6 +5,8 @@
 
 #include <numeric>
 
+namespace glyphoria {
+
 namespace {
 
 struct SizeCase {
@@ -108,3 +110,5 @@ TEST(PictureFit, FlatColourStaysFlatAndFittingPicturesStayAlone) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

@@ -24,6 +24,8 @@
 #include "tests/run_program.h"
 #include "tests/test_folder.h"
 
+namespace glyphoria {
+
 namespace {
 
 // This program links the decoder; the command-line tests cover finding the shared library.
@@ -461,3 +463,5 @@ TEST(PictureCorpus, EverySeedDecodesAsItsManifestSays) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

@@ -13,6 +13,8 @@
 #include "picture/qt_decoder.h"
 #include "tests/picture_files.h"
 
+namespace glyphoria {
+
 namespace {
 
 struct PngKind {
@@ -296,3 +298,5 @@ TEST(PngDecoder, LoaderDecodesCanvasesLargerThanQtsBudget) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

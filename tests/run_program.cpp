@@ -14,6 +14,8 @@
 
 extern char** environ;
 
+namespace glyphoria {
+
 namespace {
 
 std::string Slurp(const std::string& path) {
@@ -107,3 +109,5 @@ std::string StandardErrorOnTerminal(const std::vector<std::string>& args, int co
     std::remove(out.c_str());
     return written;
 }
+
+}  // namespace glyphoria

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace glyphoria {
+
 struct ProgramResult {
     int exitCode = -1;  // -1 when the program could not be started or did not exit normally
     std::string out;
@@ -23,3 +25,5 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const RunOptions&
 // output goes to a file of its own): everything it wrote there, read until the program has ended.
 std::string StandardErrorOnTerminal(const std::vector<std::string>& args, int columns = 80,
                                     int rows = 24);
+
+}  // namespace glyphoria

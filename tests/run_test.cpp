@@ -10,6 +10,8 @@
 #include "tests/file_size_limit.h"
 #include "tests/scoped_status_sink.h"
 
+namespace glyphoria {
+
 namespace {
 
 // A 24-bit fixture painted with one palette entry on the left part and another on the right.
@@ -120,3 +122,5 @@ TEST(Run, FailedWritesKeepThePreviousFiles) {
 }
 
 }  // namespace
+
+}  // namespace glyphoria

@@ -5,6 +5,8 @@
 
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 namespace {
 
 // Loads a picture of width x height whose pixel (r, c) encodes its own coordinates.
@@ -180,3 +182,5 @@ TEST(Scaler, SizesBeyondTheLoadedRasterStayInsideIt) {
         EXPECT_EQ(SourceColumnOf(converter, lastRow, lastColumn), loaded ? c.rasterWidth - 1 : 0);
     }
 }
+
+}  // namespace glyphoria

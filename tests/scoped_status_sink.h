@@ -6,6 +6,8 @@
 
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 class ScopedStatusSink {
   public:
     ScopedStatusSink(CConverter& converter, StatusSink sink) : m_converter(converter) {
@@ -18,3 +20,5 @@ class ScopedStatusSink {
   private:
     CConverter& m_converter;
 };
+
+}  // namespace glyphoria

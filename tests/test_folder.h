@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+namespace glyphoria {
+
 class TestFolder {
   public:
     TestFolder() {
@@ -40,3 +42,5 @@ class TestFolder {
   private:
     std::string m_path;
 };
+
+}  // namespace glyphoria

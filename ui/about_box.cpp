@@ -8,6 +8,8 @@
 #include "ui/app_icons.h"
 #include "ui/platform/form_view.h"
 
+namespace glyphoria {
+
 CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8(texts::kAboutCaption));
     auto* form = new CFormView(AboutBoxTemplate(), this);
@@ -20,3 +22,5 @@ CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent) {
     if (auto* ok = qobject_cast<QAbstractButton*>(form->GetDlgItem(ctl::kIdOk)))
         connect(ok, &QAbstractButton::clicked, this, &QDialog::accept);
 }
+
+}  // namespace glyphoria

@@ -3,7 +3,11 @@
 
 #include <QDialog>
 
+namespace glyphoria {
+
 class CAboutBox : public QDialog {
   public:
     explicit CAboutBox(QWidget* parent = nullptr);
 };
+
+}  // namespace glyphoria

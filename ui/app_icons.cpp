@@ -7,6 +7,8 @@
 #include "res/ui/icons/glyphoria_doc_16.xpm"
 #include "res/ui/icons/glyphoria_doc_32.xpm"
 
+namespace glyphoria {
+
 namespace {
 QIcon IconOf(const char* const* large, const char* const* small) {
     QIcon icon;
@@ -23,3 +25,5 @@ QIcon ApplicationIcon() {
 QIcon DocumentTypeIcon() {
     return IconOf(glyphoria_doc_32, glyphoria_doc_16);
 }
+
+}  // namespace glyphoria

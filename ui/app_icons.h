@@ -3,5 +3,9 @@
 
 #include <QIcon>
 
+namespace glyphoria {
+
 QIcon ApplicationIcon();   // icon 128: the window and the program
 QIcon DocumentTypeIcon();  // icon 129: BMP files opened with the program
+
+}  // namespace glyphoria

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace glyphoria {
+
 CBackgroundTask::~CBackgroundTask() {
     // The result posted meanwhile goes with m_receiver, destroyed after the thread ended.
     if (m_thread.joinable()) m_thread.join();
@@ -23,3 +25,5 @@ bool CBackgroundTask::Start(std::function<bool()> work, std::function<void(bool)
     m_running = true;  // read and changed on this thread only
     return true;
 }
+
+}  // namespace glyphoria

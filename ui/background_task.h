@@ -7,6 +7,8 @@
 #include <functional>
 #include <thread>
 
+namespace glyphoria {
+
 class CBackgroundTask {
   public:
     CBackgroundTask() = default;
@@ -26,3 +28,5 @@ class CBackgroundTask {
     std::thread m_thread;
     bool m_running = false;
 };
+
+}  // namespace glyphoria

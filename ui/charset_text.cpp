@@ -4,6 +4,8 @@
 
 #include "common/gbk_codec.h"
 
+namespace glyphoria {
+
 std::string CharsetTextToGbk(const std::string& utf8) {
     if (auto whole = Utf8ToGbk(utf8)) return *whole;
     std::string gbk;
@@ -16,3 +18,5 @@ std::string CharsetTextToGbk(const std::string& utf8) {
     }
     return gbk;
 }
+
+}  // namespace glyphoria

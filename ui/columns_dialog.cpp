@@ -10,6 +10,8 @@
 
 #include "res/ui/ui_texts.h"
 
+namespace glyphoria {
+
 CColumnsDialog::CColumnsDialog(QWidget* parent, int columns, int rows) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8(texts::kColumnsCaption));
     m_columns = new QSpinBox(this);
@@ -38,3 +40,5 @@ CColumnsDialog::CColumnsDialog(QWidget* parent, int columns, int rows) : QDialog
 ArtSizeRequest CColumnsDialog::Request() const {
     return {m_columns->value() / 2 * 2, m_rows->value()};
 }
+
+}  // namespace glyphoria

@@ -9,6 +9,8 @@
 
 class QSpinBox;
 
+namespace glyphoria {
+
 // The most the desktop program's art can have: its scaled picture is at most 800 x 600 pixels.
 inline constexpr int kDesktopMaxColumns = 800 / 7 / 2 * 2;  // columns come in pairs
 inline constexpr int kDesktopMaxRows = 600 / 14;
@@ -27,3 +29,5 @@ class CColumnsDialog : public QDialog {
     QSpinBox* m_columns = nullptr;
     QSpinBox* m_rows = nullptr;
 };
+
+}  // namespace glyphoria

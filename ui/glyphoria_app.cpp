@@ -17,6 +17,8 @@
 #include "ui/platform/framework_translations.h"
 #include "ui/remembered_settings.h"
 
+namespace glyphoria {
+
 CGlyphoriaApp* g_app = nullptr;
 
 namespace {
@@ -127,3 +129,5 @@ void CGlyphoriaApp::OnAppAbout() {
     CAboutBox about(m_frame.get());
     about.exec();
 }
+
+}  // namespace glyphoria

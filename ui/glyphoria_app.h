@@ -8,6 +8,8 @@
 
 #include "ui/platform/recent_file_list.h"
 
+namespace glyphoria {
+
 class CGlyphoriaDoc;
 class CMainFrame;
 
@@ -48,3 +50,5 @@ extern CGlyphoriaApp* g_app;  // the one application object
 // The whole program: the application, its start-up and the event loop until exit. `onStarted`
 // (may be empty) runs once the window is up; only the test variant of the program passes one.
 int RunGlyphoria(int argc, char* argv[], const std::function<void()>& onStarted);
+
+}  // namespace glyphoria

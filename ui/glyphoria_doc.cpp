@@ -8,6 +8,8 @@
 #include "ui/platform/message_box.h"
 #include "ui/platform/visible_text.h"
 
+namespace glyphoria {
+
 bool CGlyphoriaDoc::OnNewDocument() {
     m_pathName.clear();
     return true;
@@ -31,3 +33,5 @@ QString CGlyphoriaDoc::GetTitle() const {
     if (m_pathName.isEmpty()) return QString::fromUtf8(texts::kUntitled);
     return QFileInfo(m_pathName).fileName();
 }
+
+}  // namespace glyphoria

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace glyphoria {
+
 class CGlyphoriaDoc {
   public:
     // A fresh, untitled document.
@@ -22,3 +24,5 @@ class CGlyphoriaDoc {
   private:
     QString m_pathName;
 };
+
+}  // namespace glyphoria

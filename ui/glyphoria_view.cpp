@@ -8,6 +8,8 @@
 #include "ui/glyphoria_app.h"
 #include "ui/platform/data_exchange.h"
 
+namespace glyphoria {
+
 CGlyphoriaView* g_view = nullptr;
 bool g_firstInit = true;
 
@@ -130,3 +132,5 @@ void CGlyphoriaView::OnPresetMoreBlocks() {
 void CGlyphoriaView::OnClearCharset() {
     SetPreset(-1);
 }
+
+}  // namespace glyphoria

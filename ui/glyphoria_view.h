@@ -31,6 +31,8 @@
 
 class QAbstractButton;
 
+namespace glyphoria {
+
 // An art with the scaled picture it was made from, as the picture area shows them.
 struct ShownArt {
     QImage picture;
@@ -211,3 +213,5 @@ extern bool g_firstInit;        // cleared by the view's first initialisation
 inline constexpr std::array<int, 9> kStagedControls{
     ctl::kSaveBmp, ctl::kSaveAscii,  ctl::kGo,       ctl::kCopy,     ctl::kFtermCopy,
     ctl::kAnsi,    ctl::kShowLoaded, ctl::kShowGrid, ctl::kShowAscii};
+
+}  // namespace glyphoria

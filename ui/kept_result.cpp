@@ -4,6 +4,8 @@
 
 #include "engine/bmp_writer.h"
 
+namespace glyphoria {
+
 std::string BmpFileBytes(int width, int height, const PixelRaster& raster, int rowPixels) {
     // The same sizes as the file: negative ones as 0, and none the raster cannot hold.
     width = std::max(width, 0);
@@ -31,3 +33,5 @@ KeptResult KeepResult(const CConverter& converter) {
             BmpFileBytes(converter.m_artWidth, converter.m_artHeight, converter.m_artRaster,
                          converter.m_artRaster.Width())};
 }
+
+}  // namespace glyphoria

@@ -7,6 +7,8 @@
 
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 struct KeptResult {
     std::string ansBytes;
     std::string bmpBytes;
@@ -19,3 +21,5 @@ KeptResult KeepResult(const CConverter& converter);
 // The bytes WriteBmp writes for the top-left width x height rectangle of a raster whose rows are
 // `rowPixels` wide.
 std::string BmpFileBytes(int width, int height, const PixelRaster& raster, int rowPixels);
+
+}  // namespace glyphoria

@@ -2,6 +2,8 @@
 
 #include "res/font_block.h"
 
+namespace glyphoria {
+
 CLivePreview::CLivePreview(ReadyHandler ready)
     : m_ready(std::move(ready)), m_worker([this] { WorkerLoop(); }) {}
 
@@ -64,3 +66,5 @@ void CLivePreview::Deliver(PreviewResult result) {
     m_settled = result.generation;
     m_ready(result);
 }
+
+}  // namespace glyphoria

@@ -13,6 +13,8 @@
 
 #include "ui/preview_conversion.h"
 
+namespace glyphoria {
+
 class CLivePreview {
   public:
     using ReadyHandler = std::function<void(const PreviewResult&)>;
@@ -50,3 +52,5 @@ class CLivePreview {
     bool m_stopping = false;                  // guarded by m_mutex
     std::thread m_worker;                     // last: starts once everything above exists
 };
+
+}  // namespace glyphoria

@@ -5,6 +5,8 @@
 
 #include "ui/glyphoria_app.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr char kUsage[] =
@@ -33,7 +35,10 @@ const char* AnswerBeforeStart(int argc, char* argv[]) {
 
 }  // namespace
 
+}  // namespace glyphoria
+
 int main(int argc, char* argv[]) {
+    using namespace glyphoria;
     if (const char* answer = AnswerBeforeStart(argc, argv)) {
         return std::fputs(answer, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
     }

@@ -21,6 +21,8 @@
 #include "ui/platform/recent_file_list.h"
 #include "ui/remembered_settings.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr int kRecentDisplayLength = 30;
@@ -292,3 +294,5 @@ void CMainFrame::dropEvent(QDropEvent* e) {
     activateWindow();
     for (const QString& file : files) m_app.OpenDocumentFile(file);
 }
+
+}  // namespace glyphoria

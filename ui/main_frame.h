@@ -5,10 +5,13 @@
 #include <QMainWindow>
 #include <map>
 
-class CGlyphoriaApp;
-class CGlyphoriaView;
 class QLabel;
 class QMenu;
+
+namespace glyphoria {
+
+class CGlyphoriaApp;
+class CGlyphoriaView;
 
 class CMainFrame : public QMainWindow {
   public:
@@ -58,3 +61,5 @@ class CMainFrame : public QMainWindow {
     std::vector<QAction*> m_recentActions;
     std::map<int, QAction*> m_actions;
 };
+
+}  // namespace glyphoria

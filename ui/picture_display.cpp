@@ -5,6 +5,8 @@
 
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 namespace {
 
 std::array<std::uint8_t, kRasterBytes> g_displayBuffer{};
@@ -67,3 +69,5 @@ QSize ShownPictureSize(int viewMode, const CConverter& converter) {
     const ShownPicture shown = PictureFor(viewMode, converter);
     return {std::max(shown.width, 0), std::max(shown.height, 0)};
 }
+
+}  // namespace glyphoria

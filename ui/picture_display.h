@@ -9,6 +9,8 @@
 
 #include "engine/raster.h"
 
+namespace glyphoria {
+
 class CConverter;
 
 namespace display {
@@ -29,3 +31,5 @@ const QImage& DisplayImage();
 
 // The size of the picture the mode shows (0 x 0 when none).
 QSize ShownPictureSize(int viewMode, const CConverter& converter);
+
+}  // namespace glyphoria

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+namespace glyphoria {
+
 namespace {
 
 constexpr std::array<double, 15> kSteps{1.0 / 8, 1.0 / 4, 1.0 / 3, 1.0 / 2, 1.0,  2.0,  3.0, 4.0,
@@ -40,3 +42,5 @@ double FitZoom(QSize content, QSize room) {
 QSize Zoomed(QSize size, double factor) {
     return {ZoomedSide(size.width(), factor), ZoomedSide(size.height(), factor)};
 }
+
+}  // namespace glyphoria

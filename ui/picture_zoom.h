@@ -6,6 +6,8 @@
 
 #include <QSize>
 
+namespace glyphoria {
+
 namespace zoom {
 inline constexpr double kActualSize = 1.0;
 inline constexpr double kSmallest = 1.0 / 8;
@@ -20,3 +22,5 @@ double ZoomedOut(double factor);
 double FitZoom(QSize content, QSize room);
 // `size` at `factor`, each side rounded down but at least 1 pixel for a non-empty side.
 QSize Zoomed(QSize size, double factor);
+
+}  // namespace glyphoria

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace glyphoria {
+
 std::shared_ptr<const PreviewSource> CopyPreviewSource(const CConverter& converter) {
     const int width = converter.m_srcWidth;
     const int height = converter.m_srcHeight;
@@ -55,3 +57,5 @@ PreviewResult ConvertPreview(CConverter& converter, const PreviewRequest& reques
     result.rows = converter.m_artHeight / kCellHeight;
     return result;
 }
+
+}  // namespace glyphoria

@@ -12,6 +12,8 @@
 
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 // The loaded picture as the preview takes it: top-down red, green, blue pixels.
 struct PreviewSource {
     std::vector<std::uint8_t> rgb;
@@ -50,3 +52,5 @@ PreviewResult ConvertPreview(CConverter& converter, const PreviewRequest& reques
 
 // A deep copy of the top-left width x height pixels of a raster (empty for an empty size).
 QImage RasterImage(const PixelRaster& raster, int width, int height);
+
+}  // namespace glyphoria

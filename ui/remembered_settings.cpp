@@ -6,6 +6,8 @@
 
 #include "engine/converter.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr char kChosenKey[] = "Remember";
@@ -65,3 +67,5 @@ void WriteRememberedForm(const RememberedForm& form) {
     settings.setValue("Charset", QString::fromStdString(form.charsetText));
     settings.setValue("Perceptual", form.perceptual);
 }
+
+}  // namespace glyphoria

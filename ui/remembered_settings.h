@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+namespace glyphoria {
+
 struct RememberedForm {
     double xRate = 1.0;
     double yRate = 1.0;
@@ -25,3 +27,5 @@ void SetRememberSettingsChosen(bool chosen);
 // damaged.
 std::optional<RememberedForm> ReadRememberedForm();
 void WriteRememberedForm(const RememberedForm& form);
+
+}  // namespace glyphoria

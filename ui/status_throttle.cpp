@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+namespace glyphoria {
+
 namespace {
 
 std::int64_t SteadyMilliseconds() {
@@ -42,3 +44,5 @@ void CStatusThrottle::ShowNow(QString text) {
     m_lastShown = m_clock();
     m_show(text);
 }
+
+}  // namespace glyphoria

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace glyphoria {
+
 class CStatusThrottle {
   public:
     static constexpr std::int64_t kIntervalMilliseconds = 50;
@@ -33,3 +35,5 @@ class CStatusThrottle {
     bool m_shownOnce = false;
     std::int64_t m_lastShown = 0;
 };
+
+}  // namespace glyphoria

@@ -14,6 +14,8 @@
 #include "ui/platform/visible_text.h"
 #include "ui/platform/working_files.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr char kAnsName[] = "ascii.ans";
@@ -105,3 +107,5 @@ QString CGlyphoriaView::DialogStartFolder() const {
     if (m_path.empty()) return {};
     return QFileInfo(QString::fromStdString(m_path)).absolutePath();
 }
+
+}  // namespace glyphoria

@@ -9,6 +9,8 @@
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
 
+namespace glyphoria {
+
 namespace {
 
 void EnableFrameCommands(bool enable) {
@@ -71,3 +73,5 @@ void CGlyphoriaView::ShowConverterStatus(const char* text) {
         this, [this, shown = std::string(text)] { ShowConverterStatus(shown.c_str()); },
         Qt::QueuedConnection);
 }
+
+}  // namespace glyphoria

@@ -11,6 +11,8 @@
 #include "ui/picture_zoom.h"
 #include "ui/platform/printing.h"
 
+namespace glyphoria {
+
 void CGlyphoriaView::OnDraw(QPainter& painter) {
     // During a conversion the converter's pictures belong to its thread; the display buffer
     // keeps what was built from them before it started.
@@ -63,3 +65,5 @@ void CGlyphoriaView::OnFilePrint() {
         picture = DisplayImage().copy(QRect(QPoint(0, 0), size));
     PrintPicture(window(), picture);
 }
+
+}  // namespace glyphoria

@@ -17,6 +17,8 @@
 #include "ui/platform/message_box.h"
 #include "ui/platform/number_parsing.h"
 
+namespace glyphoria {
+
 namespace {
 
 std::string BoxText(const QWidget* box) {
@@ -111,3 +113,5 @@ void CGlyphoriaView::OnColumns() {
     SetBoxText(GetDlgItem(ctl::kXRate), FormatRealNumber(rates.x));
     SetBoxText(GetDlgItem(ctl::kYRate), FormatRealNumber(rates.y));
 }
+
+}  // namespace glyphoria

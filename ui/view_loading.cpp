@@ -11,6 +11,8 @@
 #include "ui/platform/file_ops.h"
 #include "ui/platform/message_box.h"
 
+namespace glyphoria {
+
 namespace {
 
 // Any picture kind; the desktop program has Qt loaded anyway and uses the decoder it links.
@@ -70,3 +72,5 @@ void CGlyphoriaView::OnActivateView(bool activate) {
     if (AfxMessageBox(QString::fromUtf8(texts::kFileChanged), mb::kYesNo) == mb::kIdYes)
         OpenPicture(m_path);
 }
+
+}  // namespace glyphoria

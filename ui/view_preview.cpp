@@ -12,6 +12,8 @@
 #include "ui/main_frame.h"
 #include "ui/picture_display.h"
 
+namespace glyphoria {
+
 void CGlyphoriaView::WatchFormEdits() {
     for (int id : {ctl::kXRate, ctl::kYRate, ctl::kDx, ctl::kDy})
         QObject::connect(static_cast<QLineEdit*>(GetDlgItem(id)), &QLineEdit::textChanged, this,
@@ -91,3 +93,5 @@ void CGlyphoriaView::HidePreview() {
     if (!IsConverting()) ShowArtSize(m_viewMode == display::kGrid || m_viewMode == display::kAscii);
     RefreshPicture();
 }
+
+}  // namespace glyphoria

@@ -9,6 +9,8 @@
 #include "ui/picture_display.h"
 #include "ui/picture_zoom.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr int kPaneGap = 10;     // between the pictures side by side, in screen pixels
@@ -106,3 +108,5 @@ void CGlyphoriaView::wheelEvent(QWheelEvent* e) {
     e->angleDelta().y() > 0 ? OnZoomIn() : OnZoomOut();
     e->accept();
 }
+
+}  // namespace glyphoria

@@ -4,6 +4,8 @@
 
 #include "res/ui/ui_texts.h"
 
+namespace glyphoria {
+
 namespace {
 
 using K = ControlKind;
@@ -66,3 +68,5 @@ const DialogTemplate& AboutBoxTemplate() {
     static const DialogTemplate about{204, 77, kAboutBox};
     return about;
 }
+
+}  // namespace glyphoria

@@ -4,6 +4,8 @@
 
 #include <span>
 
+namespace glyphoria {
+
 enum class ControlKind {
     PushButton,
     DefPushButton,
@@ -55,3 +57,5 @@ inline constexpr int kIdOk = 1;
 
 const DialogTemplate& MainFormTemplate();  // dialog 101
 const DialogTemplate& AboutBoxTemplate();  // dialog 100
+
+}  // namespace glyphoria

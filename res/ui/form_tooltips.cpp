@@ -4,6 +4,8 @@
 
 #include "res/ui/form_template.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr std::array<ControlTooltip, 20> kTooltips{{
@@ -44,3 +46,5 @@ std::span<const ControlTooltip> MainFormTooltips() {
 std::span<const char* const> PaletteColorNames() {
     return kColorNames;
 }
+
+}  // namespace glyphoria

@@ -3,6 +3,8 @@
 
 #include <span>
 
+namespace glyphoria {
+
 struct ControlTooltip {
     int id;  // a control of the main form; the colour boxes are given by their first id
     const char* text;
@@ -16,3 +18,5 @@ inline constexpr char kBackgroundNote[] = "（前景或背景）";
 inline constexpr char kForegroundNote[] = "（只作前景）";
 // The names of the 16 palette colours, entry 0 first.
 std::span<const char* const> PaletteColorNames();
+
+}  // namespace glyphoria

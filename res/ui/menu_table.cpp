@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace glyphoria {
+
 namespace {
 
 constexpr std::array<MenuItemSpec, 5> kFileMenu{{
@@ -64,3 +66,5 @@ constexpr std::array<MenuSpec, 3> kMenu{{
 std::span<const MenuSpec> MainMenu() {
     return kMenu;
 }
+
+}  // namespace glyphoria

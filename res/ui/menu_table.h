@@ -3,6 +3,8 @@
 
 #include <span>
 
+namespace glyphoria {
+
 namespace cmd {
 inline constexpr int kFileOpen = 57601;
 inline constexpr int kFilePrint = 57607;
@@ -47,3 +49,5 @@ std::span<const MenuSpec> MainMenu();
 
 // Prompt of a recent-file entry.
 inline constexpr char kRecentFilePrompt[] = "打开该文档";
+
+}  // namespace glyphoria

@@ -1,6 +1,8 @@
 // Every fixed text the desktop program shows, in one place. UTF-8.
 #pragma once
 
+namespace glyphoria {
+
 namespace texts {
 
 // Application and document strings.
@@ -81,3 +83,5 @@ inline constexpr char kNoAnsProgram[] =
     "没有能打开 .ans 文件的程序。\n字符图文件在：\n%1\n可以用 COPY 复制后粘贴到终端里查看。";
 
 }  // namespace texts
+
+}  // namespace glyphoria

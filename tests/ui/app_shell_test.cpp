@@ -32,6 +32,8 @@
 #include "ui/platform/message_box.h"
 #include "ui/platform/visible_text.h"
 
+namespace glyphoria {
+
 namespace {
 
 QStringList MenuTexts(QMenu* menu) {
@@ -394,5 +396,7 @@ class AppShellTest : public QObject {
     }
 };
 
-QTEST_MAIN(AppShellTest)
+}  // namespace glyphoria
+
+QTEST_MAIN(glyphoria::AppShellTest)
 #include "app_shell_test.moc"

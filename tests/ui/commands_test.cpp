@@ -23,6 +23,8 @@
 #include "ui/platform/message_box.h"
 #include "ui/platform/working_files.h"
 
+namespace glyphoria {
+
 namespace {
 
 QColor Stripes(int row, int column) {
@@ -487,5 +489,7 @@ class CommandsTest : public QObject {
     }
 };
 
-QTEST_MAIN(CommandsTest)
+}  // namespace glyphoria
+
+QTEST_MAIN(glyphoria::CommandsTest)
 #include "commands_test.moc"

@@ -25,6 +25,8 @@
 #include "ui/main_frame.h"
 #include "ui/platform/message_box.h"
 
+namespace glyphoria {
+
 namespace {
 
 QColor Stripes(int row, int column) {
@@ -270,5 +272,7 @@ class ConversionThreadTest : public QObject {
     }
 };
 
-QTEST_MAIN(ConversionThreadTest)
+}  // namespace glyphoria
+
+QTEST_MAIN(glyphoria::ConversionThreadTest)
 #include "conversion_thread_test.moc"

@@ -7,6 +7,8 @@
 #include "ui/glyphoria_view.h"
 #include "ui/platform/printing.h"
 
+namespace glyphoria {
+
 namespace {
 
 QColor WindowColor() {
@@ -116,5 +118,7 @@ class DisplayTest : public QObject {
     }
 };
 
-QTEST_MAIN(DisplayTest)
+}  // namespace glyphoria
+
+QTEST_MAIN(glyphoria::DisplayTest)
 #include "display_test.moc"

@@ -21,6 +21,8 @@
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
 
+namespace glyphoria {
+
 namespace {
 
 void Act(const QString& step) {
@@ -62,6 +64,9 @@ void RunTestClicks() {
 
 }  // namespace
 
+}  // namespace glyphoria
+
 int main(int argc, char* argv[]) {
+    using namespace glyphoria;
     return RunGlyphoria(argc, argv, RunTestClicks);
 }

@@ -17,6 +17,8 @@
 #include "ui/main_frame.h"
 #include "ui/platform/swatch_check_box.h"
 
+namespace glyphoria {
+
 namespace {
 
 double MemberOf(int id) {
@@ -323,5 +325,7 @@ class FormTest : public QObject {
     }
 };
 
-QTEST_MAIN(FormTest)
+}  // namespace glyphoria
+
+QTEST_MAIN(glyphoria::FormTest)
 #include "form_test.moc"

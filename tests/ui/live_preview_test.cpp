@@ -18,6 +18,8 @@
 #include "ui/main_frame.h"
 #include "ui/status_throttle.h"
 
+namespace glyphoria {
+
 namespace {
 
 QColor Stripes(int row, int column) {
@@ -270,5 +272,7 @@ class LivePreviewTest : public QObject {
     }
 };
 
-QTEST_MAIN(LivePreviewTest)
+}  // namespace glyphoria
+
+QTEST_MAIN(glyphoria::LivePreviewTest)
 #include "live_preview_test.moc"

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+namespace glyphoria {
+
 class NumberParsingTest : public QObject {
     Q_OBJECT
 
@@ -69,5 +71,7 @@ class NumberParsingTest : public QObject {
     }
 };
 
-QTEST_MAIN(NumberParsingTest)
+}  // namespace glyphoria
+
+QTEST_MAIN(glyphoria::NumberParsingTest)
 #include "number_parsing_test.moc"

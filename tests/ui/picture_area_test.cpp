@@ -13,6 +13,8 @@
 #include "ui/main_frame.h"
 #include "ui/picture_zoom.h"
 
+namespace glyphoria {
+
 namespace {
 
 QColor Stripes(int row, int column) {
@@ -235,5 +237,7 @@ class PictureAreaTest : public QObject {
     }
 };
 
-QTEST_MAIN(PictureAreaTest)
+}  // namespace glyphoria
+
+QTEST_MAIN(glyphoria::PictureAreaTest)
 #include "picture_area_test.moc"

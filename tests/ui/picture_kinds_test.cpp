@@ -13,6 +13,8 @@
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
 
+namespace glyphoria {
+
 namespace {
 
 // A picture made by ImageMagick: `size` like "1600x1200", a gradient between two colours.
@@ -101,5 +103,7 @@ class PictureKindsTest : public QObject {
     }
 };
 
-QTEST_MAIN(PictureKindsTest)
+}  // namespace glyphoria
+
+QTEST_MAIN(glyphoria::PictureKindsTest)
 #include "picture_kinds_test.moc"

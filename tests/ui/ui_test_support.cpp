@@ -18,6 +18,8 @@
 #include "ui/platform/message_box.h"
 #include "ui/platform/working_files.h"
 
+namespace glyphoria {
+
 MessageRecorder::MessageRecorder() : answer(mb::kIdYes) {
     SetMessageBoxHook([this](const QString& text, unsigned type) {
         messages.push_back({text, type});
@@ -150,3 +152,5 @@ void AnswerFileDialogs(const QString& path) {
         return path;
     });
 }
+
+}  // namespace glyphoria

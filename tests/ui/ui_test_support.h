@@ -16,9 +16,12 @@
 #include "ui/glyphoria_app.h"
 #include "ui/platform/file_dialogs.h"
 
+class QWidget;
+
+namespace glyphoria {
+
 class CGlyphoriaView;
 class CMainFrame;
-class QWidget;
 
 struct RecordedMessage {
     QString text;
@@ -89,3 +92,5 @@ QColor ShownPixel(int row, int column);
 // Answers every file dialog with `path` (empty: cancel); the last request is kept.
 void AnswerFileDialogs(const QString& path);
 const FileDialogRequest& LastFileDialogRequest();
+
+}  // namespace glyphoria

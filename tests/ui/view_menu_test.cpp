@@ -25,6 +25,8 @@
 #include "ui/platform/number_parsing.h"
 #include "ui/platform/working_files.h"
 
+namespace glyphoria {
+
 namespace {
 
 QColor Stripes(int row, int column) {
@@ -347,5 +349,7 @@ class ViewMenuTest : public QObject {
     }
 };
 
-QTEST_MAIN(ViewMenuTest)
+}  // namespace glyphoria
+
+QTEST_MAIN(glyphoria::ViewMenuTest)
 #include "view_menu_test.moc"

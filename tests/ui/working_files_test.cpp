@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+namespace glyphoria {
+
 namespace {
 
 constexpr uid_t kSomeoneElse = 65534;
@@ -151,5 +153,7 @@ class WorkingFilesTest : public QObject {
     }
 };
 
-QTEST_MAIN(WorkingFilesTest)
+}  // namespace glyphoria
+
+QTEST_MAIN(glyphoria::WorkingFilesTest)
 #include "working_files_test.moc"

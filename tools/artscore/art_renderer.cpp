@@ -8,6 +8,8 @@
 #include "engine/converter.h"
 #include "tools/artscore/geometric_glyphs.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr int kCellWidth = kHalfCellWidth;
@@ -117,3 +119,5 @@ RenderedArt RenderArt(const ArtText& text, const std::uint8_t* fontBlock,
     }
     return art;
 }
+
+}  // namespace glyphoria

@@ -17,6 +17,8 @@
 #include "engine/raster.h"
 #include "tools/artscore/art_text.h"
 
+namespace glyphoria {
+
 struct RgbImage {
     int width = 0;
     int height = 0;
@@ -31,3 +33,5 @@ struct RenderedArt {
 // Colours are drawn from `palette` (blue, green, red), ours unless told.
 RenderedArt RenderArt(const ArtText& text, const std::uint8_t* fontBlock,
                       const std::array<PaletteEntry, 16>& palette = g_palette);
+
+}  // namespace glyphoria

@@ -5,6 +5,8 @@
 
 #include "tools/colorscience/color_science.h"
 
+namespace glyphoria {
+
 namespace {
 
 // A picture as floating-point planes, channel-major.
@@ -166,3 +168,5 @@ ArtScore ScoreArt(const RgbImage& art, const RgbImage& picture) {
     score.lightnessSsim = LightnessSsim(artLab, pictureLab, art.width, art.height);
     return score;
 }
+
+}  // namespace glyphoria

@@ -8,6 +8,8 @@
 
 #include "tools/artscore/art_renderer.h"
 
+namespace glyphoria {
+
 struct ArtScore {
     double meanDe2000 = 0;
     double blurredDe2000 = 0;
@@ -19,3 +21,5 @@ struct ArtScore {
 RgbImage ResizeByAreaAverage(const RgbImage& picture, int width, int height);
 
 ArtScore ScoreArt(const RgbImage& art, const RgbImage& picture);
+
+}  // namespace glyphoria

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+namespace glyphoria {
+
 namespace {
 
 constexpr char kEscape = 0x1B;
@@ -147,3 +149,5 @@ ArtText ParseArtText(std::string_view bytes, ArtEncoding encoding) {
     if (text.rows.back().empty()) text.rows.pop_back();  // the line end of the last line
     return text;
 }
+
+}  // namespace glyphoria

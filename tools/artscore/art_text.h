@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace glyphoria {
+
 enum class ArtEncoding { Gbk, Utf8 };
 
 struct ArtCell {
@@ -33,3 +35,5 @@ ArtText ParseArtText(std::string_view bytes, ArtEncoding encoding);
 
 // Terminal columns of a character: 2 for East Asian wide characters, else 1.
 int TerminalColumns(char32_t codePoint);
+
+}  // namespace glyphoria

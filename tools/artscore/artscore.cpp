@@ -22,6 +22,8 @@
 #include "tools/artscore/art_score.h"
 #include "tools/artscore/peer_palette.h"
 
+namespace glyphoria {
+
 namespace {
 
 struct Options {
@@ -84,7 +86,10 @@ bool WritePicture(const std::string& path, const RgbImage& image) {
 
 }  // namespace
 
+}  // namespace glyphoria
+
 int main(int argc, char** argv) {
+    using namespace glyphoria;
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fputs(

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace glyphoria {
+
 namespace {
 
 bool BlockElementInk(char32_t c, double u, double v, int row, int column) {
@@ -138,3 +140,5 @@ bool GeometricInk(char32_t c, double u, double v, int row, int column) {
     if (c >= 0x2800) return BrailleInk(c, u, v);
     return BlockElementInk(c, u, v, row, column);
 }
+
+}  // namespace glyphoria

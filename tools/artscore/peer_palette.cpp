@@ -1,5 +1,7 @@
 #include "tools/artscore/peer_palette.h"
 
+namespace glyphoria {
+
 const std::array<PaletteEntry, 16> g_chafaPalette = {{
     {0x00, 0x00, 0x00},  // black
     {0x00, 0x00, 0x80},  // red
@@ -18,3 +20,5 @@ const std::array<PaletteEntry, 16> g_chafaPalette = {{
     {0xFF, 0xFF, 0x00},  // bright cyan
     {0xFF, 0xFF, 0xFF},  // white
 }};
+
+}  // namespace glyphoria

@@ -8,4 +8,8 @@
 
 #include "engine/raster.h"
 
+namespace glyphoria {
+
 extern const std::array<PaletteEntry, 16> g_chafaPalette;
+
+}  // namespace glyphoria

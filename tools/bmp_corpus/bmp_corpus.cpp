@@ -5,6 +5,8 @@
 
 #include "tests/bmp_fixture.h"
 
+namespace glyphoria {
+
 namespace {
 
 // Header field offsets in the file.
@@ -246,3 +248,5 @@ std::string ManifestLine(const BmpCorpusCase& corpusCase) {
                   corpusCase.picture->height, hash);
     return file + text;
 }
+
+}  // namespace glyphoria

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace glyphoria {
+
 // What a file loads as: width x height pixels, blue, green, red, row 0 at the top.
 struct ExpectedPicture {
     int width = 0;
@@ -25,3 +27,5 @@ std::vector<BmpCorpusCase> BmpCorpus();
 
 // One manifest line: "<name>.bmp refused" or "<name>.bmp loads <w>x<h> <checksum of the pixels>".
 std::string ManifestLine(const BmpCorpusCase& corpusCase);
+
+}  // namespace glyphoria

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace glyphoria {
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -149,3 +151,5 @@ double Euclidean(const Lab& first, const Lab& second) {
                      (first.a - second.a) * (first.a - second.a) +
                      (first.b - second.b) * (first.b - second.b));
 }
+
+}  // namespace glyphoria

@@ -4,6 +4,8 @@
 // the units of their space (CIEDE2000: about 1 per just-noticeable step, 100 from black to white).
 #pragma once
 
+namespace glyphoria {
+
 struct Lab {
     double l;
     double a;
@@ -25,3 +27,5 @@ Lab SrgbToOklab(double red, double green, double blue);
 // DIN99d coordinates, compared by Euclidean distance.
 Lab SrgbToDin99d(double red, double green, double blue);
 double Euclidean(const Lab& first, const Lab& second);
+
+}  // namespace glyphoria

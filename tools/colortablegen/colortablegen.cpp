@@ -26,6 +26,8 @@
 #include "engine/raster.h"
 #include "tools/colorscience/color_science.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr int kLevels = 32;
@@ -109,7 +111,10 @@ bool WriteTable(const char* path, const std::vector<std::int32_t>& table, int en
 
 }  // namespace
 
+}  // namespace glyphoria
+
 int main(int argc, char** argv) {
+    using namespace glyphoria;
     Distance distance;
     if (argc < 3 || argc > 4 || !DistanceFor(argv[1], distance)) {
         std::fprintf(stderr,

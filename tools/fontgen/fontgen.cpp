@@ -42,6 +42,8 @@
 #include "io/atomic_file.h"
 #include "res/font_block.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr int kRows = 14;
@@ -408,7 +410,10 @@ int Run(const std::string& halfPath, const std::string& fullPath,
 
 }  // namespace
 
+}  // namespace glyphoria
+
 int main(int argc, char** argv) {
+    using namespace glyphoria;
     std::string half, full, out;
     std::optional<std::string> fallback;
     int fallbackFace = 0;

@@ -22,6 +22,8 @@
 #include "io/atomic_file.h"
 #include "res/font_block.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr int kRows = 14;
@@ -165,7 +167,10 @@ class Sheet {
 
 }  // namespace
 
+}  // namespace glyphoria
+
 int main(int argc, char** argv) {
+    using namespace glyphoria;
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: glyphsheet OUTPUT.bmp [SCALE]\n");
         return 2;

@@ -6,6 +6,8 @@
 
 #include "engine/bmp_writer.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr int kWidth = 560;
@@ -67,7 +69,10 @@ Rgb ColourBars(int x, Rgb under, int y) {
 
 }  // namespace
 
+}  // namespace glyphoria
+
 int main(int argc, char** argv) {
+    using namespace glyphoria;
     if (argc != 2) {
         std::fprintf(stderr, "usage: samplegen OUTPUT.bmp\n");
         return 2;

@@ -6,6 +6,8 @@
 
 #include "common/gbk_codec.h"
 
+namespace glyphoria {
+
 bool CopyTextToClipboard(std::string_view gbkBytes) {
     const std::string_view text = gbkBytes.substr(0, gbkBytes.find('\0'));
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -16,3 +18,5 @@ bool CopyTextToClipboard(std::string_view gbkBytes) {
     clipboard->setMimeData(data);
     return true;
 }
+
+}  // namespace glyphoria

@@ -4,5 +4,9 @@
 
 #include <string_view>
 
+namespace glyphoria {
+
 // Puts the bytes up to the first zero byte on the clipboard. True when the clipboard took them.
 bool CopyTextToClipboard(std::string_view gbkBytes);
+
+}  // namespace glyphoria

@@ -9,6 +9,8 @@
 #include "ui/platform/message_box.h"
 #include "ui/platform/number_parsing.h"
 
+namespace glyphoria {
+
 namespace {
 
 QString ControlText(QWidget* control) {
@@ -107,3 +109,5 @@ void DDX_Check(CDataExchange& dx, int id, int& value) {
 void DDX_Control(CDataExchange& dx, int id, QAbstractButton*& control) {
     if (control == nullptr) control = qobject_cast<QAbstractButton*>(dx.Control(id));
 }
+
+}  // namespace glyphoria

@@ -9,9 +9,12 @@
 #include <array>
 #include <string>
 
-class CFormView;
 class QAbstractButton;
 class QWidget;
+
+namespace glyphoria {
+
+class CFormView;
 
 class CDataExchange {
   public:
@@ -41,3 +44,5 @@ void DDV_MinMaxDouble(CDataExchange& dx, double value, double min, double max);
 void DDX_Check(CDataExchange& dx, int id, int& value);
 // Binds a button control to a member once; later exchanges find it bound.
 void DDX_Control(CDataExchange& dx, int id, QAbstractButton*& control);
+
+}  // namespace glyphoria

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QStringList>
 
+namespace glyphoria {
+
 QFont FormFont() {
     QFont font;
     font.setFamilies({"AR PL UMing CN", "AR PL UMing TW", "AR PL SungtiL GB"});
@@ -25,3 +27,5 @@ QRect DialogUnits::ToPixels(int x, int y, int width, int height) const {
 QSize DialogUnits::ToPixels(int width, int height) const {
     return {width * m_baseX / 4, height * m_baseY / 8};
 }
+
+}  // namespace glyphoria

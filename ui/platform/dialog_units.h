@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QRect>
 
+namespace glyphoria {
+
 // The form font: the 9-point Song face.
 QFont FormFont();
 
@@ -18,3 +20,5 @@ class DialogUnits {
     int m_baseX;  // average character width in pixels
     int m_baseY;  // character height in pixels
 };
+
+}  // namespace glyphoria

@@ -10,6 +10,8 @@
 #include "ui/platform/message_box.h"
 #include "ui/platform/visible_text.h"
 
+namespace glyphoria {
+
 namespace {
 FileDialogHook& Hook() {
     static FileDialogHook hook;
@@ -108,3 +110,5 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& r
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return Remembered(dialog.selectedFiles().first());
 }
+
+}  // namespace glyphoria

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+namespace glyphoria {
+
 struct FileDialogRequest {
     bool save = false;
     QString filter;         // "text|pattern|...||"
@@ -43,3 +45,5 @@ QStringList DialogFilters(const QString& filter);
 
 using FileDialogHook = std::function<std::optional<QString>(const FileDialogRequest&)>;
 void SetFileDialogHook(FileDialogHook hook);
+
+}  // namespace glyphoria

@@ -5,6 +5,8 @@
 
 #include "res/ui/ui_texts.h"
 
+namespace glyphoria {
+
 namespace {
 // The columns of the file system model: name, size, type, date modified.
 constexpr int kTypeColumn = 2;
@@ -34,3 +36,5 @@ QVariant CFileListTexts::data(const QModelIndex& index, int role) const {
     }
     return QIdentityProxyModel::data(index, role);
 }
+
+}  // namespace glyphoria

@@ -8,6 +8,8 @@
 #include <QIdentityProxyModel>
 #include <QString>
 
+namespace glyphoria {
+
 QString FileTypeText(const QFileInfo& file);
 QString FileDateText(const QDateTime& time);
 
@@ -17,3 +19,5 @@ class CFileListTexts : public QIdentityProxyModel {
     using QIdentityProxyModel::QIdentityProxyModel;
     QVariant data(const QModelIndex& index, int role) const override;
 };
+
+}  // namespace glyphoria

@@ -7,6 +7,8 @@
 
 #include "io/regular_file.h"
 
+namespace glyphoria {
+
 std::string GetProgramDirectory() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -34,3 +36,5 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
     while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) bytes.append(block, got);
     return std::ferror(file.get()) == 0 ? ReadResult::Read : ReadResult::Failed;
 }
+
+}  // namespace glyphoria

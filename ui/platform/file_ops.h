@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace glyphoria {
+
 // The directory of the program's own file, ending in "/"; empty when it cannot be found.
 std::string GetProgramDirectory();
 
@@ -16,3 +18,5 @@ enum class ReadResult { Read, Missing, Failed };
 // Reads a whole regular file into `bytes`. Missing: there is no file of that name; Failed: it
 // is not a regular file (a folder, a device) or cannot be read.
 ReadResult ReadWholeFile(const std::string& path, std::string& bytes);
+
+}  // namespace glyphoria

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+namespace glyphoria {
+
 namespace {
 
 // The letter after a single "&" of a label, upper case; a null character when there is none.
@@ -52,3 +54,5 @@ bool CFormMnemonics::eventFilter(QObject* watched, QEvent* e) {
     button->click();
     return true;
 }
+
+}  // namespace glyphoria

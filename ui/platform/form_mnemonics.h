@@ -12,6 +12,8 @@ class QAbstractButton;
 class QKeyEvent;
 class QWidget;
 
+namespace glyphoria {
+
 class CFormMnemonics : public QObject {
   public:
     // Watches the keys of `form`'s window; `buttons` are the form's buttons with mnemonics.
@@ -26,3 +28,5 @@ class CFormMnemonics : public QObject {
     QWidget* m_form;
     std::vector<QAbstractButton*> m_buttons;
 };
+
+}  // namespace glyphoria

@@ -17,6 +17,8 @@
 #include "ui/platform/form_mnemonics.h"
 #include "ui/platform/swatch_check_box.h"
 
+namespace glyphoria {
+
 namespace {
 
 QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
@@ -182,3 +184,5 @@ void CFormView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     OnDraw(painter);
 }
+
+}  // namespace glyphoria

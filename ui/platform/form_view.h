@@ -12,8 +12,11 @@
 #include "res/ui/form_template.h"
 #include "ui/platform/dialog_units.h"
 
-class CDataExchange;
 class QAbstractButton;
+
+namespace glyphoria {
+
+class CDataExchange;
 
 // A control's text as it shows: without the "&" that marks a mnemonic ("&&" shows one "&").
 QString LabelText(const QString& text);
@@ -53,3 +56,5 @@ class CFormView : public QWidget {
     std::vector<QWidget*> m_allControls;
     std::set<QWidget*> m_coloredControls;  // each control gets its brush once
 };
+
+}  // namespace glyphoria

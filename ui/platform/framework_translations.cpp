@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace glyphoria {
+
 bool LoadFrameworkTranslations() {
     static bool loaded = false;  // one translator for the whole run, owned by the application
     if (loaded) return true;
@@ -20,3 +22,5 @@ bool LoadFrameworkTranslations() {
     loaded = true;
     return true;
 }
+
+}  // namespace glyphoria

@@ -5,6 +5,8 @@
 // Xlib defines macros (Bool, Status, None) that clash with Qt names: it comes after Qt.
 #include <X11/XKBlib.h>
 
+namespace glyphoria {
+
 std::optional<LockKeys> QueryLockKeys() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->display()) return std::nullopt;
@@ -13,3 +15,5 @@ std::optional<LockKeys> QueryLockKeys() {
     // The core keyboard's first three indicators are Caps Lock, Num Lock and Scroll Lock.
     return LockKeys{(state & 1u) != 0, (state & 2u) != 0, (state & 4u) != 0};
 }
+
+}  // namespace glyphoria

@@ -3,6 +3,8 @@
 
 #include <optional>
 
+namespace glyphoria {
+
 struct LockKeys {
     bool caps = false;
     bool num = false;
@@ -11,3 +13,5 @@ struct LockKeys {
 
 // Nothing when the platform cannot tell (not running on an X server).
 std::optional<LockKeys> QueryLockKeys();
+
+}  // namespace glyphoria

@@ -6,6 +6,8 @@
 
 #include "res/ui/ui_texts.h"
 
+namespace glyphoria {
+
 namespace {
 
 // Room beside the caption for the window manager's title-bar icon and buttons, in lines of text.
@@ -50,3 +52,5 @@ int AfxMessageBox(const QString& text, unsigned type) {
     if (!yesNo) return mb::kIdOk;
     return answer == QMessageBox::Yes ? mb::kIdYes : mb::kIdNo;
 }
+
+}  // namespace glyphoria

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+namespace glyphoria {
+
 namespace mb {
 inline constexpr unsigned kOk = 0x0;
 inline constexpr unsigned kYesNo = 0x4;
@@ -21,3 +23,5 @@ int AfxMessageBox(const QString& text, unsigned type = mb::kOk);
 // While a hook is installed it is called instead of showing a box, and its answer is returned.
 using MessageBoxHook = std::function<int(const QString& text, unsigned type)>;
 void SetMessageBoxHook(MessageBoxHook hook);
+
+}  // namespace glyphoria

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdlib>
 
+namespace glyphoria {
+
 namespace {
 
 constexpr std::size_t kMaxReadLength = 31;
@@ -65,3 +67,5 @@ std::string FormatRealNumber(double value) {
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     return std::string(buffer, result.ptr);
 }
+
+}  // namespace glyphoria

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace glyphoria {
+
 // A real number as strtod reads it (sign, decimal point, exponent, also hex and inf/nan forms).
 std::optional<double> ParseRealNumber(std::string_view text);
 
@@ -20,3 +22,5 @@ std::optional<int> ParseInteger(std::string_view text);
 
 // The value with 15 significant digits in the shortest form, as "%.15g" writes it.
 std::string FormatRealNumber(double value);
+
+}  // namespace glyphoria

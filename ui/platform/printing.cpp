@@ -5,6 +5,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+namespace glyphoria {
+
 void DrawFitted(QPainter& painter, const QRect& page, const QImage& picture) {
     if (picture.isNull()) return;
     const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
@@ -20,3 +22,5 @@ void PrintPicture(QWidget* parent, const QImage& picture) {
     QPainter painter(&printer);
     DrawFitted(painter, painter.viewport(), picture);
 }
+
+}  // namespace glyphoria

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+namespace glyphoria {
+
 namespace {
 constexpr char kSection[] = "Recent File List";
 
@@ -52,3 +54,5 @@ QString CRecentFileList::DisplayName(const QString& path, int maxLength) {
     }
     return fileName.left(maxLength);
 }
+
+}  // namespace glyphoria

@@ -7,6 +7,8 @@
 
 class QSettings;
 
+namespace glyphoria {
+
 class CRecentFileList {
   public:
     explicit CRecentFileList(int size) : m_size(size) {}
@@ -25,3 +27,5 @@ class CRecentFileList {
     int m_size;
     QStringList m_paths;
 };
+
+}  // namespace glyphoria

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace glyphoria {
+
 namespace {
 
 // Bounds a question to the desktop's database; it answers from local files at once.
@@ -44,3 +46,5 @@ ShellOpenResult ShellOpen(const std::string& directory, const std::string& fileN
                                                  QFile::decodeName(directory.c_str()));
     return started ? ShellOpenResult::Started : ShellOpenResult::NoProgram;
 }
+
+}  // namespace glyphoria

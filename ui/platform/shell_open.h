@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace glyphoria {
+
 enum class ShellOpenResult {
     Started,    // the desktop's opener (xdg-open) was started on the file
     NoProgram,  // the desktop has no program for the file's type, or there is no opener
@@ -17,3 +19,5 @@ ShellOpenResult ShellOpen(const std::string& directory, const std::string& fileN
 // nothing when it cannot be asked (no xdg-mime).
 enum class DefaultProgram { Known, None, Unknown };
 DefaultProgram QueryDefaultProgram(const std::string& path);
+
+}  // namespace glyphoria

@@ -5,6 +5,8 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 
+namespace glyphoria {
+
 namespace {
 
 constexpr int kColorRing = 1;  // pixels of the swatch colour around the check square
@@ -41,3 +43,5 @@ void CSwatchCheckBox::paintEvent(QPaintEvent* e) {
 bool CSwatchCheckBox::hitButton(const QPoint& pos) const {
     return rect().contains(pos);  // the whole swatch answers a click, as the square does
 }
+
+}  // namespace glyphoria

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 
+namespace glyphoria {
+
 class CSwatchCheckBox : public QCheckBox {
   public:
     using QCheckBox::QCheckBox;
@@ -18,3 +20,5 @@ class CSwatchCheckBox : public QCheckBox {
     void paintEvent(QPaintEvent* e) override;
     bool hitButton(const QPoint& pos) const override;
 };
+
+}  // namespace glyphoria

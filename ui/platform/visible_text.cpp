@@ -5,6 +5,8 @@
 
 #include "common/utf8.h"
 
+namespace glyphoria {
+
 namespace {
 
 // Characters that change the layout of the text around them instead of showing.
@@ -43,3 +45,5 @@ QString VisibleText(const QByteArray& bytes) {
 QString VisibleFileName(const QString& path) {
     return VisibleText(QFile::encodeName(path));
 }
+
+}  // namespace glyphoria

@@ -6,9 +6,13 @@
 #include <QByteArray>
 #include <QString>
 
+namespace glyphoria {
+
 // The bytes as text: valid UTF-8 is decoded, each byte of an invalid sequence becomes "\xNN",
 // each control or direction-changing character "\xNN" or "\uNNNN".
 QString VisibleText(const QByteArray& bytes);
 
 // A file name as the file system spells it, shown the same way.
 QString VisibleFileName(const QString& path);
+
+}  // namespace glyphoria

@@ -3,6 +3,8 @@
 
 #include <QGuiApplication>
 
+namespace glyphoria {
+
 class CWaitCursor {
   public:
     CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -10,3 +12,5 @@ class CWaitCursor {
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
 };
+
+}  // namespace glyphoria

@@ -12,6 +12,8 @@
 
 #include "ui/platform/file_ops.h"
 
+namespace glyphoria {
+
 namespace {
 
 constexpr char kDataFolderName[] = "glyphoria/";
@@ -91,3 +93,5 @@ PreparedWorkingFiles PrepareWorkingFiles(const char* ansName, const char* bmpNam
     }
     return {WorkingFilesCheck::Ready, directory, {}};
 }
+
+}  // namespace glyphoria

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace glyphoria {
+
 // The folder of the working files, ending in "/": the program's own folder when it belongs to
 // the user (the effective user) and no one else may write to it (a build tree, an unpacked
 // copy); otherwise, as for an installed program, the user's data folder $XDG_DATA_HOME/glyphoria
@@ -43,3 +45,5 @@ bool PrepareDataFolder(const std::string& folder);
 // Whether a working file may be written at `path`: nothing is there, or a regular file of the
 // user's own (which the new file then replaces, keeping its mode). Links are not followed.
 bool MayWriteWorkingFile(const std::string& path);
+
+}  // namespace glyphoria
