@@ -35,17 +35,23 @@ std::uint8_t Shifted(std::uint8_t value, int shift) {
 
 // Pixel k of a cell's row goes to pixel k of the next cell's row, a wider cell wrapping around a
 // narrower next one.
-GLYPHORIA_ROW_LOOP void CarryRowRight(const std::uint8_t* __restrict wanted,
+// True when a value changed: a weak error often rounds to nothing.
+GLYPHORIA_ROW_LOOP bool CarryRowRight(const std::uint8_t* __restrict wanted,
                                       const std::uint8_t* __restrict drawn,
                                       std::uint8_t* __restrict right, int values, int nextValues,
                                       int strength) {
+    int changed = 0;
     for (int from = 0; from < values; from += nextValues) {
         const int count = std::min(nextValues, values - from);
         for (int k = 0; k < count; ++k) {
             const int error = wanted[from + k] - drawn[from + k];
-            right[k] = Shifted(right[k], ShiftRounded(error * strength, kRightShift));
+            const std::uint8_t carried =
+                Shifted(right[k], ShiftRounded(error * strength, kRightShift));
+            changed |= carried ^ right[k];
+            right[k] = carried;
         }
     }
+    return changed != 0;
 }
 
 // A pixel row's error to the row below: 1/4, 1/2, 1/4 over the pixel below and its neighbours;
@@ -96,23 +102,28 @@ bool BandDiffusion::Start() {
 
 void BandDiffusion::ConvertAlong(int band, const int* path, int n, BandCandidates& candidates,
                                  const CellScorer& rescore) {
+    // A cell whose pixels are as they were when the band was scored keeps its candidate.
+    bool changed = false;
     for (int p = 0; p < n; p += path[p]) {
-        rescore(p, path[p]);
+        if (changed) rescore(p, path[p]);
         StoreAndDrawCell(m_converter, band, candidates, p, path[p]);
         const int next = p + path[p];
-        if (next < n) CarryRight(band, p, path[p], path[next]);
+        changed = next < n && CarryRight(band, p, path[p], path[next]);
     }
     if (band + 1 < BandCount(m_converter.m_scaledHeight)) CarryBelow(band);
 }
 
-void BandDiffusion::CarryRight(int band, int position, int halfCells, int nextHalfCells) {
+bool BandDiffusion::CarryRight(int band, int position, int halfCells, int nextHalfCells) {
     const int first = position * kHalfCellWidth * 3;
     const int values = halfCells * kHalfCellWidth * 3;
+    bool changed = false;
     for (int r = 0; r < kCellHeight; ++r) {
         std::uint8_t* wanted = m_converter.m_scaledRaster.Row(kCellHeight * band + r) + first;
-        CarryRowRight(wanted, m_converter.m_artRaster.Row(kCellHeight * band + r) + first,
-                      wanted + values, values, nextHalfCells * kHalfCellWidth * 3, m_strength);
+        changed |=
+            CarryRowRight(wanted, m_converter.m_artRaster.Row(kCellHeight * band + r) + first,
+                          wanted + values, values, nextHalfCells * kHalfCellWidth * 3, m_strength);
     }
+    return changed;
 }
 
 // Every cell's pixels are changed only before the cell is converted, so once the band is done

@@ -125,7 +125,7 @@ TEST(Dither, FastEngineMatchesTheReferenceForEveryKernelAndThreadCount) {
     for (const Picture& picture : Pictures()) {
         for (const ColorMatch match : {ColorMatch::Classic, ColorMatch::Perceptual}) {
             for (const int preset : {0, 2, 3}) {
-                for (const double strength : {0.3, 0.75, 1.0}) {
+                for (const double strength : {DitherSetting{}.strength, 0.3, 0.75, 1.0}) {
                     CConverter converter;
                     Load(converter, 170, 60, picture.paint, AllColours());
                     converter.SetColorMatch(match);
