@@ -200,6 +200,11 @@ fi
   echo
   echo "$summary"
   echo
+  echo "The target framing is chafa without its own dithering (its symbol and colour-space settings):"
+  echo "those are the lines \"below every undithered chafa setting\". chafa with its diffusion is the"
+  echo "second framing: it trades a much higher per-pixel error and a much lower lightness SSIM for a low"
+  echo "error after the blur, and it stays below our dither after the blur on most pictures."
+  echo
   echo "Conversion time on $(basename "$largest") (80 x $largest_rows characters), whole process:"
   echo
   cat "$work/times.md"
