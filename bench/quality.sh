@@ -16,8 +16,10 @@
 # number of 14-pixel rows, saved as a 24-bit BMP, and given as it is to every program, so all
 # draw the same area and the scorer compares at the art's own size. Pictures: photographs from
 # Debian's scikit-image data package (downloaded with apt-get download and unpacked into a
-# temporary folder, not installed) and the project's sample; the dither strength was chosen on
-# other pictures (ImageMagick plasma and gradients), not on these. The side-by-side picture
+# temporary folder, not installed) and the project's sample. The dither strength (the default,
+# 0.1) was chosen on an ImageMagick plasma, a two-colour gradient and two of these photographs
+# (coffee and rocket, the two where dithering costs the most per pixel); all are reported. The
+# side-by-side picture
 # docs/quality-side-by-side.png (picture, perceptual, perceptual + dither, chafa in its palette)
 # is made from one of them. The speed of the colour matches is then measured side by side with
 # the peers (hyperfine) on the largest picture, and the band conversion alone with and without
@@ -128,24 +130,34 @@ for columns in 80 114; do
   done
 done
 
-# Means over all pictures and both widths, and how often diffusion is below every chafa setting
-# after the blur, in each palette.
+# Means over all pictures and both widths; how often diffusion is below every undithered chafa
+# setting after the blur, in each palette, and below chafa with its own diffusion; and what
+# diffusion costs per pixel and in lightness SSIM against the perceptual match without it.
 summary=$(awk '
+  function lower(table, key, value) { if (!(key in table) || value < table[key]) table[key] = value }
   { n[$1]++; de[$1] += $4; bl[$1] += $5; ss[$1] += $6; key = $2 " " $3
     if ($1 == "dither") mine[key] = $5
-    else if ($1 ~ /^chafa.*-ours$/ && (!(key in bestOurs) || $5 < bestOurs[key])) bestOurs[key] = $5
-    else if ($1 ~ /^chafa.*-chafa$/ && (!(key in bestIts) || $5 < bestIts[key])) bestIts[key] = $5
-    if ($1 == "perceptual") { plainDe[key] = $4; plainSs[key] = $6 }
+    else if ($1 ~ /^chafa[01]-ours$/) lower(plainOurs, key, $5)
+    else if ($1 ~ /^chafa[01]-chafa$/) lower(plainIts, key, $5)
+    else if ($1 == "chafa2-ours") diffusedOurs[key] = $5
+    else if ($1 == "chafa2-chafa") diffusedIts[key] = $5
+    if ($1 == "perceptual") { plainDe[key] = $4; plainBl[key] = $5; plainSs[key] = $6 }
     if ($1 == "dither") { ditherDe[key] = $4; ditherSs[key] = $6 } }
   END {
     split("classic perceptual dither chafa0-ours chafa0-chafa chafa1-ours chafa1-chafa chafa2-ours chafa2-chafa", order)
     for (i = 1; i in order; ++i) { m = order[i]
       printf "- %s: %.3f / %.3f / %.4f\n", m, de[m] / n[m], bl[m] / n[m], ss[m] / n[m] }
-    for (k in mine) { total++; if (mine[k] < bestOurs[k]) ours++; if (mine[k] < bestIts[k]) its++
+    worstDe = -1; worstSs = -1; leastGain = -1
+    for (k in mine) { total++
+      if (mine[k] < plainOurs[k]) ours++; if (mine[k] < plainIts[k]) its++
+      if (mine[k] < plainOurs[k] && mine[k] < plainIts[k]) both++
+      if (mine[k] < diffusedOurs[k]) dOurs++; if (mine[k] < diffusedIts[k]) dIts++
       r = ditherDe[k] / plainDe[k] - 1; if (r > worstDe) worstDe = r
-      d = plainSs[k] - ditherSs[k]; if (d > worstSs) worstSs = d }
-    printf "\nBlurred CIEDE2000 with diffusion below every chafa setting: %d of %d in our palette, %d of %d in chafa'"'"'s.\n", ours, total, its, total
-    printf "Per-pixel CIEDE2000 with diffusion at most %.1f %% above the perceptual match; lightness SSIM at most %.4f below it.\n", 100 * worstDe, worstSs
+      d = plainSs[k] - ditherSs[k]; if (d > worstSs) worstSs = d
+      g = 1 - mine[k] / plainBl[k]; if (leastGain < 0 || g < leastGain) leastGain = g; if (g > mostGain) mostGain = g }
+    printf "\nBlurred CIEDE2000 with diffusion below every undithered chafa setting: %d of %d in our palette, %d of %d in chafa'"'"'s, %d of %d in both.\n", ours, total, its, total, both, total
+    printf "Below chafa with its own diffusion: %d of %d in our palette, %d of %d in chafa'"'"'s.\n", dOurs, total, dIts, total
+    printf "Diffusion against the perceptual match without it: blurred CIEDE2000 %.1f to %.1f %% lower; per-pixel CIEDE2000 at most %.1f %% higher; lightness SSIM at most %.4f lower.\n", 100 * leastGain, 100 * mostGain, 100 * worstDe, worstSs
   }' "$work/scores.txt" | sed -e 's/^- dither:/- perceptual + dither:/' \
     -e 's/^- chafa0-/- chafa din99d, /; s/^- chafa1-/- chafa rgb, /; s/^- chafa2-/- chafa din99d + diffusion, /' \
     -e 's/, ours:/, our palette:/; s/, chafa:/, its palette:/')
@@ -187,6 +199,11 @@ fi
   echo "Means over all pictures and both widths (CIEDE2000 / blurred / lightness SSIM):"
   echo
   echo "$summary"
+  echo
+  echo "The target framing is chafa without its own dithering (its symbol and colour-space settings):"
+  echo "those are the lines \"below every undithered chafa setting\". chafa with its diffusion is the"
+  echo "second framing: it trades a much higher per-pixel error and a much lower lightness SSIM for a low"
+  echo "error after the blur, and it stays below our dither after the blur on most pictures."
   echo
   echo "Conversion time on $(basename "$largest") (80 x $largest_rows characters), whole process:"
   echo

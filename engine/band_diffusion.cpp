@@ -35,19 +35,45 @@ std::uint8_t Shifted(std::uint8_t value, int shift) {
 #define GLYPHORIA_ROW_LOOP __attribute__((target_clones("avx2", "default")))
 #endif
 
-// Pixel k of a cell's row goes to pixel k of the next cell's row, a wider cell wrapping around a
-// narrower next one.
-GLYPHORIA_ROW_LOOP void CarryRowRight(const std::uint8_t* __restrict wanted,
-                                      const std::uint8_t* __restrict drawn,
-                                      std::uint8_t* __restrict right, int values, int nextValues,
-                                      int strength) {
-    for (int from = 0; from < values; from += nextValues) {
-        const int count = std::min(nextValues, values - from);
-        for (int k = 0; k < count; ++k) {
-            const int error = wanted[from + k] - drawn[from + k];
-            right[k] = Shifted(right[k], ShiftRounded(error * strength, kRightShift));
+// Values [0, kCount) of a cell's row carried onto the next cell's row; an OR of the changes. The
+// count is known when compiling (a half-cell's or two), so the loop is unrolled and vectorised
+// whole: a cell's rows are short, and a loop of unknown length spends most of its time in setup.
+template <int kCount>
+[[gnu::always_inline]] inline int CarryRowPart(const std::uint8_t* __restrict wanted,
+                                               const std::uint8_t* __restrict drawn,
+                                               std::uint8_t* __restrict right, int strength) {
+    int changed = 0;
+    for (int k = 0; k < kCount; ++k) {
+        const int error = wanted[k] - drawn[k];
+        const std::uint8_t carried = Shifted(right[k], ShiftRounded(error * strength, kRightShift));
+        changed |= carried ^ right[k];
+        right[k] = carried;
+    }
+    return changed;
+}
+
+// Pixel k of each of a cell's rows goes to pixel k of the next cell's row, a wider cell wrapping
+// around a narrower next one. `wanted` and `drawn` are the cell's top-left pixels in rasters of
+// the given row strides. True when a value changed: a weak error often rounds to nothing.
+GLYPHORIA_ROW_LOOP bool CarryRowsRight(std::uint8_t* wanted, std::size_t wantedStride,
+                                       const std::uint8_t* drawn, std::size_t drawnStride,
+                                       int values, int nextValues, int strength) {
+    constexpr int kHalfCellValues = kHalfCellWidth * 3;
+    int changed = 0;
+    for (int r = 0; r < kCellHeight; ++r) {
+        std::uint8_t* row = wanted + r * wantedStride;
+        const std::uint8_t* drawnRow = drawn + r * drawnStride;
+        for (int from = 0; from < values; from += nextValues) {
+            if (std::min(nextValues, values - from) == 2 * kHalfCellValues) {
+                changed |= CarryRowPart<2 * kHalfCellValues>(row + from, drawnRow + from,
+                                                             row + values, strength);
+            } else {
+                changed |= CarryRowPart<kHalfCellValues>(row + from, drawnRow + from, row + values,
+                                                         strength);
+            }
         }
     }
+    return changed != 0;
 }
 
 // A pixel row's error to the row below: 1/4, 1/2, 1/4 over the pixel below and its neighbours;
@@ -98,23 +124,24 @@ bool BandDiffusion::Start() {
 
 void BandDiffusion::ConvertAlong(int band, const int* path, int n, BandCandidates& candidates,
                                  const CellScorer& rescore) {
+    // A cell whose pixels are as they were when the band was scored keeps its candidate.
+    bool changed = false;
     for (int p = 0; p < n; p += path[p]) {
-        rescore(p, path[p]);
+        if (changed) rescore(p, path[p]);
         StoreAndDrawCell(m_converter, band, candidates, p, path[p]);
         const int next = p + path[p];
-        if (next < n) CarryRight(band, p, path[p], path[next]);
+        changed = next < n && CarryRight(band, p, path[p], path[next]);
     }
     if (band + 1 < BandCount(m_converter.m_scaledHeight)) CarryBelow(band);
 }
 
-void BandDiffusion::CarryRight(int band, int position, int halfCells, int nextHalfCells) {
+bool BandDiffusion::CarryRight(int band, int position, int halfCells, int nextHalfCells) {
     const int first = position * kHalfCellWidth * 3;
-    const int values = halfCells * kHalfCellWidth * 3;
-    for (int r = 0; r < kCellHeight; ++r) {
-        std::uint8_t* wanted = m_converter.m_scaledRaster.Row(kCellHeight * band + r) + first;
-        CarryRowRight(wanted, m_converter.m_artRaster.Row(kCellHeight * band + r) + first,
-                      wanted + values, values, nextHalfCells * kHalfCellWidth * 3, m_strength);
-    }
+    const int top = kCellHeight * band;
+    return CarryRowsRight(
+        m_converter.m_scaledRaster.Row(top) + first, m_converter.m_scaledRaster.RowBytes(),
+        m_converter.m_artRaster.Row(top) + first, m_converter.m_artRaster.RowBytes(),
+        halfCells * kHalfCellWidth * 3, nextHalfCells * kHalfCellWidth * 3, m_strength);
 }
 
 // Every cell's pixels are changed only before the cell is converted, so once the band is done

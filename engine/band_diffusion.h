@@ -35,7 +35,8 @@ class BandDiffusion {
     bool Start();
 
     // Sets the candidate of `halfCells` (1 or 2) at `position` in the band's candidates from the
-    // converter's scaled picture as it is at that moment, exactly as BestGlyph chooses.
+    // converter's scaled picture as it is at that moment, exactly as BestGlyph chooses. It is
+    // called only for cells whose pixels the cell before changed.
     using CellScorer = std::function<void(int position, int halfCells)>;
     // Converts `band` along the segmentation `path` (n half-cells) cell by cell as described
     // above, stores and draws every cell, and carries the band's error into the band below.
@@ -43,7 +44,8 @@ class BandDiffusion {
                       const CellScorer& rescore);
 
   private:
-    void CarryRight(int band, int position, int halfCells, int nextHalfCells);
+    // True when it changed a pixel of the next cell.
+    bool CarryRight(int band, int position, int halfCells, int nextHalfCells);
     void CarryBelow(int band);
 
     CConverter& m_converter;

@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/converter.h"
+#include "engine/fast_band_scheduler.h"
 #include "library/conversion_settings.h"
 #include "res/font_block.h"
 #include "tests/scoped_status_sink.h"
@@ -127,7 +130,7 @@ TEST(Dither, FastEngineMatchesTheReferenceForEveryKernelAndThreadCount) {
     for (const Picture& picture : Pictures()) {
         for (const ColorMatch match : {ColorMatch::Classic, ColorMatch::Perceptual}) {
             for (const int preset : {0, 2, 3}) {
-                for (const double strength : {0.3, 0.75, 1.0}) {
+                for (const double strength : {DitherSetting{}.strength, 0.3, 0.75, 1.0}) {
                     CConverter converter;
                     Load(converter, 170, 60, picture.paint, AllColours());
                     converter.SetColorMatch(match);
@@ -176,6 +179,32 @@ TEST(Dither, WideAndTinyArtMatchTheReference) {
                 << what << "; kernel " << static_cast<int>(variant.kernel) << ", "
                 << variant.workers << " threads";
         }
+    }
+}
+
+// Wide bands are scored in slices on several threads; when a thread cannot be started, from the
+// first band on or from a later one, the calling thread scores its slice too.
+TEST(Dither, FailedThreadStartsGiveTheSameBytes) {
+    CConverter converter;
+    Load(converter, 800, 14 * 3, Pictures()[0].paint, AllColours());
+    converter.SetScaleLimit(800 * 6, 600);
+    converter.SetSettings(6.0, 1.0, 0, 0, AllColours().data());
+    converter.ParseCharset(converter.GetPresetText(3).c_str());
+    converter.SetColorMatch(ColorMatch::Perceptual);
+    converter.SetDither({true, 0.5});
+    const Result expected =
+        ConvertWith(converter, {BandEngine::Reference, FastKernel::Portable, 1});
+    ASSERT_TRUE(expected.ran);
+    for (const int failingStart : {1, 2}) {
+        int starts = 0;
+        SetWorkerStarter([&](std::function<void()> work) {
+            if (++starts >= failingStart) throw std::runtime_error("no thread");
+            return std::thread(std::move(work));
+        });
+        const Result result = ConvertWith(converter, {BandEngine::Fast, FastKernel::Portable, 2});
+        SetWorkerStarter(nullptr);
+        EXPECT_TRUE(result == expected) << "starts fail from the " << failingStart << "th";
+        EXPECT_GE(starts, failingStart);
     }
 }
 

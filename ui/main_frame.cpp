@@ -146,7 +146,7 @@ void CMainFrame::RunCommand(int id) {
                                                                          : ColorMatch::Classic);
             return m_view->OnSettingsEdited();
         case cmd::kViewDither:  // likewise: error diffusion at the command line's strength
-            m_view->m_converter.SetDither(m_actions[id]->isChecked() ? DitherSetting{true, 0.3}
+            m_view->m_converter.SetDither(m_actions[id]->isChecked() ? DitherSetting{true}
                                                                      : DitherSetting{});
             return m_view->OnSettingsEdited();
         default:
