@@ -168,38 +168,45 @@ struct FastBandScorer {
                                : BuildNibbleTable(cell, scratch.NibbleTable(slot));
     }
 
-    // Candidates of `count` neighbouring cells (single-byte for halfCells 1, double-byte for 2),
-    // the first reading the table in `slot`, into choices[0 .. count-1].
-    void ScoreCells(int halfCells, int slot, int count, KernelScratch& scratch,
+    // Candidates of the `count` neighbouring cells after the first `skip` (single-byte for
+    // halfCells 1, double-byte for 2) of the group whose first cell reads the table in `slot`,
+    // into choices[0 .. count-1].
+    void ScoreCells(int halfCells, int slot, int skip, int count, KernelScratch& scratch,
                     const Lanes* slotTotals, CellChoice* choices) const {
         if (input.rowTables) {
-            ScoreCellsIn<kRowTableBytes>(halfCells, scratch.RowTable(slot), count,
+            ScoreCellsIn<kRowTableBytes>(halfCells, scratch.RowTable(slot), skip, count,
                                          slotTotals + slot, choices);
         } else {
-            ScoreCellsIn<kNibbleTableBytes>(halfCells, scratch.NibbleTable(slot), count,
+            ScoreCellsIn<kNibbleTableBytes>(halfCells, scratch.NibbleTable(slot), skip, count,
                                             slotTotals + slot, choices);
         }
     }
 
+    // A group of cells costs less than three cells one at a time, so a group with a few cells
+    // missing is still scored whole, the missing cells' tables being left-overs.
     template <std::size_t kTableBytes>
-    void ScoreCellsIn(int halfCells, const std::uint8_t* tables, int count, const Lanes* slotTotals,
-                      CellChoice* choices) const {
+    void ScoreCellsIn(int halfCells, const std::uint8_t* tables, int skip, int count,
+                      const Lanes* slotTotals, CellChoice* choices) const {
         const bool singles = halfCells == 1;
         const GlyphSumList* lists = singles ? input.singles : input.doubles;
         const int glyphs = singles ? input.singleCount : input.doubleCount;
+        const bool whole = skip + count >= kGroupHalfCells - 1;
+        const int scored = whole ? kGroupHalfCells : skip + count;
         Lanes totals[kGroupHalfCells];
-        for (int k = 0; k < count; ++k) {
+        for (int k = 0; k < scored; ++k) {
             totals[k] = singles ? slotTotals[k] : slotTotals[k] + slotTotals[k + 1];
         }
-        if (count == kGroupHalfCells) {
+        if (whole) {
+            CellChoice group[kGroupHalfCells];
             BestOfGroup<LaneOps, kGroupHalfCells, kTableBytes>(input.offsets, lists, glyphs, tables,
-                                                               totals, fgFill, bgFill, choices);
+                                                               totals, fgFill, bgFill, group);
+            for (int k = 0; k < count; ++k) choices[k] = group[skip + k];
             return;
         }
         for (int k = 0; k < count; ++k) {
             BestOfGroup<LaneOps, 1, kTableBytes>(input.offsets, lists, glyphs,
-                                                 tables + k * kTableBytes, totals + k, fgFill,
-                                                 bgFill, choices + k);
+                                                 tables + (skip + k) * kTableBytes,
+                                                 totals + skip + k, fgFill, bgFill, choices + k);
         }
     }
 
@@ -210,13 +217,13 @@ struct FastBandScorer {
             totals[1] = BuildNibbleTable(cell + kHalfCellWidth * 3, scratch.NibbleTable(1));
         }
         CellChoice choice;
-        ScoreCellsIn<kNibbleTableBytes>(halfCells, scratch.NibbleTable(0), 1, totals, &choice);
+        ScoreCellsIn<kNibbleTableBytes>(halfCells, scratch.NibbleTable(0), 0, 1, totals, &choice);
         return choice;
     }
 
     // The band a group of half-cells at a time: slot 0 holds the table of the half-cell before
     // the group, slots 1.. the group's own. Each group's single-byte candidates and the
-    // double-byte ones that start in slot 0 .. count-1 are scored once their tables are built.
+    // double-byte ones that start in slots 0 .. count-1 are scored once their tables are built.
     void ScoreBand(const std::uint8_t* bandPixels, int n, BandChoices& out,
                    KernelScratch& scratch) const {
         Lanes totals[kTableSlots] = {};
@@ -227,12 +234,13 @@ struct FastBandScorer {
                 totals[1 + k] =
                     BuildTable(bandPixels + (first + k) * kHalfCellWidth * 3, scratch, 1 + k);
             }
-            ScoreCells(1, 1, count, scratch, totals, out.single.data() + first);
+            ScoreCells(1, 1, 0, count, scratch, totals, out.single.data() + first);
             if (input.doubleCount == 0) continue;
+            // The first group has no half-cell before it: its slot 0 is skipped.
             if (first > 0) {
-                ScoreCells(2, 0, count, scratch, totals, out.doubles.data() + first - 1);
+                ScoreCells(2, 0, 0, count, scratch, totals, out.doubles.data() + first - 1);
             } else {
-                ScoreCells(2, 1, count - 1, scratch, totals, out.doubles.data());
+                ScoreCells(2, 0, 1, count - 1, scratch, totals, out.doubles.data());
             }
         }
     }

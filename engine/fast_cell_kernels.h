@@ -91,7 +91,8 @@ constexpr std::size_t kRowTableBytes = std::size_t{kRowEntriesPerCell} * kLaneBy
 // Working memory of one scorer: the nibble tables of neighbouring half-cells, one after another,
 // and likewise their row tables, made the first time a scorer needs them.
 struct KernelScratch {
-    alignas(64) std::uint8_t nibbleTables[kTableSlots * kNibbleTableBytes];
+    // Zeroed, as slots a group does not fill may still be read (their results are dropped).
+    alignas(64) std::uint8_t nibbleTables[kTableSlots * kNibbleTableBytes] = {};
 
     std::uint8_t* NibbleTable(int slot) { return nibbleTables + slot * kNibbleTableBytes; }
     std::uint8_t* RowTable(int slot) {
