@@ -39,6 +39,20 @@ inline Lanes SumEntries(const std::uint8_t* table, const std::uint16_t* offsets,
     return even + odd;
 }
 
+// Adds the entries at offsets [offset, end) of the tables of N cells, kTableBytes apart, to the
+// cells' sums.
+template <int N, std::size_t kTableBytes>
+inline void AddEntries(const std::uint8_t* tables, const std::uint16_t* offset,
+                       const std::uint16_t* end, Lanes* sums) {
+    for (; offset != end; ++offset) {
+        const std::uint8_t* entry = tables + *offset;
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) {
+            sums[k] += *reinterpret_cast<const Lanes*>(entry + k * kTableBytes);
+        }
+    }
+}
+
 // The best glyph of a set over each of N neighbouring cells, with BestGlyph's tie rules: the
 // lowest cost (minus score) wins, the earliest glyph among equals. Cell k reads the table at
 // tables + k * kTableBytes and, for double-byte glyphs, the next one; totals[k] is its total.
@@ -70,21 +84,9 @@ __attribute__((noinline)) void BestOfGroup(const std::uint16_t* allOffsets,
         } else {
             for (int k = 0; k < N; ++k) sums[k] = Lanes{};
             const std::uint16_t* const leftEnd = offsets + list.leftCount;
-            for (; offsets != leftEnd; ++offsets) {
-                const std::uint8_t* entry = tables + *offsets;
-#pragma GCC unroll 8
-                for (int k = 0; k < N; ++k) {
-                    sums[k] += *reinterpret_cast<const Lanes*>(entry + k * kTableBytes);
-                }
-            }
-            const std::uint16_t* const rightEnd = leftEnd + list.rightCount;
-            for (; offsets != rightEnd; ++offsets) {
-                const std::uint8_t* entry = tables + kTableBytes + *offsets;
-#pragma GCC unroll 8
-                for (int k = 0; k < N; ++k) {
-                    sums[k] += *reinterpret_cast<const Lanes*>(entry + k * kTableBytes);
-                }
-            }
+            AddEntries<N, kTableBytes>(tables, offsets, leftEnd, sums);
+            AddEntries<N, kTableBytes>(tables + kTableBytes, leftEnd, leftEnd + list.rightCount,
+                                       sums);
         }
 #pragma GCC unroll 8
         for (int k = 0; k < N; ++k) {
