@@ -1,13 +1,14 @@
 // Band conversion speed: the reference engine against the fast engine on one picture, for the
 // heavy case (all 16 colours, the single-byte preset followed by the "更多色块" preset), the
 // default case (colours 0 and 15, the "色块" preset) and a large character set (all 16 colours,
-// "色块" and the 500 most common Chinese characters). Prints the best time of each engine, their
-// ratio, and whether both gave the same cells and pixels. The fast engine's processor time (all
-// threads) is given too: on a shared machine it varies far less than the wall time.
+// "色块" and the 500, or --chinese COUNT, most common Chinese characters). Prints the best time of
+// each engine, their ratio, and whether both gave the same cells and pixels. The fast engine's
+// processor time (all threads) is given too: on a shared machine it varies far less than the wall
+// time.
 //
 //   glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2] [--threads N] [--rounds N]
 //                         [--match classic|perceptual] [--only heavy|default|chinese]
-//                         [--dither none|diffuse[:STRENGTH]]
+//                         [--dither none|diffuse[:STRENGTH]] [--chinese COUNT]
 //   glyphoria_bench_bands [--write-picture FILE.bmp] [--write-charset FILE]
 // The second form only saves the generated picture and the heavy case's character set (GBK
 // bytes), for whole-process comparisons (compare_chafa.sh).
@@ -46,6 +47,7 @@ struct Options {
     ColorMatch match = ColorMatch::Classic;
     std::string only;  // run only the case of this name
     DitherSetting dither;
+    int chinese = 500;  // Chinese characters in the large character set
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -63,6 +65,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.rounds = std::max(1, std::atoi(value));
         } else if (arg == "--threads") {
             options.threads = std::atoi(value);
+        } else if (arg == "--chinese") {
+            options.chinese = std::max(1, std::atoi(value));
         } else if (arg == "--only") {
             options.only = value;
         } else if (arg == "--kernel") {
@@ -224,7 +228,8 @@ int main(int argc, char** argv) {
                      "usage: glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2] "
                      "[--threads N] [--rounds N] [--match classic|perceptual]\n"
                      "                             [--only heavy|default|chinese]\n"
-                     "                             [--dither none|diffuse[:STRENGTH]]\n"
+                     "                             [--dither none|diffuse[:STRENGTH]] "
+                     "[--chinese COUNT]\n"
                      "       glyphoria_bench_bands [--write-picture FILE.bmp] "
                      "[--write-charset FILE]\n");
         return 2;
@@ -253,7 +258,9 @@ int main(int argc, char** argv) {
                 converter.GetFastKernel() == FastKernel::Avx2 ? "AVX2" : "portable",
                 converter.WorkerCount(), options.dither.diffuse ? ", error diffusion" : "",
                 options.rounds, options.rounds * 10);
-    for (const BenchCase& benchCase : {kHeavy, kDefault, kChinese500}) {
+    BenchCase chinese = kChinese500;
+    chinese.chinese = options.chinese;
+    for (const BenchCase& benchCase : {kHeavy, kDefault, chinese}) {
         if (!options.only.empty() && options.only != benchCase.name) continue;
         if (!RunCase(converter, benchCase, options.rounds)) {
             std::fprintf(stderr, "out of memory in the %s case\n", benchCase.name);

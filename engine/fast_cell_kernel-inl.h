@@ -41,6 +41,73 @@ inline Lanes SumEntries(const std::uint8_t* table, const std::uint16_t* offsets,
     return even + odd;
 }
 
+// Adds the entries at offsets [offset, end) of the tables of N cells, kTableBytes apart, to the
+// cells' sums.
+template <int N, std::size_t kTableBytes>
+inline void AddEntries(const std::uint8_t* tables, const std::uint16_t* offset,
+                       const std::uint16_t* end, Lanes* sums) {
+    for (; offset != end; ++offset) {
+        const std::uint8_t* entry = tables + *offset;
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) {
+            sums[k] += *reinterpret_cast<const Lanes*>(entry + k * kTableBytes);
+        }
+    }
+}
+
+// The best glyph of a set over each of N neighbouring cells, with BestGlyph's tie rules: the
+// lowest cost (minus score) wins, the earliest glyph among equals. Cell k reads the table at
+// tables + k * kTableBytes and, for double-byte glyphs, the next one; totals[k] is its total.
+// The tables lie a constant distance apart, so every offset read serves all N cells with one
+// address register. Kept out of line: its loops need the registers to themselves.
+template <class LaneOps, int N, std::size_t kTableBytes>
+__attribute__((noinline)) void BestOfGroup(const std::uint16_t* allOffsets,
+                                           const GlyphSumList* lists, int count,
+                                           const std::uint8_t* tables, const Lanes* totals,
+                                           Lanes fgFill, Lanes bgFill, CellChoice* choices) {
+    int bestCost[N];
+    int bestGlyph[N];
+    Lanes bestInk[N];
+    for (int k = 0; k < N; ++k) {
+        bestCost[k] = INT_MAX;
+        bestGlyph[k] = 0;
+        bestInk[k] = Lanes{};
+    }
+    for (int g = 0; g < count; ++g) {
+        const GlyphSumList& list = lists[g];
+        const std::uint16_t* offsets = allOffsets + list.first;
+        Lanes sums[N];
+        if constexpr (N == 1) {
+            sums[0] = SumEntries(tables, offsets, list.leftCount);
+            if (list.rightCount != 0) {
+                sums[0] +=
+                    SumEntries(tables + kTableBytes, offsets + list.leftCount, list.rightCount);
+            }
+        } else {
+            for (int k = 0; k < N; ++k) sums[k] = Lanes{};
+            const std::uint16_t* const leftEnd = offsets + list.leftCount;
+            AddEntries<N, kTableBytes>(tables, offsets, leftEnd, sums);
+            AddEntries<N, kTableBytes>(tables + kTableBytes, leftEnd, leftEnd + list.rightCount,
+                                       sums);
+        }
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) {
+            const Lanes ink = list.complement ? totals[k] - sums[k] : sums[k];
+            const int cost = LaneOps::MinCost(ink | fgFill, (totals[k] - ink) | bgFill);
+            if (cost < bestCost[k]) {
+                bestCost[k] = cost;
+                bestGlyph[k] = g;
+                bestInk[k] = ink;
+            }
+        }
+    }
+    for (int k = 0; k < N; ++k) {
+        choices[k] = CellChoice{-bestCost[k], bestGlyph[k], 0, 0};
+        LaneOps::ArgMins(bestInk[k] | fgFill, (totals[k] - bestInk[k]) | bgFill, choices[k].fg,
+                         choices[k].bg);
+    }
+}
+
 template <class LaneOps>
 struct FastBandScorer {
     const FastKernelInput& input;
@@ -102,63 +169,94 @@ struct FastBandScorer {
 
     Lanes BuildTable(const std::uint8_t* cell, KernelScratch& scratch, int slot) const {
         return input.rowTables ? BuildRowTable(cell, scratch.RowTable(slot))
-                               : BuildNibbleTable(cell, scratch.tables[slot]);
-    }
-    std::uint8_t* Table(KernelScratch& scratch, int slot) const {
-        return input.rowTables ? scratch.RowTable(slot) : scratch.tables[slot];
+                               : BuildNibbleTable(cell, scratch.NibbleTable(slot));
     }
 
-    // The best glyph of a set over a cell, with BestGlyph's tie rules: the lowest cost (minus
-    // score) wins, the earliest glyph among equals. `right` is the next half-cell's table for
-    // double-byte glyphs.
-    CellChoice BestOf(const GlyphSumList* lists, int count, const std::uint8_t* left,
-                      const std::uint8_t* right, Lanes total) const {
-        int bestCost = INT_MAX;
-        int bestGlyph = 0;
-        Lanes bestInk = {};
-        for (int g = 0; g < count; ++g) {
-            const GlyphSumList& list = lists[g];
-            const std::uint16_t* offsets = input.offsets + list.first;
-            Lanes sum = SumEntries(left, offsets, list.leftCount);
-            if (list.rightCount != 0)
-                sum += SumEntries(right, offsets + list.leftCount, list.rightCount);
-            const Lanes ink = list.complement ? total - sum : sum;
-            const int cost = LaneOps::MinCost(ink | fgFill, (total - ink) | bgFill);
-            if (cost < bestCost) {
-                bestCost = cost;
-                bestGlyph = g;
-                bestInk = ink;
-            }
+    // Candidates of the `count` neighbouring cells after the first `skip` (single-byte for
+    // halfCells 1, double-byte for 2) of the group whose first cell reads the table in `slot`,
+    // into choices[0 .. count-1].
+    void ScoreCells(int halfCells, int slot, int skip, int count, KernelScratch& scratch,
+                    const Lanes* slotTotals, CellChoice* choices) const {
+        if (input.rowTables) {
+            ScoreCellsIn<kRowTableBytes>(halfCells, scratch.RowTable(slot), skip, count,
+                                         slotTotals + slot, choices);
+        } else {
+            ScoreCellsIn<kNibbleTableBytes>(halfCells, scratch.NibbleTable(slot), skip, count,
+                                            slotTotals + slot, choices);
         }
-        CellChoice choice{-bestCost, bestGlyph, 0, 0};
-        LaneOps::ArgMins(bestInk | fgFill, (total - bestInk) | bgFill, choice.fg, choice.bg);
-        return choice;
+    }
+
+    // A group of cells costs less than three cells one at a time, so a group with a few cells
+    // missing is still scored whole, the missing cells' tables being left-overs.
+    template <std::size_t kTableBytes>
+    void ScoreCellsIn(int halfCells, const std::uint8_t* tables, int skip, int count,
+                      const Lanes* slotTotals, CellChoice* choices) const {
+        const bool singles = halfCells == 1;
+        const GlyphSumList* lists = singles ? input.singles : input.doubles;
+        const int glyphs = singles ? input.singleCount : input.doubleCount;
+        const bool whole = skip + count >= kGroupHalfCells - 1;
+        const int scored = whole ? kGroupHalfCells : skip + count;
+        Lanes totals[kGroupHalfCells];
+        for (int k = 0; k < scored; ++k) {
+            totals[k] = singles ? slotTotals[k] : slotTotals[k] + slotTotals[k + 1];
+        }
+        if (whole) {
+            CellChoice group[kGroupHalfCells];
+            BestOfGroup<LaneOps, kGroupHalfCells, kTableBytes>(input.offsets, lists, glyphs, tables,
+                                                               totals, fgFill, bgFill, group);
+            for (int k = 0; k < count; ++k) choices[k] = group[skip + k];
+            return;
+        }
+        for (int k = 0; k < count; ++k) {
+            BestOfGroup<LaneOps, 1, kTableBytes>(input.offsets, lists, glyphs,
+                                                 tables + (skip + k) * kTableBytes,
+                                                 totals + skip + k, fgFill, bgFill, choices + k);
+        }
     }
 
     // One cell of one or two half-cells: only the candidates of its own width are scored.
     CellChoice ScoreCell(const std::uint8_t* cell, int halfCells, KernelScratch& scratch) const {
-        Lanes total = BuildNibbleTable(cell, scratch.tables[0]);
-        if (halfCells == 1) {
-            return BestOf(input.singles, input.singleCount, scratch.tables[0], nullptr, total);
+        Lanes totals[2] = {BuildNibbleTable(cell, scratch.NibbleTable(0)), {}};
+        if (halfCells == 2) {
+            totals[1] = BuildNibbleTable(cell + kHalfCellWidth * 3, scratch.NibbleTable(1));
         }
-        total += BuildNibbleTable(cell + kHalfCellWidth * 3, scratch.tables[1]);
-        return BestOf(input.doubles, input.doubleCount, scratch.tables[0], scratch.tables[1],
-                      total);
+        CellChoice choice;
+        ScoreCellsIn<kNibbleTableBytes>(halfCells, scratch.NibbleTable(0), 0, 1, totals, &choice);
+        return choice;
     }
 
+    // The band a group of half-cells at a time: slot 0 holds the table of the half-cell before
+    // the group, slots 1.. the group's own. Each group's single-byte candidates and the
+    // double-byte ones that start in slots 0 .. count-1 are scored once their tables are built.
     void ScoreBand(const std::uint8_t* bandPixels, int n, BandChoices& out,
                    KernelScratch& scratch) const {
-        Lanes totals[2] = {};
-        for (int i = 0; i < n; ++i) {
-            const int slot = i & 1;
-            totals[slot] = BuildTable(bandPixels + i * kHalfCellWidth * 3, scratch, slot);
-            const std::uint8_t* table = Table(scratch, slot);
-            out.single[i] = BestOf(input.singles, input.singleCount, table, nullptr, totals[slot]);
-            if (i >= 1 && input.doubleCount > 0) {
-                out.doubles[i - 1] = BestOf(input.doubles, input.doubleCount,
-                                            Table(scratch, slot ^ 1), table, totals[0] + totals[1]);
+        Lanes totals[kTableSlots] = {};
+        for (int first = 0; first < n; first += kGroupHalfCells) {
+            const int count = n - first < kGroupHalfCells ? n - first : kGroupHalfCells;
+            if (first > 0) CarryLastTable(scratch, totals);
+            for (int k = 0; k < count; ++k) {
+                totals[1 + k] =
+                    BuildTable(bandPixels + (first + k) * kHalfCellWidth * 3, scratch, 1 + k);
+            }
+            ScoreCells(1, 1, 0, count, scratch, totals, out.single.data() + first);
+            if (input.doubleCount == 0) continue;
+            // The first group has no half-cell before it: its slot 0 is skipped.
+            if (first > 0) {
+                ScoreCells(2, 0, 0, count, scratch, totals, out.doubles.data() + first - 1);
+            } else {
+                ScoreCells(2, 0, 1, count - 1, scratch, totals, out.doubles.data());
             }
         }
+    }
+
+    // The last table of a full group becomes the next group's slot 0.
+    void CarryLastTable(KernelScratch& scratch, Lanes* totals) const {
+        const std::size_t bytes = input.rowTables ? kRowTableBytes : kNibbleTableBytes;
+        std::uint8_t* const last = input.rowTables ? scratch.RowTable(kGroupHalfCells)
+                                                   : scratch.NibbleTable(kGroupHalfCells);
+        std::uint8_t* const before = input.rowTables ? scratch.RowTable(0) : scratch.NibbleTable(0);
+        __builtin_memcpy(before, last, bytes);
+        totals[0] = totals[kGroupHalfCells];
     }
 };
 

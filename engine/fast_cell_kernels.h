@@ -11,6 +11,9 @@
 // within 16 bits: a 196-pixel cell at most 167 from a colour (the largest entry either table may
 // hold) sums to 32,732.
 //
+// Four neighbouring half-cells are scored together, glyph by glyph: their tables lie a fixed
+// distance apart, so one offset read serves the four sums, which also run in independent chains.
+//
 // The scorers are compiled once per instruction set; FastKernelFor picks one at run time.
 #pragma once
 
@@ -73,14 +76,30 @@ struct BandChoices {
     std::vector<CellChoice> doubles;  // entries 0 .. n - 2, only when there are double glyphs
 };
 
-// Working memory of one scorer: the nibble tables of two neighbouring half-cells, and their row
-// tables, made the first time a scorer needs them.
-struct KernelScratch {
-    alignas(64) std::uint8_t tables[2][kNibbleEntriesPerCell * kLaneBytes];
+// Half-cells whose candidates are scored together: each table entry offset read serves all of
+// them, and their sums run in independent chains.
+constexpr int kGroupHalfCells = 4;
+// The tables of a group lie one after another: the half-cell before the group (where the first
+// double-byte candidate starts) and the group's own.
+constexpr int kTableSlots = kGroupHalfCells + 1;
+// Distance from one slot's table to the next: the table and some padding, so that the same entry
+// of neighbouring tables does not fall into the same cache set (row tables are a multiple of
+// 4 KiB long).
+constexpr std::size_t kSlotPadding = 5 * 64;
+constexpr std::size_t kNibbleTableBytes =
+    std::size_t{kNibbleEntriesPerCell} * kLaneBytes + kSlotPadding;
+constexpr std::size_t kRowTableBytes = std::size_t{kRowEntriesPerCell} * kLaneBytes + kSlotPadding;
 
-    static constexpr std::size_t kRowTableBytes = std::size_t{kRowEntriesPerCell} * kLaneBytes;
+// Working memory of one scorer: the nibble tables of neighbouring half-cells, one after another,
+// and likewise their row tables, made the first time a scorer needs them.
+struct KernelScratch {
+    // Zeroed, as slots a group does not fill may still be read (their results are dropped).
+    alignas(64) std::uint8_t nibbleTables[kTableSlots * kNibbleTableBytes] = {};
+
+    std::uint8_t* NibbleTable(int slot) { return nibbleTables + slot * kNibbleTableBytes; }
     std::uint8_t* RowTable(int slot) {
-        if (rowTables.empty()) rowTables.resize(2 * kRowTableBytes / sizeof(AlignedBlock));
+        if (rowTables.empty())
+            rowTables.resize(kTableSlots * kRowTableBytes / sizeof(AlignedBlock));
         return reinterpret_cast<std::uint8_t*>(rowTables.data()) + slot * kRowTableBytes;
     }
 

@@ -443,6 +443,34 @@ TEST(FastBandConversion, LargeChineseCharacterSetsReadRowTables) {
     }
 }
 
+// The scorers take neighbouring half-cells in groups; every band width, from a single half-cell
+// to two groups and more, in both kinds of table, gives the reference engine's cells, the
+// double-byte candidates across group borders included.
+TEST(FastBandConversion, EveryBandWidthAcrossScoringGroups) {
+    std::string chinese;  // enough Chinese characters for row tables
+    for (int i = 0; i < 300; ++i) {
+        chinese += static_cast<char>(0xB0 + i / 94);
+        chinese += static_cast<char>(0xA1 + i % 94);
+    }
+    CConverter converter;
+    std::array<int, 16> all{};
+    all.fill(1);
+    for (const std::string& extra : {std::string(), chinese}) {
+        for (int halfCells = 1; halfCells <= 11; ++halfCells) {
+            LoadNoisePicture(converter, 40u + static_cast<unsigned>(halfCells),
+                             halfCells * kHalfCellWidth, 2 * kCellHeight);
+            converter.SetSettings(1.0, 1.0, 0, 0, all.data());
+            converter.ParseCharset(("#o\xA8\x80\xA8\x7B" + extra).c_str());
+            FastScoringPlan plan;
+            ASSERT_TRUE(plan.Build(converter));
+            EXPECT_EQ(plan.Input().rowTables, !extra.empty());
+            ExpectSameAsReference(converter, std::to_string(halfCells) + " half-cells, " +
+                                                 std::to_string(converter.m_doubleCount) +
+                                                 " double glyphs");
+        }
+    }
+}
+
 // Settings without a background colour are refused by the form and the command line. Both
 // engines still finish a whole conversion: colours chosen for the ink, background colour 0, every
 // cell filled; and with no colour at all, spaces on colour 0.
