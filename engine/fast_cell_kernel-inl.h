@@ -172,6 +172,10 @@ struct FastBandScorer {
                                : BuildNibbleTable(cell, scratch.NibbleTable(slot));
     }
 
+    std::uint8_t* Table(KernelScratch& scratch, int slot) const {
+        return input.rowTables ? scratch.RowTable(slot) : scratch.NibbleTable(slot);
+    }
+
     // Candidates of the `count` neighbouring cells after the first `skip` (single-byte for
     // halfCells 1, double-byte for 2) of the group whose first cell reads the table in `slot`,
     // into choices[0 .. count-1].
@@ -251,11 +255,8 @@ struct FastBandScorer {
 
     // The last table of a full group becomes the next group's slot 0.
     void CarryLastTable(KernelScratch& scratch, Lanes* totals) const {
-        const std::size_t bytes = input.rowTables ? kRowTableBytes : kNibbleTableBytes;
-        std::uint8_t* const last = input.rowTables ? scratch.RowTable(kGroupHalfCells)
-                                                   : scratch.NibbleTable(kGroupHalfCells);
-        std::uint8_t* const before = input.rowTables ? scratch.RowTable(0) : scratch.NibbleTable(0);
-        __builtin_memcpy(before, last, bytes);
+        __builtin_memcpy(Table(scratch, 0), Table(scratch, kGroupHalfCells),
+                         input.rowTables ? kRowTableBytes : kNibbleTableBytes);
         totals[0] = totals[kGroupHalfCells];
     }
 };
