@@ -22,4 +22,8 @@ const CompactColorTable& CompactColorTableFor(ColorMatch match) {
     return match == ColorMatch::Perceptual ? g_perceptualDistanceBytes : g_colorDistanceBytes;
 }
 
+const DominanceTable& DominanceTableFor(ColorMatch match) {
+    return match == ColorMatch::Perceptual ? g_perceptualDominance : g_colorDominance;
+}
+
 }  // namespace glyphoria

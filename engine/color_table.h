@@ -28,12 +28,24 @@ using CompactColorTable = std::array<std::uint8_t, kColorTableEntries>;
 extern "C" const CompactColorTable g_colorDistanceBytes;
 extern "C" const CompactColorTable g_perceptualDistanceBytes;
 
+// For one quantised colour, notFartherThan[b] has bit a set when palette entry b is no farther
+// from the colour than entry a. ANDed over many pixels, a set bit a of mask b (b < a) says that
+// colour a can never beat colour b there: any sum of those pixels' distances to b is at most the
+// sum to a, and the lower entry wins ties.
+struct alignas(32) ColorDominance {
+    std::uint16_t notFartherThan[16];
+};
+using DominanceTable = std::array<ColorDominance, kColorTableEntries / 16>;
+extern "C" const DominanceTable g_colorDominance;
+extern "C" const DominanceTable g_perceptualDominance;
+
 // The tables are built in; this reports the start-up progress texts "r:1/32" .. "r:32/32" that
 // the table build has always shown, one per red level, to the converter's sink. Always true.
 bool BuildColorTable(const CConverter& converter);
 
 const ColorTable& ColorTableFor(ColorMatch match);
 const CompactColorTable& CompactColorTableFor(ColorMatch match);
+const DominanceTable& DominanceTableFor(ColorMatch match);
 
 inline int ColorIndex(const std::uint8_t* pixel) {
     return ((pixel[2] >> 3) * 32 + (pixel[1] >> 3)) * 32 + (pixel[0] >> 3);

@@ -9,7 +9,12 @@
 // - static int MinCost(Lanes fg, Lanes bg): the smallest of the 16 fg lanes plus the smallest of
 //   bg lanes 0..7;
 // - static void ArgMins(Lanes fg, Lanes bg, int& fgIndex, int& bgIndex): where those minima lie,
-//   the lowest lane winning ties.
+//   the lowest lane winning ties;
+// - static NarrowLanes NarrowDistances(const std::uint8_t* sixteen, const NarrowLaneSet& set):
+//   the entries of the set's colours as lanes 0..7, 0 in lanes without a colour;
+// - static void PairMinCosts(Lanes fg, Lanes bg, int costs[2]): MinCost of each half of the
+//   vectors, as two cells' narrow lanes (all 8 lanes of fg and of bg);
+// - static void ArgMins(NarrowLanes fg, NarrowLanes bg, int& fgIndex, int& bgIndex): likewise.
 #pragma once
 
 #include <climits>
@@ -23,6 +28,32 @@ namespace glyphoria {
 namespace {
 
 using Lanes = std::uint16_t __attribute__((vector_size(kLaneBytes), may_alias));
+using NarrowLanes = std::uint16_t __attribute__((vector_size(kNarrowLaneBytes), may_alias));
+// The 16 dominance masks of a colour (ColorDominance), or their AND over many pixels.
+using DominanceMasks = std::uint16_t __attribute__((vector_size(32), may_alias));
+
+// The colours a group of cells keeps in narrow tables, lowest first, and the fills that keep
+// empty lanes (and, for backgrounds, colours 8..15) out of the minima.
+struct NarrowLaneSet {
+    alignas(16) std::uint8_t colors[16];  // lanes 0..7; 0xFF: no colour
+    NarrowLanes fgFill;
+    NarrowLanes bgFill;
+};
+
+// The colour indices of a half-cell's pixels, row by row (lanes 0..6 of each row).
+struct HalfCellColors {
+    alignas(16) std::uint16_t rows[kCellHeight][8];
+};
+
+// Two half-cells' narrow lanes side by side, and back.
+inline Lanes PairOf(NarrowLanes low, NarrowLanes high) {
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+
+inline NarrowLanes HalfOf(Lanes pair, int half) {
+    return half == 0 ? __builtin_shufflevector(pair, pair, 0, 1, 2, 3, 4, 5, 6, 7)
+                     : __builtin_shufflevector(pair, pair, 8, 9, 10, 11, 12, 13, 14, 15);
+}
 
 inline const Lanes& EntryAt(const std::uint8_t* table, std::uint16_t offset) {
     return *reinterpret_cast<const Lanes*>(table + offset);
@@ -108,6 +139,90 @@ __attribute__((noinline)) void BestOfGroup(const std::uint16_t* allOffsets,
     }
 }
 
+// Adds the entries at offsets [offset, end) of a paired table to the sums of its two vectors.
+inline void AddPairedEntries(const std::uint8_t* table, const std::uint32_t* offset,
+                             const std::uint32_t* end, Lanes* sums) {
+    for (; offset != end; ++offset) {
+        const std::uint8_t* entry = table + *offset;
+        sums[0] += *reinterpret_cast<const Lanes*>(entry);
+        sums[1] += *reinterpret_cast<const Lanes*>(entry + kLaneBytes);
+    }
+}
+
+// BestOfGroup for the four cells of a paired group, in narrow lanes: cells 0 and 2 sum in the
+// first vector, cells 1 and 3 in the second. A glyph's own half-cell reads the two vectors at
+// `left`, the next one (double-byte glyphs) those at `right`; totals[p] holds the totals of
+// cells p and p + 2, the fills hold those of every cell.
+template <class LaneOps>
+__attribute__((noinline)) void BestOfPairedGroup(const std::uint32_t* allOffsets,
+                                                 const GlyphSumList* lists, int count,
+                                                 const std::uint8_t* left,
+                                                 const std::uint8_t* right, const Lanes* totals,
+                                                 Lanes fgFill, Lanes bgFill, CellChoice* choices) {
+    int bestCost[kGroupHalfCells];
+    int bestGlyph[kGroupHalfCells];
+    NarrowLanes bestInk[kGroupHalfCells];
+    for (int k = 0; k < kGroupHalfCells; ++k) {
+        bestCost[k] = INT_MAX;
+        bestGlyph[k] = 0;
+        bestInk[k] = NarrowLanes{};
+    }
+    for (int g = 0; g < count; ++g) {
+        const GlyphSumList& list = lists[g];
+        const std::uint32_t* const offsets = allOffsets + list.first;
+        const std::uint32_t* const leftEnd = offsets + list.leftCount;
+        Lanes sums[2] = {};
+        AddPairedEntries(left, offsets, leftEnd, sums);
+        AddPairedEntries(right, leftEnd, leftEnd + list.rightCount, sums);
+        for (int p = 0; p < 2; ++p) {
+            const Lanes ink = list.complement ? totals[p] - sums[p] : sums[p];
+            int costs[2];
+            LaneOps::PairMinCosts(ink | fgFill, (totals[p] - ink) | bgFill, costs);
+            for (int half = 0; half < 2; ++half) {
+                const int k = p + 2 * half;
+                if (costs[half] < bestCost[k]) {
+                    bestCost[k] = costs[half];
+                    bestGlyph[k] = g;
+                    bestInk[k] = HalfOf(ink, half);
+                }
+            }
+        }
+    }
+    const NarrowLanes fg = HalfOf(fgFill, 0);
+    const NarrowLanes bg = HalfOf(bgFill, 0);
+    for (int k = 0; k < kGroupHalfCells; ++k) {
+        const NarrowLanes total = HalfOf(totals[k % 2], k / 2);
+        choices[k] = CellChoice{-bestCost[k], bestGlyph[k], 0, 0};
+        LaneOps::ArgMins(bestInk[k] | fg, (total - bestInk[k]) | bg, choices[k].fg, choices[k].bg);
+    }
+}
+
+// The colours worth scoring in a group of cells whose dominance masks, ANDed over its pixels,
+// are `masks`: the enabled colours that no lower enabled colour beats. False when more than
+// kNarrowLanes are left.
+inline bool ChooseNarrowLanes(DominanceMasks masks, unsigned enabled, NarrowLaneSet& set) {
+    unsigned beaten = 0;
+    for (int b = 0; b < kColorLanes; ++b) {
+        if ((enabled >> b) & 1u) beaten |= masks[b] & (0xFFFEu << b);
+    }
+    const unsigned left = enabled & ~beaten;
+    if (__builtin_popcount(left) > kNarrowLanes) return false;
+    int lane = 0;
+    for (int color = 0; color < kColorLanes; ++color) {
+        if (((left >> color) & 1u) == 0) continue;
+        set.colors[lane] = static_cast<std::uint8_t>(color);
+        set.fgFill[lane] = 0;
+        set.bgFill[lane] = color < 8 ? 0 : kLaneExcluded;
+        ++lane;
+    }
+    for (; lane < kNarrowLanes; ++lane) {
+        set.colors[lane] = 0xFF;
+        set.fgFill[lane] = set.bgFill[lane] = kLaneExcluded;
+    }
+    for (; lane < 16; ++lane) set.colors[lane] = 0xFF;
+    return true;
+}
+
 template <class LaneOps>
 struct FastBandScorer {
     const FastKernelInput& input;
@@ -115,79 +230,92 @@ struct FastBandScorer {
     Lanes bgFill;
     std::size_t rowBytes;  // from one pixel row of the band to the next
 
-    // Fills the nibble table of the half-cell whose top-left pixel is `cell`; returns the
-    // cell's total distance to every colour.
-    Lanes BuildNibbleTable(const std::uint8_t* cell, std::uint8_t* tableBytes) const {
-        const std::uint8_t* const distances = input.colorDistance;
-        const auto pixel = [distances](std::uint16_t colorIndex) {
-            return LaneOps::Distances(distances + colorIndex * kColorLanes);
-        };
-        Lanes* table = reinterpret_cast<Lanes*>(tableBytes);
-        Lanes total = {};
+    void ReadColors(const std::uint8_t* cell, HalfCellColors& colors) const {
         for (int r = 0; r < kCellHeight; ++r) {
-            alignas(16) std::uint16_t colors[8];
-            LaneOps::RowColorIndices(cell + r * rowBytes, colors);
-            Lanes* low = table + r * kNibbleEntriesPerRow;  // columns 0..3
-            Lanes* high = low + 16;                         // columns 4..6
-            low[1] = pixel(colors[0]);
-            low[2] = pixel(colors[1]);
-            low[3] = low[1] + low[2];
-            low[4] = pixel(colors[2]);
-            for (int m = 1; m < 4; ++m) low[4 + m] = low[4] + low[m];
-            low[8] = pixel(colors[3]);
-            for (int m = 1; m < 8; ++m) low[8 + m] = low[8] + low[m];
-            high[1] = pixel(colors[4]);
-            high[2] = pixel(colors[5]);
-            high[3] = high[1] + high[2];
-            high[4] = pixel(colors[6]);
-            for (int m = 1; m < 4; ++m) high[4 + m] = high[4] + high[m];
-            total += low[15] + high[7];
+            LaneOps::RowColorIndices(cell + r * rowBytes, colors.rows[r]);
         }
-        return total;
     }
 
-    // Fills the row table of the half-cell whose top-left pixel is `cell`: entry m of a row is
-    // the sum of the row's pixels in the columns whose bits m sets. Returns the cell's total.
-    Lanes BuildRowTable(const std::uint8_t* cell, std::uint8_t* tableBytes) const {
-        const std::uint8_t* const distances = input.colorDistance;
-        Lanes* table = reinterpret_cast<Lanes*>(tableBytes);
-        Lanes total = {};
-        for (int r = 0; r < kCellHeight; ++r) {
-            alignas(16) std::uint16_t colors[8];
-            LaneOps::RowColorIndices(cell + r * rowBytes, colors);
-            Lanes* row = table + r * kRowEntriesPerRow;
-            for (int c = 0; c < kHalfCellWidth; ++c) {
-                const int bit = 1 << c;
-                const Lanes pixel = LaneOps::Distances(distances + colors[c] * kColorLanes);
-                row[bit] = pixel;
-                for (int m = 1; m < bit; ++m) row[bit + m] = row[m] + pixel;
+    // Asks for the colour-table rows (and dominance masks) of `halfCells` half-cells' pixels
+    // ahead of their use: in a fresh process those tables are not yet in any cache, and a
+    // group's glyph pass gives the fetches time to arrive.
+    void PrefetchColors(const std::uint8_t* cells, int halfCells) const {
+        for (int h = 0; h < halfCells; ++h) {
+            HalfCellColors colors;
+            ReadColors(cells + h * kHalfCellWidth * 3, colors);
+            for (int r = 0; r < kCellHeight; ++r) {
+                for (int c = 0; c < kHalfCellWidth; ++c) {
+                    const std::uint16_t index = colors.rows[r][c];
+                    __builtin_prefetch(input.colorDistance + index * kColorLanes);
+                    if (input.dominance != nullptr) __builtin_prefetch(input.dominance + index);
+                }
             }
-            total += row[kRowEntriesPerRow - 1];
+        }
+    }
+
+    DominanceMasks DominanceOf(const HalfCellColors& colors) const {
+        DominanceMasks masks = ~DominanceMasks{};
+        for (int r = 0; r < kCellHeight; ++r) {
+            for (int c = 0; c < kHalfCellWidth; ++c) {
+                masks &= *reinterpret_cast<const DominanceMasks*>(
+                    input.dominance[colors.rows[r][c]].notFartherThan);
+            }
+        }
+        return masks;
+    }
+
+    Lanes Pixel(std::uint16_t colorIndex) const {
+        return LaneOps::Distances(input.colorDistance + colorIndex * kColorLanes);
+    }
+
+    // The table builders. A table's entries lie kStride vectors apart (several tables may be
+    // interleaved), and pixel(r, c) gives the lanes of the pixel in row r, column c. Both return
+    // the half-cell's total distance to every colour.
+
+    // A nibble table: per row, the sums of every subset of columns 0..3 (entries 1..15) and of
+    // columns 4..6 (entries 17..23).
+    template <class V, int kStride, class PixelLanes>
+    static V BuildNibbleTable(V* table, PixelLanes pixel) {
+        V total = {};
+        for (int r = 0; r < kCellHeight; ++r) {
+            V* const low = table + kStride * r * kNibbleEntriesPerRow;
+            V* const high = low + kStride * 16;
+            total += AddSubsets<V, kStride, 4>(low, [&](int c) { return pixel(r, c); });
+            total += AddSubsets<V, kStride, 3>(high, [&](int c) { return pixel(r, 4 + c); });
         }
         return total;
     }
 
-    Lanes BuildTable(const std::uint8_t* cell, KernelScratch& scratch, int slot) const {
-        return input.rowTables ? BuildRowTable(cell, scratch.RowTable(slot))
-                               : BuildNibbleTable(cell, scratch.NibbleTable(slot));
-    }
-
-    std::uint8_t* Table(KernelScratch& scratch, int slot) const {
-        return input.rowTables ? scratch.RowTable(slot) : scratch.NibbleTable(slot);
-    }
-
-    // Candidates of the `count` neighbouring cells after the first `skip` (single-byte for
-    // halfCells 1, double-byte for 2) of the group whose first cell reads the table in `slot`,
-    // into choices[0 .. count-1].
-    void ScoreCells(int halfCells, int slot, int skip, int count, KernelScratch& scratch,
-                    const Lanes* slotTotals, CellChoice* choices) const {
-        if (input.rowTables) {
-            ScoreCellsIn<kRowTableBytes>(halfCells, scratch.RowTable(slot), skip, count,
-                                         slotTotals + slot, choices);
-        } else {
-            ScoreCellsIn<kNibbleTableBytes>(halfCells, scratch.NibbleTable(slot), skip, count,
-                                            slotTotals + slot, choices);
+    // A row table: per row, the sums of every subset of the row's 7 columns.
+    template <class V, int kStride, class PixelLanes>
+    static V BuildRowTable(V* table, PixelLanes pixel) {
+        V total = {};
+        for (int r = 0; r < kCellHeight; ++r) {
+            total += AddSubsets<V, kStride, kHalfCellWidth>(table + kStride * r * kRowEntriesPerRow,
+                                                            [&](int c) { return pixel(r, c); });
         }
+        return total;
+    }
+
+    // Entry m of `entries` becomes the sum of column(c) over the bits c of m; returns the sum of
+    // all of them.
+    template <class V, int kStride, int kColumns, class Column>
+    static V AddSubsets(V* entries, Column column) {
+        for (int c = 0; c < kColumns; ++c) {
+            const int bit = 1 << c;
+            const V lanes = column(c);
+            entries[kStride * bit] = lanes;
+            for (int m = 1; m < bit; ++m)
+                entries[kStride * (bit + m)] = entries[kStride * m] + lanes;
+        }
+        return entries[kStride * ((1 << kColumns) - 1)];
+    }
+
+    Lanes BuildFullTable(const HalfCellColors& colors, std::uint8_t* table, bool rowTable) const {
+        const auto pixel = [this, &colors](int r, int c) { return Pixel(colors.rows[r][c]); };
+        Lanes* const entries = reinterpret_cast<Lanes*>(table);
+        return rowTable ? BuildRowTable<Lanes, 1>(entries, pixel)
+                        : BuildNibbleTable<Lanes, 1>(entries, pixel);
     }
 
     // A group of cells costs less than three cells one at a time, so a group with a few cells
@@ -200,7 +328,7 @@ struct FastBandScorer {
         const int glyphs = singles ? input.singleCount : input.doubleCount;
         const bool whole = skip + count >= kGroupHalfCells - 1;
         const int scored = whole ? kGroupHalfCells : skip + count;
-        Lanes totals[kGroupHalfCells];
+        Lanes totals[kGroupHalfCells] = {};
         for (int k = 0; k < scored; ++k) {
             totals[k] = singles ? slotTotals[k] : slotTotals[k] + slotTotals[k + 1];
         }
@@ -220,44 +348,142 @@ struct FastBandScorer {
 
     // One cell of one or two half-cells: only the candidates of its own width are scored.
     CellChoice ScoreCell(const std::uint8_t* cell, int halfCells, KernelScratch& scratch) const {
-        Lanes totals[2] = {BuildNibbleTable(cell, scratch.NibbleTable(0)), {}};
+        HalfCellColors colors;
+        ReadColors(cell, colors);
+        Lanes totals[2] = {BuildFullTable(colors, scratch.NibbleTable(0), false), {}};
         if (halfCells == 2) {
-            totals[1] = BuildNibbleTable(cell + kHalfCellWidth * 3, scratch.NibbleTable(1));
+            ReadColors(cell + kHalfCellWidth * 3, colors);
+            totals[1] = BuildFullTable(colors, scratch.NibbleTable(1), false);
         }
         CellChoice choice;
         ScoreCellsIn<kNibbleTableBytes>(halfCells, scratch.NibbleTable(0), 0, 1, totals, &choice);
         return choice;
     }
 
-    // The band a group of half-cells at a time: slot 0 holds the table of the half-cell before
-    // the group, slots 1.. the group's own. Each group's single-byte candidates and the
-    // double-byte ones that start in slots 0 .. count-1 are scored once their tables are built.
+    // The band a group of half-cells at a time: slot 0 holds the half-cell before the group
+    // (where its first double-byte candidate starts), slots 1.. the group's own. A group reads
+    // narrow tables when its pixels leave no more than eight colours worth scoring.
     void ScoreBand(const std::uint8_t* bandPixels, int n, BandChoices& out,
                    KernelScratch& scratch) const {
-        Lanes totals[kTableSlots] = {};
+        HalfCellColors colors[kTableSlots] = {};
+        DominanceMasks dominance[kTableSlots];
         for (int first = 0; first < n; first += kGroupHalfCells) {
             const int count = n - first < kGroupHalfCells ? n - first : kGroupHalfCells;
-            if (first > 0) CarryLastTable(scratch, totals);
-            for (int k = 0; k < count; ++k) {
-                totals[1 + k] =
-                    BuildTable(bandPixels + (first + k) * kHalfCellWidth * 3, scratch, 1 + k);
-            }
-            ScoreCells(1, 1, 0, count, scratch, totals, out.single.data() + first);
-            if (input.doubleCount == 0) continue;
-            // The first group has no half-cell before it: its slot 0 is skipped.
             if (first > 0) {
-                ScoreCells(2, 0, 0, count, scratch, totals, out.doubles.data() + first - 1);
+                colors[0] = colors[kGroupHalfCells];
+                dominance[0] = dominance[kGroupHalfCells];
+            }
+            for (int k = 0; k < count; ++k) {
+                ReadColors(bandPixels + (first + k) * kHalfCellWidth * 3, colors[1 + k]);
+                if (input.dominance != nullptr) dominance[1 + k] = DominanceOf(colors[1 + k]);
+            }
+            const int next = first + kGroupHalfCells;
+            if (next < n) {
+                PrefetchColors(bandPixels + next * kHalfCellWidth * 3,
+                               n - next < kGroupHalfCells ? n - next : kGroupHalfCells);
+            }
+            const int firstSlot = first > 0 && input.doubleCount > 0 ? 0 : 1;
+            NarrowLaneSet lanes;
+            if (input.dominance != nullptr &&
+                ChooseNarrowLanes(GroupDominance(dominance, firstSlot, count), input.enabledColors,
+                                  lanes)) {
+                ScorePairedGroup(first, count, colors, lanes, out, scratch);
             } else {
-                ScoreCells(2, 0, 1, count - 1, scratch, totals, out.doubles.data());
+                ScoreFullGroup(first, count, firstSlot, colors, out, scratch);
             }
         }
     }
 
-    // The last table of a full group becomes the next group's slot 0.
-    void CarryLastTable(KernelScratch& scratch, Lanes* totals) const {
-        __builtin_memcpy(Table(scratch, 0), Table(scratch, kGroupHalfCells),
-                         input.rowTables ? kRowTableBytes : kNibbleTableBytes);
-        totals[0] = totals[kGroupHalfCells];
+    static DominanceMasks GroupDominance(const DominanceMasks* dominance, int firstSlot,
+                                         int count) {
+        DominanceMasks masks = dominance[firstSlot];
+        for (int slot = firstSlot + 1; slot <= count; ++slot) masks &= dominance[slot];
+        return masks;
+    }
+
+    void ScoreFullGroup(int first, int count, int firstSlot, const HalfCellColors* colors,
+                        BandChoices& out, KernelScratch& scratch) const {
+        Lanes totals[kTableSlots] = {};
+        if (input.rowTables) {
+            // Every slot, those without a half-cell of the group too: row tables are not zeroed.
+            for (int slot = 0; slot < kTableSlots; ++slot) {
+                totals[slot] = BuildFullTable(colors[slot], scratch.RowTable(slot), true);
+            }
+            ScoreGroup<kRowTableBytes>(first, count, scratch.RowTable(0), totals, out);
+            return;
+        }
+        for (int slot = firstSlot; slot <= count; ++slot) {
+            totals[slot] = BuildFullTable(colors[slot], scratch.NibbleTable(slot), false);
+        }
+        ScoreGroup<kNibbleTableBytes>(first, count, scratch.NibbleTable(0), totals, out);
+    }
+
+    // Fills the paired table from the colours of all five slots (slots that do not hold a
+    // half-cell of the band give results that are dropped); vector j of an entry pairs slots j
+    // and j + 2, whose totals go to pairTotals[j].
+    void BuildPairedTable(const HalfCellColors* colors, const NarrowLaneSet& lanes,
+                          KernelScratch& scratch, Lanes* pairTotals) const {
+        const std::uint8_t* const distances = input.colorDistance;
+        const auto narrow = [distances, &lanes](std::uint16_t colorIndex) {
+            return LaneOps::NarrowDistances(distances + colorIndex * kColorLanes, lanes);
+        };
+        Lanes* const table = reinterpret_cast<Lanes*>(scratch.PairedTable());
+        for (int j = 0; j < kPairedVectors; ++j) {
+            const auto pixels = [&](int r, int c) {
+                return PairOf(narrow(colors[j].rows[r][c]), narrow(colors[j + 2].rows[r][c]));
+            };
+            pairTotals[j] = input.pairedRowTables
+                                ? BuildRowTable<Lanes, kPairedVectors>(table + j, pixels)
+                                : BuildNibbleTable<Lanes, kPairedVectors>(table + j, pixels);
+        }
+    }
+
+    // The group in a paired narrow table, whose lanes stand for the set's colours: the choices'
+    // lanes are turned back into colours.
+    void ScorePairedGroup(int first, int count, const HalfCellColors* colors,
+                          const NarrowLaneSet& lanes, BandChoices& out,
+                          KernelScratch& scratch) const {
+        Lanes pairTotals[kPairedVectors];
+        BuildPairedTable(colors, lanes, scratch, pairTotals);
+        const Lanes fg = PairOf(lanes.fgFill, lanes.fgFill);
+        const Lanes bg = PairOf(lanes.bgFill, lanes.bgFill);
+        const std::uint8_t* const table = scratch.PairedTable();
+        const auto toColors = [&lanes](CellChoice choice) {
+            choice.fg = lanes.colors[choice.fg];
+            choice.bg = lanes.colors[choice.bg];
+            return choice;
+        };
+        // Single-byte cells lie in slots 1..4: vectors (1,3) and (2,4).
+        CellChoice group[kGroupHalfCells];
+        BestOfPairedGroup<LaneOps>(input.pairedOffsets, input.pairedSingles, input.singleCount,
+                                   table + kLaneBytes, table + kLaneBytes, pairTotals + 1, fg, bg,
+                                   group);
+        for (int k = 0; k < count; ++k) out.single[first + k] = toColors(group[k]);
+        if (input.doubleCount == 0) return;
+        // Double-byte cells start in slots 0..3: vectors (0,2) and (1,3), then (1,3) and (2,4).
+        const Lanes doubleTotals[2] = {pairTotals[0] + pairTotals[1],
+                                       pairTotals[1] + pairTotals[2]};
+        BestOfPairedGroup<LaneOps>(input.pairedOffsets, input.pairedDoubles, input.doubleCount,
+                                   table, table + kLaneBytes, doubleTotals, fg, bg, group);
+        // The first group has no half-cell before it: its slot 0 is skipped.
+        for (int k = first > 0 ? 0 : 1; k < count; ++k) {
+            out.doubles[first - 1 + k] = toColors(group[k]);
+        }
+    }
+
+    // The group's single-byte candidates, and the double-byte ones that start in slots
+    // 0 .. count-1; the first group has no half-cell before it, so its slot 0 is skipped.
+    template <std::size_t kTableBytes>
+    void ScoreGroup(int first, int count, const std::uint8_t* tables, const Lanes* totals,
+                    BandChoices& out) const {
+        ScoreCellsIn<kTableBytes>(1, tables + kTableBytes, 0, count, totals + 1,
+                                  out.single.data() + first);
+        if (input.doubleCount == 0) return;
+        if (first > 0) {
+            ScoreCellsIn<kTableBytes>(2, tables, 0, count, totals, out.doubles.data() + first - 1);
+        } else {
+            ScoreCellsIn<kTableBytes>(2, tables, 1, count - 1, totals, out.doubles.data());
+        }
     }
 };
 

@@ -38,6 +38,14 @@ struct Avx2LaneOps {
         return reinterpret_cast<Lanes>(_mm256_cvtepu8_epi16(bytes));
     }
 
+    // The entries of the set's colours, by one byte shuffle (0xFF picks zero).
+    static NarrowLanes NarrowDistances(const std::uint8_t* sixteen, const NarrowLaneSet& set) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sixteen));
+        const __m128i picked =
+            _mm_shuffle_epi8(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(set.colors)));
+        return reinterpret_cast<NarrowLanes>(_mm_cvtepu8_epi16(picked));
+    }
+
     static __m128i Low(Lanes lanes) {
         return _mm256_castsi256_si128(reinterpret_cast<__m256i>(lanes));
     }
@@ -49,6 +57,19 @@ struct Avx2LaneOps {
         const __m128i fgMin = _mm_minpos_epu16(_mm_min_epu16(Low(fg), High(fg)));
         const __m128i bgMin = _mm_minpos_epu16(Low(bg));
         return _mm_extract_epi16(fgMin, 0) + _mm_extract_epi16(bgMin, 0);
+    }
+
+    // The costs of the two cells whose narrow lanes share the vectors.
+    static void PairMinCosts(Lanes fg, Lanes bg, int costs[2]) {
+        costs[0] = _mm_extract_epi16(_mm_minpos_epu16(Low(fg)), 0) +
+                   _mm_extract_epi16(_mm_minpos_epu16(Low(bg)), 0);
+        costs[1] = _mm_extract_epi16(_mm_minpos_epu16(High(fg)), 0) +
+                   _mm_extract_epi16(_mm_minpos_epu16(High(bg)), 0);
+    }
+
+    static void ArgMins(NarrowLanes fg, NarrowLanes bg, int& fgIndex, int& bgIndex) {
+        fgIndex = _mm_extract_epi16(_mm_minpos_epu16(reinterpret_cast<__m128i>(fg)), 1);
+        bgIndex = _mm_extract_epi16(_mm_minpos_epu16(reinterpret_cast<__m128i>(bg)), 1);
     }
 
     // PHMINPOSUW gives the minimum and the lowest lane holding it.

@@ -48,6 +48,21 @@ int FirstSmallestLane(Lanes lanes, int count) {
     return best;
 }
 
+// The smallest of 8 narrow lanes, and the first lane holding it.
+int SmallestLane(NarrowLanes lanes) {
+    int smallest = lanes[0];
+    for (int k = 1; k < kNarrowLanes; ++k) smallest = lanes[k] < smallest ? lanes[k] : smallest;
+    return smallest;
+}
+
+int FirstSmallestLane(NarrowLanes lanes) {
+    int best = 0;
+    for (int k = 1; k < kNarrowLanes; ++k) {
+        if (lanes[k] < lanes[best]) best = k;
+    }
+    return best;
+}
+
 struct PortableLaneOps {
     static void RowColorIndices(const std::uint8_t* row, std::uint16_t colors[8]) {
         for (int c = 0; c < kHalfCellWidth; ++c) {
@@ -62,6 +77,28 @@ struct PortableLaneOps {
     }
 
     static int MinCost(Lanes fg, Lanes bg) { return SmallestLane(fg, 16) + SmallestLane(bg, 8); }
+
+    static NarrowLanes NarrowDistances(const std::uint8_t* sixteen, const NarrowLaneSet& set) {
+        NarrowLanes lanes;
+        for (int k = 0; k < kNarrowLanes; ++k) {
+            lanes[k] = set.colors[k] < kColorLanes ? sixteen[set.colors[k]] : 0;
+        }
+        return lanes;
+    }
+
+    static int MinCost(NarrowLanes fg, NarrowLanes bg) {
+        return SmallestLane(fg) + SmallestLane(bg);
+    }
+
+    static void PairMinCosts(Lanes fg, Lanes bg, int costs[2]) {
+        for (int half = 0; half < 2; ++half)
+            costs[half] = MinCost(HalfOf(fg, half), HalfOf(bg, half));
+    }
+
+    static void ArgMins(NarrowLanes fg, NarrowLanes bg, int& fgIndex, int& bgIndex) {
+        fgIndex = FirstSmallestLane(fg);
+        bgIndex = FirstSmallestLane(bg);
+    }
 
     static void ArgMins(Lanes fg, Lanes bg, int& fgIndex, int& bgIndex) {
         fgIndex = FirstSmallestLane(fg, 16);

@@ -14,13 +14,24 @@
 // Four neighbouring half-cells are scored together, glyph by glyph: their tables lie a fixed
 // distance apart, so one offset read serves the four sums, which also run in independent chains.
 //
+// Row tables outgrow the first-level cache, and reading them is what large character sets wait
+// for. Most groups of neighbouring half-cells have few colours worth scoring: a colour that lies
+// no nearer than a lower-numbered one to every pixel of the group can never be chosen there (the
+// lower one's sums are never larger, and ties go to the lower colour). When no more than eight
+// colours are left, the group's row tables hold only those eight lanes, and the entries of two
+// neighbouring half-cells share one 32-byte vector: half the reads, the same sums, minima and
+// choices. Such a "paired" table entry holds three vectors, pairing the group's slots as (0,2),
+// (1,3) and (2,4): each candidate of the group, single- or double-byte, reads two of them whole.
+//
 // The scorers are compiled once per instruction set; FastKernelFor picks one at run time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "engine/color_table.h"
 #include "engine/converter.h"
 
 namespace glyphoria {
@@ -34,6 +45,9 @@ constexpr int kRowEntriesPerRow = 1 << kHalfCellWidth;
 constexpr int kRowEntriesPerCell = kCellHeight * kRowEntriesPerRow;
 constexpr int kColorLanes = 16;
 constexpr int kLaneBytes = kColorLanes * 2;
+// The lanes of a narrow table: the colours left in a group of cells, lowest first.
+constexpr int kNarrowLanes = 8;
+constexpr int kNarrowLaneBytes = kNarrowLanes * 2;
 // Lane value of a colour that may not be chosen: above every real sum, so never a minimum.
 constexpr std::uint16_t kLaneExcluded = 0x7FFF;
 
@@ -56,6 +70,14 @@ struct FastKernelInput {
     const GlyphSumList* doubles;
     int doubleCount;
     bool rowTables;  // offsets are into row tables rather than nibble tables
+    // For paired tables: the colour dominance masks of the colour match, the tables' kind, and
+    // the glyphs' lists with offsets into them. Null: every group reads full tables.
+    const ColorDominance* dominance;
+    bool pairedRowTables;
+    const std::uint32_t* pairedOffsets;
+    const GlyphSumList* pairedSingles;
+    const GlyphSumList* pairedDoubles;
+    std::uint16_t enabledColors;                    // bit k: colour k may be chosen
     alignas(32) std::uint16_t fgFill[kColorLanes];  // 0 for an enabled colour, else kLaneExcluded
     alignas(32) std::uint16_t bgFill[kColorLanes];  // the same for backgrounds (colours 0..7)
 };
@@ -89,25 +111,36 @@ constexpr std::size_t kSlotPadding = 5 * 64;
 constexpr std::size_t kNibbleTableBytes =
     std::size_t{kNibbleEntriesPerCell} * kLaneBytes + kSlotPadding;
 constexpr std::size_t kRowTableBytes = std::size_t{kRowEntriesPerCell} * kLaneBytes + kSlotPadding;
+// A paired table entry: three vectors of two half-cells' narrow lanes each.
+constexpr int kPairedVectors = 3;
+constexpr std::size_t kPairedEntryBytes = kPairedVectors * kLaneBytes;
+constexpr std::size_t kPairedTableBytes = std::size_t{kRowEntriesPerCell} * kPairedEntryBytes;
 
 // Working memory of one scorer: the nibble tables of neighbouring half-cells, one after another,
-// and likewise their row tables, made the first time a scorer needs them.
+// and likewise their row tables, and the paired table, made the first time a scorer needs them.
 struct KernelScratch {
     // Zeroed, as slots a group does not fill may still be read (their results are dropped).
     alignas(64) std::uint8_t nibbleTables[kTableSlots * kNibbleTableBytes] = {};
+    // The others are not: a group fills every slot of them before reading any, and memory that
+    // a conversion never reads (the row part of a paired table filled as nibble tables, row
+    // tables when every group is paired) is then never touched.
 
     std::uint8_t* NibbleTable(int slot) { return nibbleTables + slot * kNibbleTableBytes; }
-    std::uint8_t* RowTable(int slot) {
-        if (rowTables.empty())
-            rowTables.resize(kTableSlots * kRowTableBytes / sizeof(AlignedBlock));
-        return reinterpret_cast<std::uint8_t*>(rowTables.data()) + slot * kRowTableBytes;
-    }
+    std::uint8_t* RowTable(int slot) { return Slot(rowTables, kTableSlots, kRowTableBytes, slot); }
+    std::uint8_t* PairedTable() { return Slot(pairedTables, 1, kPairedTableBytes, 0); }
 
   private:
     struct alignas(64) AlignedBlock {
         std::uint8_t bytes[64];
     };
-    std::vector<AlignedBlock> rowTables;
+    // Table `index` of `count`, each tableBytes long (a multiple of 64); all are made at once.
+    static std::uint8_t* Slot(std::unique_ptr<AlignedBlock[]>& tables, int count,
+                              std::size_t tableBytes, int index) {
+        if (!tables) tables.reset(new AlignedBlock[count * tableBytes / sizeof(AlignedBlock)]);
+        return reinterpret_cast<std::uint8_t*>(tables.get()) + index * tableBytes;
+    }
+    std::unique_ptr<AlignedBlock[]> rowTables;
+    std::unique_ptr<AlignedBlock[]> pairedTables;
 };
 
 // bandPixels: the band's top-left pixel in the scaled picture, pixel rows rowBytes apart; n: the

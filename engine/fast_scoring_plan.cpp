@@ -43,6 +43,11 @@ void ListHalfCell(const GlyphMask& mask, int column0, bool ink, bool rowTables,
 // table, against the reads every glyph makes (measured to within a few per cent).
 constexpr long kNibbleTableCost = kCellHeight * 17;
 constexpr long kRowTableCost = kCellHeight * 127;
+// The same for paired tables, per half-cell, against the glyphs' reads counted as above: three
+// vectors an entry for four half-cells, each vector stored costing about ten reads (measured
+// with 500 and 2,000 Chinese characters: nibble tables win the first, row tables the second).
+constexpr long kPairedNibbleTableCost = 10 * kCellHeight * 24 * 3 / 4;
+constexpr long kPairedRowTableCost = 10 * kCellHeight * 128 * 3 / 4;
 
 // Appends the glyph's entries to `offsets`; its list.
 GlyphSumList AddGlyph(const GlyphMask& mask, int halfCells, bool rowTables,
@@ -95,8 +100,10 @@ bool FastScoringPlan::Build(const CConverter& converter) {
                      [](int flag) { return flag != 0; })) {
         return false;
     }
+    m_input.enabledColors = 0;
     for (int k = 0; k < kColorLanes; ++k) {
         const bool enabled = converter.m_colorEnabled[k] != 0;
+        if (enabled) m_input.enabledColors |= static_cast<std::uint16_t>(1 << k);
         m_input.fgFill[k] = enabled ? 0 : kLaneExcluded;
         m_input.bgFill[k] = enabled && k < 8 ? 0 : kLaneExcluded;
     }
@@ -105,6 +112,25 @@ bool FastScoringPlan::Build(const CConverter& converter) {
     GlyphLists nibbleLists = ListGlyphs(converter, false);
     GlyphLists rowLists = ListGlyphs(converter, true);
     m_input.rowTables = rowLists.reads + kRowTableCost < nibbleLists.reads + kNibbleTableCost;
+    // Large character sets, whose glyph reads outweigh everything else, also get paired tables
+    // for the groups of cells with few colours (fast_cell_kernels.h), of their own kind: a
+    // paired read serves twice the cells, a paired entry costs more to build.
+    m_pairedLists = GlyphLists{};
+    m_input.dominance = nullptr;
+    m_input.pairedOffsets = nullptr;
+    if (m_input.rowTables) {
+        m_input.pairedRowTables =
+            rowLists.reads + kPairedRowTableCost < nibbleLists.reads + kPairedNibbleTableCost;
+        m_pairedLists = m_input.pairedRowTables ? rowLists : nibbleLists;
+        m_pairedOffsets.clear();
+        for (const std::uint16_t offset : m_pairedLists.offsets) {
+            m_pairedOffsets.push_back(std::uint32_t{offset} / kLaneBytes * kPairedEntryBytes);
+        }
+        m_input.dominance = DominanceTableFor(converter.GetColorMatch()).data();
+        m_input.pairedOffsets = m_pairedOffsets.data();
+        m_input.pairedSingles = m_pairedLists.singles.data();
+        m_input.pairedDoubles = m_pairedLists.doubles.data();
+    }
     m_lists = std::move(m_input.rowTables ? rowLists : nibbleLists);
     m_input.colorDistance = CompactColorTableFor(converter.GetColorMatch()).data();
     m_input.offsets = m_lists.offsets.data();

@@ -31,6 +31,8 @@ class FastScoringPlan {
     static GlyphLists ListGlyphs(const CConverter& converter, bool rowTables);
 
     GlyphLists m_lists;
+    GlyphLists m_pairedLists;                    // for paired tables
+    std::vector<std::uint32_t> m_pairedOffsets;  // m_pairedLists.offsets into paired tables
     FastKernelInput m_input{};
 };
 

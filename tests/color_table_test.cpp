@@ -69,6 +69,26 @@ TEST(ColorTable, ByteTablesHoldTheSameEntries) {
 
 // Every entry fits the fast scorers' 16-bit sums over a 196-pixel cell (at most 167), and no
 // entry is negative.
+// Bit a of mask b says that palette entry b lies no farther from the colour than entry a, in the
+// byte entries the fast scorers sum.
+TEST(ColorTable, DominanceMasksCompareTheByteEntries) {
+    for (const ColorMatch match : {ColorMatch::Classic, ColorMatch::Perceptual}) {
+        const CompactColorTable& distance = CompactColorTableFor(match);
+        const DominanceTable& dominance = DominanceTableFor(match);
+        for (std::size_t colour = 0; colour < dominance.size(); ++colour) {
+            const std::uint8_t* entries = &distance[colour * 16];
+            for (int b = 0; b < 16; ++b) {
+                for (int a = 0; a < 16; ++a) {
+                    const bool notFarther = entries[b] <= entries[a];
+                    if (((dominance[colour].notFartherThan[b] >> a) & 1) != notFarther) {
+                        FAIL() << "colour " << colour << ", entries " << b << " and " << a;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(ColorTable, PerceptualEntriesStayWithinTheSixteenBitSums) {
     const auto [smallest, largest] =
         std::minmax_element(g_perceptualDistance.begin(), g_perceptualDistance.end());

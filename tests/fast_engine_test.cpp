@@ -182,7 +182,7 @@ const std::uint8_t* RandomFontBlock() {
     return block.data();
 }
 
-enum class PictureKind { Noise, Flat, PaletteBlocks, FewColours };
+enum class PictureKind { Noise, Flat, PaletteBlocks, FewColours, Gradient };
 
 void PaintPicture(CConverter& converter, Random& random, PictureKind kind, int width, int height) {
     converter.m_srcRaster.Resize(width, height);
@@ -216,9 +216,27 @@ void PaintPicture(CConverter& converter, Random& random, PictureKind kind, int w
                     std::copy(colour.begin(), colour.end(), pixel);
                     break;
                 }
+                case PictureKind::Gradient:  // between two colours, left to right, a little grain
+                    for (int k = 0; k < 3; ++k) {
+                        const int value =
+                            (colours[0][k] * (width - c) + colours[1][k] * c) / width +
+                            Uniform(random, -6, 6);
+                        pixel[k] = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+                    }
+                    break;
             }
         }
     }
+}
+
+// The `count` most common Chinese characters (GB2312's first level, in order), as GBK.
+std::string CommonChineseCharacters(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += static_cast<char>(0xB0 + i / 94);
+        text += static_cast<char>(0xA1 + i % 94);
+    }
+    return text;
 }
 
 // A converter on the random font block with a noise picture of the given size as the loaded one.
@@ -425,11 +443,7 @@ TEST(FastBandConversion, LargeChineseCharacterSetsReadRowTables) {
     std::array<int, 16> all{};
     all.fill(1);
     converter.SetSettings(1.0, 1.0, 0, 0, all.data());
-    std::string chinese;  // the 300 most common characters (GB2312's first level), as GBK
-    for (int i = 0; i < 300; ++i) {
-        chinese += static_cast<char>(0xB0 + i / 94);
-        chinese += static_cast<char>(0xA1 + i % 94);
-    }
+    const std::string chinese = CommonChineseCharacters(300);
     for (const ColorMatch match : {ColorMatch::Classic, ColorMatch::Perceptual}) {
         converter.SetColorMatch(match);
         converter.ParseCharset((converter.GetPresetText(2) + chinese).c_str());
@@ -447,11 +461,7 @@ TEST(FastBandConversion, LargeChineseCharacterSetsReadRowTables) {
 // to two groups and more, in both kinds of table, gives the reference engine's cells, the
 // double-byte candidates across group borders included.
 TEST(FastBandConversion, EveryBandWidthAcrossScoringGroups) {
-    std::string chinese;  // enough Chinese characters for row tables
-    for (int i = 0; i < 300; ++i) {
-        chinese += static_cast<char>(0xB0 + i / 94);
-        chinese += static_cast<char>(0xA1 + i % 94);
-    }
+    const std::string chinese = CommonChineseCharacters(300);  // enough for row tables
     CConverter converter;
     std::array<int, 16> all{};
     all.fill(1);
@@ -467,6 +477,40 @@ TEST(FastBandConversion, EveryBandWidthAcrossScoringGroups) {
             ExpectSameAsReference(converter, std::to_string(halfCells) + " half-cells, " +
                                                  std::to_string(converter.m_doubleCount) +
                                                  " double glyphs");
+        }
+    }
+}
+
+// Large character sets read paired tables where a group of cells leaves no more than eight
+// colours worth scoring, and full tables elsewhere; a gradient changes the colours left from
+// group to group. Every kind of picture, colour set and kind of paired table gives the reference
+// engine's bytes.
+TEST(FastBandConversion, PairedTablesWhereFewColoursAreLeft) {
+    Random random(2412);
+    CConverter converter;
+    converter.Initialize(BuiltInFontBlock());
+    for (const int chinese : {300, 1500}) {  // paired nibble tables, paired row tables
+        const std::string charset = converter.GetPresetText(2) + CommonChineseCharacters(chinese);
+        for (const ColorMatch match : {ColorMatch::Classic, ColorMatch::Perceptual}) {
+            converter.SetColorMatch(match);
+            for (const PictureKind kind :
+                 {PictureKind::Gradient, PictureKind::Flat, PictureKind::PaletteBlocks,
+                  PictureKind::FewColours, PictureKind::Noise}) {
+                const int width = Uniform(random, 1, 80);
+                converter.m_srcWidth = width;
+                converter.m_srcHeight = 2 * kCellHeight;
+                PaintPicture(converter, random, kind, width, 2 * kCellHeight);
+                const std::array<int, 16> colours = RandomColours(random);
+                converter.SetSettings(1.0, 1.0, 0, 0, colours.data());
+                converter.ParseCharset(charset.c_str());
+                FastScoringPlan plan;
+                ASSERT_TRUE(plan.Build(converter));
+                ASSERT_NE(plan.Input().dominance, nullptr);
+                EXPECT_EQ(plan.Input().pairedRowTables, chinese > 1000);
+                ExpectSameAsReference(converter, std::to_string(chinese) + " characters, picture " +
+                                                     std::to_string(static_cast<int>(kind)) + ", " +
+                                                     std::to_string(width) + " wide");
+            }
         }
     }
 }

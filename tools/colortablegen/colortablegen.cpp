@@ -1,7 +1,8 @@
 // glyphoria_colortablegen: writes a colour-distance table for the converter at build time, so
 // that the program finds it ready in its read-only data instead of computing it at every start.
 //
-//   glyphoria_colortablegen classic|ciede2000[:W]|oklab|din99d OUTPUT [BYTES_OUTPUT]
+//   glyphoria_colortablegen classic|ciede2000[:W]|oklab|din99d OUTPUT [BYTES_OUTPUT
+//                           [DOMINANCE_OUTPUT]]
 //
 // The table has 32 x 32 x 32 x 16 little-endian 32-bit entries, entry ((r * 32 + g) * 32 + b) * 16
 // + k being the distance of the 5-bit colour (r, g, b) to palette entry k:
@@ -12,7 +13,10 @@
 //   largest entry would exceed kMaxEntry the scale shrinks to fit: the fast scorers sum a
 //   196-pixel cell in 16 bits.
 // BYTES_OUTPUT, when given, receives the same entries as one byte each (every entry fits), the
-// form the fast scorers read.
+// form the fast scorers read. DOMINANCE_OUTPUT, when given, receives for every 5-bit colour 16
+// little-endian 16-bit masks: bit a of mask b is set when palette entry b lies no farther from
+// the colour than entry a does. The fast scorers AND these over a group of cells to find the
+// colours that can never be chosen there.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -109,6 +113,22 @@ bool WriteTable(const char* path, const std::vector<std::int32_t>& table, int en
     return true;
 }
 
+// For each colour and palette entry b, the entries a that b is at least as close as.
+std::vector<std::int32_t> BuildDominance(const std::vector<std::int32_t>& table) {
+    std::vector<std::int32_t> masks(table.size());
+    for (std::size_t colour = 0; colour < table.size(); colour += 16) {
+        const std::int32_t* distance = &table[colour];
+        for (int b = 0; b < 16; ++b) {
+            std::int32_t mask = 0;
+            for (int a = 0; a < 16; ++a) {
+                if (distance[b] <= distance[a]) mask |= 1 << a;
+            }
+            masks[colour + static_cast<std::size_t>(b)] = mask;
+        }
+    }
+    return masks;
+}
+
 }  // namespace
 
 }  // namespace glyphoria
@@ -116,10 +136,10 @@ bool WriteTable(const char* path, const std::vector<std::int32_t>& table, int en
 int main(int argc, char** argv) {
     using namespace glyphoria;
     Distance distance;
-    if (argc < 3 || argc > 4 || !DistanceFor(argv[1], distance)) {
+    if (argc < 3 || argc > 5 || !DistanceFor(argv[1], distance)) {
         std::fprintf(stderr,
                      "usage: glyphoria_colortablegen classic|ciede2000[:W]|oklab|din99d OUTPUT "
-                     "[BYTES_OUTPUT]\n");
+                     "[BYTES_OUTPUT [DOMINANCE_OUTPUT]]\n");
         return 2;
     }
     const std::vector<std::int32_t> table = BuildTable(argv[1], distance);
@@ -129,7 +149,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (int output = 2; output < argc; ++output) {
-        if (!WriteTable(argv[output], table, output == 2 ? 4 : 1)) {
+        const bool written = output == 4 ? WriteTable(argv[output], BuildDominance(table), 2)
+                                         : WriteTable(argv[output], table, output == 2 ? 4 : 1);
+        if (!written) {
             std::fprintf(stderr, "glyphoria_colortablegen: cannot write %s\n", argv[output]);
             return 1;
         }
