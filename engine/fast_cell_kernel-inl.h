@@ -371,7 +371,7 @@ struct FastBandScorer {
             const int count = n - first < kGroupHalfCells ? n - first : kGroupHalfCells;
             if (first > 0) {
                 colors[0] = colors[kGroupHalfCells];
-                dominance[0] = dominance[kGroupHalfCells];
+                if (input.dominance != nullptr) dominance[0] = dominance[kGroupHalfCells];
             }
             for (int k = 0; k < count; ++k) {
                 ReadColors(bandPixels + (first + k) * kHalfCellWidth * 3, colors[1 + k]);

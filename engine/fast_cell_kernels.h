@@ -18,7 +18,8 @@
 // for. Most groups of neighbouring half-cells have few colours worth scoring: a colour that lies
 // no nearer than a lower-numbered one to every pixel of the group can never be chosen there (the
 // lower one's sums are never larger, and ties go to the lower colour). When no more than eight
-// colours are left, the group's row tables hold only those eight lanes, and the entries of two
+// colours are left, the group's tables (nibble or row tables, whichever costs less for the
+// character set) hold only those eight lanes, and the entries of two
 // neighbouring half-cells share one 32-byte vector: half the reads, the same sums, minima and
 // choices. Such a "paired" table entry holds three vectors, pairing the group's slots as (0,2),
 // (1,3) and (2,4): each candidate of the group, single- or double-byte, reads two of them whole.

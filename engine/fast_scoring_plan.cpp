@@ -118,6 +118,7 @@ bool FastScoringPlan::Build(const CConverter& converter) {
     m_pairedLists = GlyphLists{};
     m_input.dominance = nullptr;
     m_input.pairedOffsets = nullptr;
+    m_input.pairedSingles = m_input.pairedDoubles = nullptr;
     if (m_input.rowTables) {
         m_input.pairedRowTables =
             rowLists.reads + kPairedRowTableCost < nibbleLists.reads + kPairedNibbleTableCost;
