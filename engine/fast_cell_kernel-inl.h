@@ -236,16 +236,15 @@ struct FastBandScorer {
         }
     }
 
-    // Asks for the colour-table rows (and dominance masks) of `halfCells` half-cells' pixels
-    // ahead of their use: in a fresh process those tables are not yet in any cache, and a
-    // group's glyph pass gives the fetches time to arrive.
-    void PrefetchColors(const std::uint8_t* cells, int halfCells) const {
-        for (int h = 0; h < halfCells; ++h) {
-            HalfCellColors colors;
-            ReadColors(cells + h * kHalfCellWidth * 3, colors);
+    // Reads the colour indices of `count` half-cells from `cells` and asks for their colour-table
+    // rows (and dominance masks) ahead of their use: in a fresh process those tables are not yet
+    // in any cache, and a group's glyph pass gives the fetches time to arrive.
+    void ReadAndPrefetchColors(const std::uint8_t* cells, int count, HalfCellColors* colors) const {
+        for (int h = 0; h < count; ++h) {
+            ReadColors(cells + h * kHalfCellWidth * 3, colors[h]);
             for (int r = 0; r < kCellHeight; ++r) {
                 for (int c = 0; c < kHalfCellWidth; ++c) {
-                    const std::uint16_t index = colors.rows[r][c];
+                    const std::uint16_t index = colors[h].rows[r][c];
                     __builtin_prefetch(input.colorDistance + index * kColorLanes);
                     if (input.dominance != nullptr) __builtin_prefetch(input.dominance + index);
                 }
@@ -365,22 +364,27 @@ struct FastBandScorer {
     // narrow tables when its pixels leave no more than eight colours worth scoring.
     void ScoreBand(const std::uint8_t* bandPixels, int n, BandChoices& out,
                    KernelScratch& scratch) const {
+        const auto groupSize = [n](int first) {
+            return n - first < kGroupHalfCells ? n - first : kGroupHalfCells;
+        };
         HalfCellColors colors[kTableSlots] = {};
+        HalfCellColors upcoming[kGroupHalfCells];  // the next group's, read one group ahead
         DominanceMasks dominance[kTableSlots];
+        ReadAndPrefetchColors(bandPixels, groupSize(0), upcoming);
         for (int first = 0; first < n; first += kGroupHalfCells) {
-            const int count = n - first < kGroupHalfCells ? n - first : kGroupHalfCells;
+            const int count = groupSize(first);
             if (first > 0) {
                 colors[0] = colors[kGroupHalfCells];
                 if (input.dominance != nullptr) dominance[0] = dominance[kGroupHalfCells];
             }
             for (int k = 0; k < count; ++k) {
-                ReadColors(bandPixels + (first + k) * kHalfCellWidth * 3, colors[1 + k]);
+                colors[1 + k] = upcoming[k];
                 if (input.dominance != nullptr) dominance[1 + k] = DominanceOf(colors[1 + k]);
             }
             const int next = first + kGroupHalfCells;
             if (next < n) {
-                PrefetchColors(bandPixels + next * kHalfCellWidth * 3,
-                               n - next < kGroupHalfCells ? n - next : kGroupHalfCells);
+                ReadAndPrefetchColors(bandPixels + next * kHalfCellWidth * 3, groupSize(next),
+                                      upcoming);
             }
             const int firstSlot = first > 0 && input.doubleCount > 0 ? 0 : 1;
             NarrowLaneSet lanes;

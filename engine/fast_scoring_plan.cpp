@@ -109,35 +109,34 @@ bool FastScoringPlan::Build(const CConverter& converter) {
     }
 
     // Row tables pay for themselves once the glyphs' reads they save outweigh their building.
-    GlyphLists nibbleLists = ListGlyphs(converter, false);
-    GlyphLists rowLists = ListGlyphs(converter, true);
-    m_input.rowTables = rowLists.reads + kRowTableCost < nibbleLists.reads + kNibbleTableCost;
+    m_nibbleLists = ListGlyphs(converter, false);
+    m_rowLists = ListGlyphs(converter, true);
+    m_input.rowTables = m_rowLists.reads + kRowTableCost < m_nibbleLists.reads + kNibbleTableCost;
+    const GlyphLists& lists = m_input.rowTables ? m_rowLists : m_nibbleLists;
     // Large character sets, whose glyph reads outweigh everything else, also get paired tables
     // for the groups of cells with few colours (fast_cell_kernels.h), of their own kind: a
     // paired read serves twice the cells, a paired entry costs more to build.
-    m_pairedLists = GlyphLists{};
     m_input.dominance = nullptr;
     m_input.pairedOffsets = nullptr;
     m_input.pairedSingles = m_input.pairedDoubles = nullptr;
     if (m_input.rowTables) {
         m_input.pairedRowTables =
-            rowLists.reads + kPairedRowTableCost < nibbleLists.reads + kPairedNibbleTableCost;
-        m_pairedLists = m_input.pairedRowTables ? rowLists : nibbleLists;
+            m_rowLists.reads + kPairedRowTableCost < m_nibbleLists.reads + kPairedNibbleTableCost;
+        const GlyphLists& paired = m_input.pairedRowTables ? m_rowLists : m_nibbleLists;
         m_pairedOffsets.clear();
-        for (const std::uint16_t offset : m_pairedLists.offsets) {
+        for (const std::uint16_t offset : paired.offsets) {
             m_pairedOffsets.push_back(std::uint32_t{offset} / kLaneBytes * kPairedEntryBytes);
         }
         m_input.dominance = DominanceTableFor(converter.GetColorMatch()).data();
         m_input.pairedOffsets = m_pairedOffsets.data();
-        m_input.pairedSingles = m_pairedLists.singles.data();
-        m_input.pairedDoubles = m_pairedLists.doubles.data();
+        m_input.pairedSingles = paired.singles.data();
+        m_input.pairedDoubles = paired.doubles.data();
     }
-    m_lists = std::move(m_input.rowTables ? rowLists : nibbleLists);
     m_input.colorDistance = CompactColorTableFor(converter.GetColorMatch()).data();
-    m_input.offsets = m_lists.offsets.data();
-    m_input.singles = m_lists.singles.data();
+    m_input.offsets = lists.offsets.data();
+    m_input.singles = lists.singles.data();
     m_input.singleCount = singles;
-    m_input.doubles = m_lists.doubles.data();
+    m_input.doubles = lists.doubles.data();
     m_input.doubleCount = doubles;
     return true;
 }

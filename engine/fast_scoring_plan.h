@@ -30,9 +30,10 @@ class FastScoringPlan {
 
     static GlyphLists ListGlyphs(const CConverter& converter, bool rowTables);
 
-    GlyphLists m_lists;
-    GlyphLists m_pairedLists;                    // for paired tables
-    std::vector<std::uint32_t> m_pairedOffsets;  // m_pairedLists.offsets into paired tables
+    // Both kinds: the full tables read one, paired tables (large character sets) either.
+    GlyphLists m_nibbleLists;
+    GlyphLists m_rowLists;
+    std::vector<std::uint32_t> m_pairedOffsets;  // the paired kind's offsets into paired tables
     FastKernelInput m_input{};
 };
 
