@@ -4,11 +4,12 @@
 // "色块" and the 500, or --chinese COUNT, most common Chinese characters). Prints the best time of
 // each engine, their ratio, and whether both gave the same cells and pixels. The fast engine's
 // processor time (all threads) is given too: on a shared machine it varies far less than the wall
-// time.
+// time. --fast-only times the fast engine alone (no reference run, no comparison), for
+// side-by-side timing of two builds.
 //
 //   glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2] [--threads N] [--rounds N]
 //                         [--match classic|perceptual] [--only heavy|default|chinese]
-//                         [--dither none|diffuse[:STRENGTH]] [--chinese COUNT]
+//                         [--dither none|diffuse[:STRENGTH]] [--chinese COUNT] [--fast-only]
 //   glyphoria_bench_bands [--write-picture FILE.bmp] [--write-charset FILE]
 // The second form only saves the generated picture and the heavy case's character set (GBK
 // bytes), for whole-process comparisons (compare_chafa.sh).
@@ -47,12 +48,17 @@ struct Options {
     ColorMatch match = ColorMatch::Classic;
     std::string only;  // run only the case of this name
     DitherSetting dither;
-    int chinese = 500;  // Chinese characters in the large character set
+    int chinese = 500;      // Chinese characters in the large character set
+    bool fastOnly = false;  // time the fast engine only, without checking it against the other
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--fast-only") {
+            options.fastOnly = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const char* value = argv[++i];
         if (arg == "--picture") {
@@ -161,7 +167,7 @@ std::string CharsetOf(const CConverter& converter, const BenchCase& benchCase) {
 }
 
 // False when the converter ran out of memory.
-bool RunCase(CConverter& converter, const BenchCase& benchCase, int rounds) {
+bool RunCase(CConverter& converter, const BenchCase& benchCase, int rounds, bool fastOnly) {
     int enabled[16] = {};
     for (int c : benchCase.colors) enabled[c] = 1;
     converter.SetSettings(1.0, 1.0, 0, 0, enabled);
@@ -169,6 +175,16 @@ bool RunCase(CConverter& converter, const BenchCase& benchCase, int rounds) {
     if (!converter.Scale()) return false;
 
     bool converted = true;
+    if (fastOnly) {
+        const Timing fast = BestMilliseconds(
+            rounds * 10, [&] { converted = converter.ConvertBandsFast() && converted; });
+        std::printf(
+            "%-8s %4d x %-4d %2zu colours %3d+%-3d glyphs  fast %7.3f ms (processor %7.3f ms)\n",
+            benchCase.name, converter.m_scaledWidth, converter.m_scaledHeight,
+            benchCase.colors.size(), converter.m_singleCount, converter.m_doubleCount, fast.wall,
+            fast.cpu);
+        return converted;
+    }
     const Timing reference = BestMilliseconds(
         rounds, [&] { converted = converter.ConvertBandsReference() && converted; });
     const Snapshot expected = TakeSnapshot(converter);
@@ -229,7 +245,7 @@ int main(int argc, char** argv) {
                      "[--threads N] [--rounds N] [--match classic|perceptual]\n"
                      "                             [--only heavy|default|chinese]\n"
                      "                             [--dither none|diffuse[:STRENGTH]] "
-                     "[--chinese COUNT]\n"
+                     "[--chinese COUNT] [--fast-only]\n"
                      "       glyphoria_bench_bands [--write-picture FILE.bmp] "
                      "[--write-charset FILE]\n");
         return 2;
@@ -262,7 +278,7 @@ int main(int argc, char** argv) {
     chinese.chinese = options.chinese;
     for (const BenchCase& benchCase : {kHeavy, kDefault, chinese}) {
         if (!options.only.empty() && options.only != benchCase.name) continue;
-        if (!RunCase(converter, benchCase, options.rounds)) {
+        if (!RunCase(converter, benchCase, options.rounds, options.fastOnly)) {
             std::fprintf(stderr, "out of memory in the %s case\n", benchCase.name);
             return 1;
         }

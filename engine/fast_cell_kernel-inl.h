@@ -12,8 +12,10 @@
 //   the lowest lane winning ties;
 // - static NarrowLanes NarrowDistances(const std::uint8_t* sixteen, const NarrowLaneSet& set):
 //   the entries of the set's colours as lanes 0..7, 0 in lanes without a colour;
-// - static void PairMinCosts(Lanes fg, Lanes bg, int costs[2]): MinCost of each half of the
-//   vectors, as two cells' narrow lanes (all 8 lanes of fg and of bg);
+// - struct PairedBest: the best glyph so far of each cell of a paired group, by
+//   Offer(const Lanes fg[2], const Lanes bg[2], int glyph), where fg[p] and bg[p] hold the
+//   narrow lanes of cells p and p + 2 (the cost of a cell is the MinCost of all 8 of its fg and
+//   bg lanes; the lowest cost wins, the earliest glyph among equals), then Cost(k) and Glyph(k);
 // - static void ArgMins(NarrowLanes fg, NarrowLanes bg, int& fgIndex, int& bgIndex): likewise.
 #pragma once
 
@@ -149,51 +151,54 @@ inline void AddPairedEntries(const std::uint8_t* table, const std::uint32_t* off
     }
 }
 
+// The sums of a glyph's entries in a paired table: its own half-cell's vectors at `table`, the
+// next half-cell's (double-byte glyphs) one vector further; sums[p] holds cells p and p + 2.
+inline void PairedSums(const std::uint32_t* allOffsets, const GlyphSumList& list,
+                       const std::uint8_t* table, Lanes sums[2]) {
+    const std::uint32_t* const offsets = allOffsets + list.first;
+    const std::uint32_t* const leftEnd = offsets + list.leftCount;
+    sums[0] = sums[1] = Lanes{};
+    AddPairedEntries(table, offsets, leftEnd, sums);
+    AddPairedEntries(table + kLaneBytes, leftEnd, leftEnd + list.rightCount, sums);
+}
+
 // BestOfGroup for the four cells of a paired group, in narrow lanes: cells 0 and 2 sum in the
 // first vector, cells 1 and 3 in the second. A glyph's own half-cell reads the two vectors at
-// `left`, the next one (double-byte glyphs) those at `right`; totals[p] holds the totals of
-// cells p and p + 2, the fills hold those of every cell.
+// `table`, the next one (double-byte glyphs) the two from the second on; totals[p] holds the
+// totals of cells p and p + 2, the fills hold those of every cell. The lane operations keep the
+// four cells' best glyphs (LaneOps::PairedBest) without their sums, which are added up again for
+// the winners only.
 template <class LaneOps>
 __attribute__((noinline)) void BestOfPairedGroup(const std::uint32_t* allOffsets,
                                                  const GlyphSumList* lists, int count,
-                                                 const std::uint8_t* left,
-                                                 const std::uint8_t* right, const Lanes* totals,
+                                                 const std::uint8_t* table, const Lanes* totals,
                                                  Lanes fgFill, Lanes bgFill, CellChoice* choices) {
-    int bestCost[kGroupHalfCells];
-    int bestGlyph[kGroupHalfCells];
-    NarrowLanes bestInk[kGroupHalfCells];
-    for (int k = 0; k < kGroupHalfCells; ++k) {
-        bestCost[k] = INT_MAX;
-        bestGlyph[k] = 0;
-        bestInk[k] = NarrowLanes{};
-    }
+    const auto inkOf = [totals](const GlyphSumList& list, const Lanes* sums, int p) {
+        return list.complement ? totals[p] - sums[p] : sums[p];
+    };
+    typename LaneOps::PairedBest best;
     for (int g = 0; g < count; ++g) {
-        const GlyphSumList& list = lists[g];
-        const std::uint32_t* const offsets = allOffsets + list.first;
-        const std::uint32_t* const leftEnd = offsets + list.leftCount;
-        Lanes sums[2] = {};
-        AddPairedEntries(left, offsets, leftEnd, sums);
-        AddPairedEntries(right, leftEnd, leftEnd + list.rightCount, sums);
+        Lanes sums[2];
+        PairedSums(allOffsets, lists[g], table, sums);
+        Lanes fg[2];
+        Lanes bg[2];
         for (int p = 0; p < 2; ++p) {
-            const Lanes ink = list.complement ? totals[p] - sums[p] : sums[p];
-            int costs[2];
-            LaneOps::PairMinCosts(ink | fgFill, (totals[p] - ink) | bgFill, costs);
-            for (int half = 0; half < 2; ++half) {
-                const int k = p + 2 * half;
-                if (costs[half] < bestCost[k]) {
-                    bestCost[k] = costs[half];
-                    bestGlyph[k] = g;
-                    bestInk[k] = HalfOf(ink, half);
-                }
-            }
+            const Lanes ink = inkOf(lists[g], sums, p);
+            fg[p] = ink | fgFill;
+            bg[p] = (totals[p] - ink) | bgFill;
         }
+        best.Offer(fg, bg, g);
     }
     const NarrowLanes fg = HalfOf(fgFill, 0);
     const NarrowLanes bg = HalfOf(bgFill, 0);
     for (int k = 0; k < kGroupHalfCells; ++k) {
+        const int glyph = best.Glyph(k);
+        Lanes sums[2];
+        PairedSums(allOffsets, lists[glyph], table, sums);
+        const NarrowLanes ink = HalfOf(inkOf(lists[glyph], sums, k % 2), k / 2);
         const NarrowLanes total = HalfOf(totals[k % 2], k / 2);
-        choices[k] = CellChoice{-bestCost[k], bestGlyph[k], 0, 0};
-        LaneOps::ArgMins(bestInk[k] | fg, (total - bestInk[k]) | bg, choices[k].fg, choices[k].bg);
+        choices[k] = CellChoice{-best.Cost(k), glyph, 0, 0};
+        LaneOps::ArgMins(ink | fg, (total - ink) | bg, choices[k].fg, choices[k].bg);
     }
 }
 
@@ -460,15 +465,14 @@ struct FastBandScorer {
         // Single-byte cells lie in slots 1..4: vectors (1,3) and (2,4).
         CellChoice group[kGroupHalfCells];
         BestOfPairedGroup<LaneOps>(input.pairedOffsets, input.pairedSingles, input.singleCount,
-                                   table + kLaneBytes, table + kLaneBytes, pairTotals + 1, fg, bg,
-                                   group);
+                                   table + kLaneBytes, pairTotals + 1, fg, bg, group);
         for (int k = 0; k < count; ++k) out.single[first + k] = toColors(group[k]);
         if (input.doubleCount == 0) return;
         // Double-byte cells start in slots 0..3: vectors (0,2) and (1,3), then (1,3) and (2,4).
         const Lanes doubleTotals[2] = {pairTotals[0] + pairTotals[1],
                                        pairTotals[1] + pairTotals[2]};
         BestOfPairedGroup<LaneOps>(input.pairedOffsets, input.pairedDoubles, input.doubleCount,
-                                   table, table + kLaneBytes, doubleTotals, fg, bg, group);
+                                   table, doubleTotals, fg, bg, group);
         // The first group has no half-cell before it: its slot 0 is skipped.
         for (int k = first > 0 ? 0 : 1; k < count; ++k) {
             out.doubles[first - 1 + k] = toColors(group[k]);

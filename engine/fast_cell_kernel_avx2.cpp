@@ -59,13 +59,49 @@ struct Avx2LaneOps {
         return _mm_extract_epi16(fgMin, 0) + _mm_extract_epi16(bgMin, 0);
     }
 
-    // The costs of the two cells whose narrow lanes share the vectors.
-    static void PairMinCosts(Lanes fg, Lanes bg, int costs[2]) {
-        costs[0] = _mm_extract_epi16(_mm_minpos_epu16(Low(fg)), 0) +
-                   _mm_extract_epi16(_mm_minpos_epu16(Low(bg)), 0);
-        costs[1] = _mm_extract_epi16(_mm_minpos_epu16(High(fg)), 0) +
-                   _mm_extract_epi16(_mm_minpos_epu16(High(bg)), 0);
-    }
+    // The best glyph so far of each cell of a paired group (the lowest cost, the earliest glyph
+    // among equals), kept in 32-bit lanes 0, 1, 4 and 5 for cells 0 to 3; the other lanes
+    // repeat them.
+    struct PairedBest {
+        __m256i cost = _mm256_set1_epi32(INT_MAX);
+        __m256i glyph = _mm256_setzero_si256();
+
+        // fg[p] and bg[p] hold cells p and p + 2. Their minima are folded together, halving the
+        // candidates each step, so one pass finds the eight minima of the four cells.
+        void Offer(const Lanes fg[2], const Lanes bg[2], int g) {
+            const __m256i f0 = reinterpret_cast<__m256i>(fg[0]);
+            const __m256i f1 = reinterpret_cast<__m256i>(fg[1]);
+            const __m256i b0 = reinterpret_cast<__m256i>(bg[0]);
+            const __m256i b1 = reinterpret_cast<__m256i>(bg[1]);
+            // Per 128-bit half (cells 0 and 1, or 2 and 3): 4 candidates each of fg, fg'.
+            const __m256i fgs =
+                _mm256_min_epu16(_mm256_unpacklo_epi64(f0, f1), _mm256_unpackhi_epi64(f0, f1));
+            const __m256i bgs =
+                _mm256_min_epu16(_mm256_unpacklo_epi64(b0, b1), _mm256_unpackhi_epi64(b0, b1));
+            // 2 candidates each of fg, fg', bg, bg', one 32-bit lane each.
+            const __m256 fgFloats = _mm256_castsi256_ps(fgs);
+            const __m256 bgFloats = _mm256_castsi256_ps(bgs);
+            const __m256i two = _mm256_min_epu16(
+                _mm256_castps_si256(_mm256_shuffle_ps(fgFloats, bgFloats, _MM_SHUFFLE(2, 0, 2, 0))),
+                _mm256_castps_si256(
+                    _mm256_shuffle_ps(fgFloats, bgFloats, _MM_SHUFFLE(3, 1, 3, 1))));
+            // The minima as 32-bit numbers: fg, fg', bg, bg'; then fg + bg and fg' + bg'.
+            const __m256i one = _mm256_min_epu16(two, _mm256_srli_epi32(two, 16));
+            const __m256i costs =
+                _mm256_add_epi32(one, _mm256_shuffle_epi32(one, _MM_SHUFFLE(1, 0, 3, 2)));
+            const __m256i better = _mm256_cmpgt_epi32(cost, costs);
+            cost = _mm256_min_epi32(cost, costs);
+            glyph = _mm256_blendv_epi8(glyph, _mm256_set1_epi32(g), better);
+        }
+        int Cost(int k) const { return Lane(cost, k); }
+        int Glyph(int k) const { return Lane(glyph, k); }
+
+        static int Lane(__m256i lanes, int k) {
+            alignas(32) std::int32_t values[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(values), lanes);
+            return values[k % 2 + 4 * (k / 2)];
+        }
+    };
 
     static void ArgMins(NarrowLanes fg, NarrowLanes bg, int& fgIndex, int& bgIndex) {
         fgIndex = _mm_extract_epi16(_mm_minpos_epu16(reinterpret_cast<__m128i>(fg)), 1);

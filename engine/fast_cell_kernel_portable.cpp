@@ -90,10 +90,24 @@ struct PortableLaneOps {
         return SmallestLane(fg) + SmallestLane(bg);
     }
 
-    static void PairMinCosts(Lanes fg, Lanes bg, int costs[2]) {
-        for (int half = 0; half < 2; ++half)
-            costs[half] = MinCost(HalfOf(fg, half), HalfOf(bg, half));
-    }
+    // The best glyph so far of each cell of a paired group: the lowest cost, the earliest glyph
+    // among equals.
+    struct PairedBest {
+        int cost[kGroupHalfCells] = {INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+        int glyph[kGroupHalfCells] = {};
+
+        void Offer(const Lanes fg[2], const Lanes bg[2], int g) {
+            for (int k = 0; k < kGroupHalfCells; ++k) {
+                const int c = MinCost(HalfOf(fg[k % 2], k / 2), HalfOf(bg[k % 2], k / 2));
+                if (c < cost[k]) {
+                    cost[k] = c;
+                    glyph[k] = g;
+                }
+            }
+        }
+        int Cost(int k) const { return cost[k]; }
+        int Glyph(int k) const { return glyph[k]; }
+    };
 
     static void ArgMins(NarrowLanes fg, NarrowLanes bg, int& fgIndex, int& bgIndex) {
         fgIndex = FirstSmallestLane(fg);
