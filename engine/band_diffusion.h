@@ -49,8 +49,8 @@ class BandDiffusion {
     void CarryBelow(int band);
 
     CConverter& m_converter;
-    PixelRaster m_original{0, 0};  // the scaled picture as Scale left it
-    std::vector<int> m_error;      // one pixel row's error, drawn width x 3
+    PixelRaster m_original{0, 0};       // the scaled picture as Scale left it
+    std::vector<std::int16_t> m_error;  // one pixel row's error, drawn width x 3
     int m_strength = 0;
     bool m_started = false;
 };

@@ -1,6 +1,7 @@
 // Error diffusion between bands: both engines and every thread count give the same bytes, the
 // scaled picture is left as it was, off changes nothing, the carried error brings the drawn
-// colours closer to the picture on average, and the option's values are read strictly.
+// colours closer to the picture on average, the row arithmetic is the same in every
+// implementation, and the option's values are read strictly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/converter.h"
+#include "engine/diffusion_rows.h"
 #include "engine/fast_band_scheduler.h"
 #include "library/conversion_settings.h"
 #include "res/font_block.h"
@@ -268,6 +270,69 @@ TEST(Dither, MixesTheTwoNearestColoursOfAFlatGreyToItsLevel) {
     EXPECT_LT(std::abs(full - 100.0), 6.0) << full;
     EXPECT_LT(std::abs(threeQuarters - 100.0), 16.0) << threeQuarters;
 }
+
+#if GLYPHORIA_AVX2_KERNEL
+// Rows of random values, most of them at or near the ends of 0..255 where clamping and the
+// largest errors are.
+std::vector<std::uint8_t> RandomValues(std::mt19937& random, std::size_t count) {
+    std::vector<std::uint8_t> values(count);
+    for (auto& value : values) {
+        const int kind = static_cast<int>(random() % 4);
+        value = static_cast<std::uint8_t>(kind == 0   ? random() % 4
+                                          : kind == 1 ? 252 + random() % 4
+                                                      : random() % 256);
+    }
+    return values;
+}
+
+TEST(Dither, RowCarriesAreTheSameInEveryImplementation) {
+    if (!DiffusionRowsUseAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+    std::mt19937 random(7);
+    const int strengths[] = {1, 2, 37, 128, 129, 255, 256};
+    const int widths[][2] = {{21, 21}, {21, 42}, {42, 21}, {42, 42}};
+    for (int strength : strengths) {
+        for (const auto& width : widths) {
+            // A cell and the one after it, in rows 100 values long (as in a wider picture).
+            constexpr std::size_t kStride = 100;
+            const auto wanted = RandomValues(random, kStride * kCellHeight);
+            const auto drawn = RandomValues(random, kStride * kCellHeight);
+            auto portable = wanted;
+            auto avx2 = wanted;
+            const bool portableChanged = CarryRowsRightPortable(
+                portable.data(), kStride, drawn.data(), kStride, width[0], width[1], strength);
+            const bool avx2Changed = CarryRowsRightAvx2(avx2.data(), kStride, drawn.data(), kStride,
+                                                        width[0], width[1], strength);
+            EXPECT_EQ(avx2, portable) << strength << " " << width[0] << " " << width[1];
+            EXPECT_EQ(avx2Changed, portableChanged);
+        }
+        for (int values : {21, 22, 24, 37, 42, 63, 2400, 2401}) {
+            const auto wanted = RandomValues(random, values);
+            const auto drawn = RandomValues(random, values);
+            auto portable = RandomValues(random, values);
+            auto avx2 = portable;
+            std::vector<std::int16_t> error(values);
+            CarryRowBelowPortable(wanted.data(), drawn.data(), portable.data(), error.data(),
+                                  values, strength);
+            CarryRowBelowAvx2(wanted.data(), drawn.data(), avx2.data(), error.data(), values,
+                              strength);
+            EXPECT_EQ(avx2, portable) << strength << " " << values;
+        }
+    }
+}
+
+TEST(Dither, UnchangedRowsAreReportedAsSuch) {
+    // An error of 10 rounds to nothing at the lowest strength and to 5 at the highest.
+    constexpr std::size_t kStride = 42;
+    std::vector<std::uint8_t> wanted(kStride * kCellHeight, 100);
+    std::vector<std::uint8_t> drawn(kStride * kCellHeight, 90);
+    for (auto carry : {CarryRowsRightPortable, CarryRowsRightAvx2}) {
+        auto row = wanted;
+        EXPECT_FALSE(carry(row.data(), kStride, drawn.data(), kStride, 21, 21, 1));
+        EXPECT_EQ(row, wanted);
+        EXPECT_TRUE(carry(row.data(), kStride, drawn.data(), kStride, 21, 21, 256));
+    }
+}
+#endif
 
 TEST(Dither, OptionValues) {
     struct Case {
