@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace glyphoria {
 
 namespace {
@@ -52,7 +51,8 @@ void CarryValueBelow(const std::int16_t* error, std::uint8_t* below, int v, int 
                      int strength) {
     const int left = v >= 3 ? error[v - 3] : error[v];
     const int right = v + 3 < values ? error[v + 3] : error[v];
-    below[v] = Shifted(below[v], ShiftRounded((left + 2 * error[v] + right) * strength, kBelowShift));
+    below[v] =
+        Shifted(below[v], ShiftRounded((left + 2 * error[v] + right) * strength, kBelowShift));
 }
 
 void CarryRowBelowPortable(const std::uint8_t* wanted, const std::uint8_t* drawn,
@@ -85,7 +85,8 @@ bool CarryRowsRight(std::uint8_t* wanted, std::size_t wantedStride, const std::u
 void CarryRowBelow(const std::uint8_t* wanted, const std::uint8_t* drawn, std::uint8_t* below,
                    std::int16_t* error, int values, int strength) {
 #if GLYPHORIA_AVX2_KERNEL
-    if (DiffusionRowsUseAvx2()) return CarryRowBelowAvx2(wanted, drawn, below, error, values, strength);
+    if (DiffusionRowsUseAvx2())
+        return CarryRowBelowAvx2(wanted, drawn, below, error, values, strength);
 #endif
     CarryRowBelowPortable(wanted, drawn, below, error, values, strength);
 }

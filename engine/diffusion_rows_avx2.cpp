@@ -34,8 +34,8 @@ int CarryRowPart(const std::uint8_t* wanted, const std::uint8_t* drawn, std::uin
         const int at = c + 1 < kChunks ? 16 * c : kCount - 16;
         const __m256i error = _mm256_sub_epi16(Widen(wanted + at), Widen(drawn + at));
         const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(right + at));
-        carried[c] = Narrow(_mm256_add_epi16(_mm256_cvtepu8_epi16(old),
-                                             _mm256_mulhrs_epi16(error, multiplier)));
+        carried[c] = Narrow(
+            _mm256_add_epi16(_mm256_cvtepu8_epi16(old), _mm256_mulhrs_epi16(error, multiplier)));
         changed |= _mm_movemask_epi8(_mm_cmpeq_epi8(carried[c], old)) ^ 0xFFFF;
     }
     for (int c = 0; c < kChunks; ++c) {

@@ -1,6 +1,7 @@
 #include "engine/fast_scoring_plan.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "engine/color_table.h"
@@ -21,22 +22,34 @@ std::uint16_t RowEntryOffset(int r, int bits) {
     return static_cast<std::uint16_t>((r * kRowEntriesPerRow + bits) * kLaneBytes);
 }
 
-// The table entries covering the mask's pixels of value `ink` (1 for ink, anything else is
-// background, as in scoring) in the half-cell that starts at mask column `column0`.
-void ListHalfCell(const GlyphMask& mask, int column0, bool ink, bool rowTables,
-                  std::vector<std::uint16_t>& out) {
+// The ink pixels of each row of the half-cell that starts at mask column `column0`, as bits
+// (bit c: column c is ink; a mask value of 1 is ink, anything else background, as in scoring).
+using HalfCellInk = std::array<int, kCellHeight>;
+
+HalfCellInk InkOf(const GlyphMask& mask, int column0) {
+    HalfCellInk ink{};
     for (int r = 0; r < kCellHeight; ++r) {
-        int bits = 0;
         for (int c = 0; c < kHalfCellWidth; ++c) {
-            if ((mask.rows[r][column0 + c] == 1) == ink) bits |= 1 << c;
+            if (mask.rows[r][column0 + c] == 1) ink[r] |= 1 << c;
         }
+    }
+    return ink;
+}
+
+// Writes the table entries covering the pixels whose bits are set in `rows` XOR `flip` to `out`
+// (room for two a row); returns how many.
+int ListHalfCell(const HalfCellInk& rows, int flip, bool rowTables, std::uint16_t* out) {
+    int count = 0;
+    for (int r = 0; r < kCellHeight; ++r) {
+        const int bits = rows[r] ^ flip;
         if (rowTables) {
-            if (bits != 0) out.push_back(RowEntryOffset(r, bits));
+            if (bits != 0) out[count++] = RowEntryOffset(r, bits);
             continue;
         }
-        if ((bits & 15) != 0) out.push_back(NibbleEntryOffset(r, false, bits & 15));
-        if ((bits >> 4) != 0) out.push_back(NibbleEntryOffset(r, true, bits >> 4));
+        if ((bits & 15) != 0) out[count++] = NibbleEntryOffset(r, false, bits & 15);
+        if ((bits >> 4) != 0) out[count++] = NibbleEntryOffset(r, true, bits >> 4);
     }
+    return count;
 }
 
 // Table work for one half-cell, in lane additions and stores: building a nibble table and a row
@@ -49,22 +62,25 @@ constexpr long kRowTableCost = kCellHeight * 127;
 constexpr long kPairedNibbleTableCost = 10 * kCellHeight * 24 * 3 / 4;
 constexpr long kPairedRowTableCost = 10 * kCellHeight * 128 * 3 / 4;
 
-// Appends the glyph's entries to `offsets`; its list.
+// Appends the glyph's entries to `offsets`: those of its ink, or of its background when fewer.
 GlyphSumList AddGlyph(const GlyphMask& mask, int halfCells, bool rowTables,
                       std::vector<std::uint16_t>& offsets) {
-    std::vector<std::uint16_t> inkLists[2];
-    std::vector<std::uint16_t> paperLists[2];
+    constexpr int kAllColumns = (1 << kHalfCellWidth) - 1;
+    std::uint16_t lists[2][2][2 * kCellHeight];  // [ink, background][half-cell]
+    int counts[2][2] = {};
     for (int h = 0; h < halfCells; ++h) {
-        ListHalfCell(mask, h * kHalfCellWidth, true, rowTables, inkLists[h]);
-        ListHalfCell(mask, h * kHalfCellWidth, false, rowTables, paperLists[h]);
+        const HalfCellInk ink = InkOf(mask, h * kHalfCellWidth);
+        counts[0][h] = ListHalfCell(ink, 0, rowTables, lists[0][h]);
+        counts[1][h] = ListHalfCell(ink, kAllColumns, rowTables, lists[1][h]);
     }
-    const bool complement =
-        paperLists[0].size() + paperLists[1].size() < inkLists[0].size() + inkLists[1].size();
-    const auto& lists = complement ? paperLists : inkLists;
+    const bool complement = counts[1][0] + counts[1][1] < counts[0][0] + counts[0][1];
+    const int kept = complement ? 1 : 0;
     GlyphSumList sumList{static_cast<std::uint32_t>(offsets.size()),
-                         static_cast<std::uint16_t>(lists[0].size()),
-                         static_cast<std::uint16_t>(lists[1].size()), complement};
-    for (const auto& list : lists) offsets.insert(offsets.end(), list.begin(), list.end());
+                         static_cast<std::uint16_t>(counts[kept][0]),
+                         static_cast<std::uint16_t>(counts[kept][1]), complement};
+    for (int h = 0; h < halfCells; ++h) {
+        offsets.insert(offsets.end(), lists[kept][h], lists[kept][h] + counts[kept][h]);
+    }
     return sumList;
 }
 
