@@ -73,19 +73,21 @@ struct Avx2LaneOps {
             const __m256i f1 = reinterpret_cast<__m256i>(fg[1]);
             const __m256i b0 = reinterpret_cast<__m256i>(bg[0]);
             const __m256i b1 = reinterpret_cast<__m256i>(bg[1]);
-            // Per 128-bit half (cells 0 and 1, or 2 and 3): 4 candidates each of fg, fg'.
+            // Each 128-bit half now serves two cells (0 and 1, or 2 and 3): four candidates for
+            // the first cell's fg minimum, then four for the second's; likewise for bg.
             const __m256i fgs =
                 _mm256_min_epu16(_mm256_unpacklo_epi64(f0, f1), _mm256_unpackhi_epi64(f0, f1));
             const __m256i bgs =
                 _mm256_min_epu16(_mm256_unpacklo_epi64(b0, b1), _mm256_unpackhi_epi64(b0, b1));
-            // 2 candidates each of fg, fg', bg, bg', one 32-bit lane each.
+            // Two candidates (one 32-bit lane) each: first cell's fg, second's fg, first's bg,
+            // second's bg.
             const __m256 fgFloats = _mm256_castsi256_ps(fgs);
             const __m256 bgFloats = _mm256_castsi256_ps(bgs);
             const __m256i two = _mm256_min_epu16(
                 _mm256_castps_si256(_mm256_shuffle_ps(fgFloats, bgFloats, _MM_SHUFFLE(2, 0, 2, 0))),
                 _mm256_castps_si256(
                     _mm256_shuffle_ps(fgFloats, bgFloats, _MM_SHUFFLE(3, 1, 3, 1))));
-            // The minima as 32-bit numbers: fg, fg', bg, bg'; then fg + bg and fg' + bg'.
+            // The four minima as 32-bit numbers, then each cell's fg + bg in the lanes 0 and 1.
             const __m256i one = _mm256_min_epu16(two, _mm256_srli_epi32(two, 16));
             const __m256i costs =
                 _mm256_add_epi32(one, _mm256_shuffle_epi32(one, _MM_SHUFFLE(1, 0, 3, 2)));
