@@ -7,7 +7,8 @@
 // time. --fast-only times the fast engine alone (no reference run, no comparison), for
 // side-by-side timing of two builds.
 //
-//   glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2] [--threads N] [--rounds N]
+//   glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2|avx512] [--threads N]
+//   [--rounds N]
 //                         [--match classic|perceptual] [--only heavy|default|chinese]
 //                         [--dither none|diffuse[:STRENGTH]] [--chinese COUNT] [--fast-only]
 //   glyphoria_bench_bands [--write-picture FILE.bmp] [--write-charset FILE]
@@ -222,8 +223,10 @@ bool WriteComparisonFiles(const CConverter& converter, const Options& options) {
 }
 
 bool ChooseKernel(CConverter& converter, const char* name) {
-    const FastKernel kernel =
-        std::strcmp(name, "avx2") == 0 ? FastKernel::Avx2 : FastKernel::Portable;
+    FastKernel kernel = FastKernel::Portable;
+    for (FastKernel candidate : kAllFastKernels) {
+        if (std::strcmp(name, FastKernelName(candidate)) == 0) kernel = candidate;
+    }
     if (!FastKernelSupported(kernel)) {
         std::fprintf(stderr, "this processor cannot run the %s kernel\n", name);
         return false;
@@ -240,14 +243,15 @@ int main(int argc, char** argv) {
     using namespace glyphoria;
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2] "
-                     "[--threads N] [--rounds N] [--match classic|perceptual]\n"
-                     "                             [--only heavy|default|chinese]\n"
-                     "                             [--dither none|diffuse[:STRENGTH]] "
-                     "[--chinese COUNT] [--fast-only]\n"
-                     "       glyphoria_bench_bands [--write-picture FILE.bmp] "
-                     "[--write-charset FILE]\n");
+        std::fprintf(
+            stderr,
+            "usage: glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2|avx512] "
+            "[--threads N] [--rounds N] [--match classic|perceptual]\n"
+            "                             [--only heavy|default|chinese]\n"
+            "                             [--dither none|diffuse[:STRENGTH]] "
+            "[--chinese COUNT] [--fast-only]\n"
+            "       glyphoria_bench_bands [--write-picture FILE.bmp] "
+            "[--write-charset FILE]\n");
         return 2;
     }
     CConverter converter;
@@ -271,9 +275,9 @@ int main(int argc, char** argv) {
     converter.SetColorMatch(options.match);
     converter.SetDither(options.dither);
     std::printf("fast engine: %s kernel, %d threads%s; best of %d reference and %d fast runs\n",
-                converter.GetFastKernel() == FastKernel::Avx2 ? "AVX2" : "portable",
-                converter.WorkerCount(), options.dither.diffuse ? ", error diffusion" : "",
-                options.rounds, options.rounds * 10);
+                FastKernelName(converter.GetFastKernel()), converter.WorkerCount(),
+                options.dither.diffuse ? ", error diffusion" : "", options.rounds,
+                options.rounds * 10);
     BenchCase chinese = kChinese500;
     chinese.chinese = options.chinese;
     for (const BenchCase& benchCase : {kHeavy, kDefault, chinese}) {

@@ -66,10 +66,14 @@ struct DitherSetting {
 };
 
 // The fast engine's cell scorer: one per instruction set, all giving the same bytes.
-enum class FastKernel { Portable, Avx2 };
+enum class FastKernel { Portable, Avx2, Avx512 };
+inline constexpr FastKernel kAllFastKernels[] = {FastKernel::Portable, FastKernel::Avx2,
+                                                 FastKernel::Avx512};
 // Whether this processor runs `kernel`, and the best kernel it runs.
 bool FastKernelSupported(FastKernel kernel);
 FastKernel BestFastKernel();
+// "portable", "avx2" or "avx512".
+const char* FastKernelName(FastKernel kernel);
 
 class CConverter {
   public:

@@ -141,9 +141,43 @@ __attribute__((noinline)) void BestOfGroup(const std::uint16_t* allOffsets,
     }
 }
 
-// Adds the entries at offsets [offset, end) of a paired table to the sums of its two vectors.
+// Where in a paired entry the two vectors (1,3) and (2,4) begin; the entry begins with (0,2)
+// and (1,3).
+#if defined(__AVX512BW__)
+// A unit built for 64-byte vectors lays paired entries out wide (kWidePairedEntryBytes: the
+// second vector stored twice) and sums the two vectors a glyph reads in one aligned register.
+constexpr bool kWidePairs = true;
+constexpr std::size_t kSecondPair = 2 * kLaneBytes;
+using LanePair =
+    std::uint16_t __attribute__((vector_size(2 * kLaneBytes), may_alias, aligned(kLaneBytes)));
+
+// Adds the two vectors at offsets [offset, end) of a paired table to `sums`.
 inline void AddPairedEntries(const std::uint8_t* table, const std::uint32_t* offset,
-                             const std::uint32_t* end, Lanes* sums) {
+                             const std::uint32_t* end, LanePair& sums) {
+    for (; offset != end; ++offset) sums += *reinterpret_cast<const LanePair*>(table + *offset);
+}
+
+// The sums of a glyph's entries in a paired table: its own half-cell's vectors at `table`, the
+// next half-cell's (double-byte glyphs) kSecondPair further; sums[p] holds cells p and p + 2.
+inline void PairedSums(const std::uint32_t* allOffsets, const GlyphSumList& list,
+                       const std::uint8_t* table, Lanes sums[2]) {
+    const std::uint32_t* const offsets = allOffsets + list.first;
+    const std::uint32_t* const leftEnd = offsets + list.leftCount;
+    LanePair pair = {};
+    AddPairedEntries(table, offsets, leftEnd, pair);
+    AddPairedEntries(table + kSecondPair, leftEnd, leftEnd + list.rightCount, pair);
+    sums[0] =
+        __builtin_shufflevector(pair, pair, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    sums[1] = __builtin_shufflevector(pair, pair, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
+                                      28, 29, 30, 31);
+}
+#else
+constexpr bool kWidePairs = false;
+constexpr std::size_t kSecondPair = kLaneBytes;
+
+// Adds the two vectors at offsets [offset, end) of a paired table to sums[0] and sums[1].
+inline void AddPairedEntries(const std::uint8_t* table, const std::uint32_t* offset,
+                             const std::uint32_t* end, Lanes sums[2]) {
     for (; offset != end; ++offset) {
         const std::uint8_t* entry = table + *offset;
         sums[0] += *reinterpret_cast<const Lanes*>(entry);
@@ -152,15 +186,16 @@ inline void AddPairedEntries(const std::uint8_t* table, const std::uint32_t* off
 }
 
 // The sums of a glyph's entries in a paired table: its own half-cell's vectors at `table`, the
-// next half-cell's (double-byte glyphs) one vector further; sums[p] holds cells p and p + 2.
+// next half-cell's (double-byte glyphs) kSecondPair further; sums[p] holds cells p and p + 2.
 inline void PairedSums(const std::uint32_t* allOffsets, const GlyphSumList& list,
                        const std::uint8_t* table, Lanes sums[2]) {
     const std::uint32_t* const offsets = allOffsets + list.first;
     const std::uint32_t* const leftEnd = offsets + list.leftCount;
     sums[0] = sums[1] = Lanes{};
     AddPairedEntries(table, offsets, leftEnd, sums);
-    AddPairedEntries(table + kLaneBytes, leftEnd, leftEnd + list.rightCount, sums);
+    AddPairedEntries(table + kSecondPair, leftEnd, leftEnd + list.rightCount, sums);
 }
+#endif
 
 // BestOfGroup for the four cells of a paired group, in narrow lanes: cells 0 and 2 sum in the
 // first vector, cells 1 and 3 in the second. A glyph's own half-cell reads the two vectors at
@@ -393,7 +428,8 @@ struct FastBandScorer {
             }
             const int firstSlot = first > 0 && input.doubleCount > 0 ? 0 : 1;
             NarrowLaneSet lanes;
-            if (input.dominance != nullptr &&
+            // Paired tables only where the plan laid their entries out as this unit reads them.
+            if (input.dominance != nullptr && input.widePairs == kWidePairs &&
                 ChooseNarrowLanes(GroupDominance(dominance, firstSlot, count), input.enabledColors,
                                   lanes)) {
                 ScorePairedGroup(first, count, colors, lanes, out, scratch);
@@ -436,15 +472,36 @@ struct FastBandScorer {
         const auto narrow = [distances, &lanes](std::uint16_t colorIndex) {
             return LaneOps::NarrowDistances(distances + colorIndex * kColorLanes, lanes);
         };
+        // Vector j at (r, c).
+        const auto vector = [&](int j, int r, int c) {
+            return PairOf(narrow(colors[j].rows[r][c]), narrow(colors[j + 2].rows[r][c]));
+        };
+#if defined(__AVX512BW__)
+        LanePair* const table = reinterpret_cast<LanePair*>(scratch.PairedTable());
+        for (int half = 0; half < 2; ++half) {
+            const auto pixels = [&](int r, int c) {
+                return __builtin_shufflevector(vector(half, r, c), vector(half + 1, r, c), 0, 1, 2,
+                                               3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                                               18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
+                                               31);
+            };
+            const LanePair total = input.pairedRowTables
+                                       ? BuildRowTable<LanePair, 2>(table + half, pixels)
+                                       : BuildNibbleTable<LanePair, 2>(table + half, pixels);
+            pairTotals[half] = __builtin_shufflevector(total, total, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
+                                                       10, 11, 12, 13, 14, 15);
+            pairTotals[half + 1] = __builtin_shufflevector(total, total, 16, 17, 18, 19, 20, 21, 22,
+                                                           23, 24, 25, 26, 27, 28, 29, 30, 31);
+        }
+#else
         Lanes* const table = reinterpret_cast<Lanes*>(scratch.PairedTable());
         for (int j = 0; j < kPairedVectors; ++j) {
-            const auto pixels = [&](int r, int c) {
-                return PairOf(narrow(colors[j].rows[r][c]), narrow(colors[j + 2].rows[r][c]));
-            };
+            const auto pixels = [&](int r, int c) { return vector(j, r, c); };
             pairTotals[j] = input.pairedRowTables
                                 ? BuildRowTable<Lanes, kPairedVectors>(table + j, pixels)
                                 : BuildNibbleTable<Lanes, kPairedVectors>(table + j, pixels);
         }
+#endif
     }
 
     // The group in a paired narrow table, whose lanes stand for the set's colours: the choices'
@@ -465,7 +522,7 @@ struct FastBandScorer {
         // Single-byte cells lie in slots 1..4: vectors (1,3) and (2,4).
         CellChoice group[kGroupHalfCells];
         BestOfPairedGroup<LaneOps>(input.pairedOffsets, input.pairedSingles, input.singleCount,
-                                   table + kLaneBytes, pairTotals + 1, fg, bg, group);
+                                   table + kSecondPair, pairTotals + 1, fg, bg, group);
         for (int k = 0; k < count; ++k) out.single[first + k] = toColors(group[k]);
         if (input.doubleCount == 0) return;
         // Double-byte cells start in slots 0..3: vectors (0,2) and (1,3), then (1,3) and (2,4).

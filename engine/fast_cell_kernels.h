@@ -75,6 +75,7 @@ struct FastKernelInput {
     // the glyphs' lists with offsets into them. Null: every group reads full tables.
     const ColorDominance* dominance;
     bool pairedRowTables;
+    bool widePairs;  // paired entries are kWidePairedEntryBytes long (the AVX-512 scorer's)
     const std::uint32_t* pairedOffsets;
     const GlyphSumList* pairedSingles;
     const GlyphSumList* pairedDoubles;
@@ -112,10 +113,13 @@ constexpr std::size_t kSlotPadding = 5 * 64;
 constexpr std::size_t kNibbleTableBytes =
     std::size_t{kNibbleEntriesPerCell} * kLaneBytes + kSlotPadding;
 constexpr std::size_t kRowTableBytes = std::size_t{kRowEntriesPerCell} * kLaneBytes + kSlotPadding;
-// A paired table entry: three vectors of two half-cells' narrow lanes each.
+// A paired table entry: three vectors of two half-cells' narrow lanes each. The AVX-512 scorer
+// lays them out as two 64-byte halves, (0,2)(1,3) and (1,3)(2,4), so that each half a glyph reads
+// is one aligned register: the second vector is stored twice.
 constexpr int kPairedVectors = 3;
 constexpr std::size_t kPairedEntryBytes = kPairedVectors * kLaneBytes;
-constexpr std::size_t kPairedTableBytes = std::size_t{kRowEntriesPerCell} * kPairedEntryBytes;
+constexpr std::size_t kWidePairedEntryBytes = 4 * kLaneBytes;
+constexpr std::size_t kPairedTableBytes = std::size_t{kRowEntriesPerCell} * kWidePairedEntryBytes;
 
 // Working memory of one scorer: the nibble tables of neighbouring half-cells, one after another,
 // and likewise their row tables, and the paired table, made the first time a scorer needs them.
@@ -152,9 +156,11 @@ using BandScorer = void (*)(const FastKernelInput& input, const std::uint8_t* ba
 
 void ScoreBandPortable(const FastKernelInput& input, const std::uint8_t* bandPixels,
                        std::size_t rowBytes, int n, BandChoices& out, KernelScratch& scratch);
-#if GLYPHORIA_AVX2_KERNEL  // set by the build together with the unit's -mavx2
+#if GLYPHORIA_AVX2_KERNEL  // set by the build together with the units' -mavx2 and -mavx512*
 void ScoreBandAvx2(const FastKernelInput& input, const std::uint8_t* bandPixels,
                    std::size_t rowBytes, int n, BandChoices& out, KernelScratch& scratch);
+void ScoreBandAvx512(const FastKernelInput& input, const std::uint8_t* bandPixels,
+                     std::size_t rowBytes, int n, BandChoices& out, KernelScratch& scratch);
 #endif
 
 // The best single-byte (halfCells 1) or double-byte (2) candidate of the one cell whose top-left
@@ -167,6 +173,8 @@ CellChoice ScoreCellPortable(const FastKernelInput& input, const std::uint8_t* c
 #if GLYPHORIA_AVX2_KERNEL
 CellChoice ScoreCellAvx2(const FastKernelInput& input, const std::uint8_t* cellPixels,
                          std::size_t rowBytes, int halfCells, KernelScratch& scratch);
+CellChoice ScoreCellAvx512(const FastKernelInput& input, const std::uint8_t* cellPixels,
+                           std::size_t rowBytes, int halfCells, KernelScratch& scratch);
 #endif
 
 // The scorers of `kernel`, or the portable ones where this processor does not run it.

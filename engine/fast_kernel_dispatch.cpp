@@ -1,5 +1,5 @@
 // Run-time choice of the fast cell scorer: the default build runs on any x86-64 processor and
-// uses AVX2 only where the processor has it.
+// uses AVX2 or AVX-512 only where the processor has it.
 #include "engine/fast_cell_kernels.h"
 
 namespace glyphoria {
@@ -14,12 +14,35 @@ bool FastKernelSupported(FastKernel kernel) {
 #else
             return false;
 #endif
+        case FastKernel::Avx512:
+#if GLYPHORIA_AVX2_KERNEL
+            return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("avx512f") != 0 &&
+                   __builtin_cpu_supports("avx512bw") != 0 &&
+                   __builtin_cpu_supports("avx512vl") != 0;
+#else
+            return false;
+#endif
     }
     return false;
 }
 
 FastKernel BestFastKernel() {
-    return FastKernelSupported(FastKernel::Avx2) ? FastKernel::Avx2 : FastKernel::Portable;
+    for (FastKernel kernel : {FastKernel::Avx512, FastKernel::Avx2}) {
+        if (FastKernelSupported(kernel)) return kernel;
+    }
+    return FastKernel::Portable;
+}
+
+const char* FastKernelName(FastKernel kernel) {
+    switch (kernel) {
+        case FastKernel::Portable:
+            return "portable";
+        case FastKernel::Avx2:
+            return "avx2";
+        case FastKernel::Avx512:
+            return "avx512";
+    }
+    return "portable";
 }
 
 void CConverter::SetFastKernel(FastKernel kernel) {
@@ -29,6 +52,7 @@ void CConverter::SetFastKernel(FastKernel kernel) {
 BandScorer FastKernelFor(FastKernel kernel) {
 #if GLYPHORIA_AVX2_KERNEL
     if (kernel == FastKernel::Avx2 && FastKernelSupported(kernel)) return ScoreBandAvx2;
+    if (kernel == FastKernel::Avx512 && FastKernelSupported(kernel)) return ScoreBandAvx512;
 #endif
     return ScoreBandPortable;
 }
@@ -36,6 +60,7 @@ BandScorer FastKernelFor(FastKernel kernel) {
 CellScorer FastCellScorerFor(FastKernel kernel) {
 #if GLYPHORIA_AVX2_KERNEL
     if (kernel == FastKernel::Avx2 && FastKernelSupported(kernel)) return ScoreCellAvx2;
+    if (kernel == FastKernel::Avx512 && FastKernelSupported(kernel)) return ScoreCellAvx512;
 #endif
     return ScoreCellPortable;
 }

@@ -140,8 +140,11 @@ bool FastScoringPlan::Build(const CConverter& converter) {
             m_rowLists.reads + kPairedRowTableCost < m_nibbleLists.reads + kPairedNibbleTableCost;
         const GlyphLists& paired = m_input.pairedRowTables ? m_rowLists : m_nibbleLists;
         m_pairedOffsets.clear();
+        m_input.widePairs = converter.GetFastKernel() == FastKernel::Avx512;
+        const std::uint32_t entryBytes =
+            m_input.widePairs ? kWidePairedEntryBytes : kPairedEntryBytes;
         for (const std::uint16_t offset : paired.offsets) {
-            m_pairedOffsets.push_back(std::uint32_t{offset} / kLaneBytes * kPairedEntryBytes);
+            m_pairedOffsets.push_back(std::uint32_t{offset} / kLaneBytes * entryBytes);
         }
         m_input.dominance = DominanceTableFor(converter.GetColorMatch()).data();
         m_input.pairedOffsets = m_pairedOffsets.data();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace glyphoria {
@@ -149,14 +150,14 @@ void ConvertAndCheck(CConverter& converter) {
     if (!converter.ConvertBandsReference()) FuzzFailure("the reference band engine failed");
     CheckCells(converter);
     const ConversionResult reference = Capture(converter);
-    for (FastKernel kernel : {FastKernel::Portable, FastKernel::Avx2}) {
+    for (FastKernel kernel : kAllFastKernels) {
         if (!FastKernelSupported(kernel)) continue;
         converter.SetFastKernel(kernel);
         if (!converter.ConvertBandsFast()) FuzzFailure("the fast band engine failed");
         if (!SameConversion(reference, Capture(converter))) {
-            FuzzFailure(kernel == FastKernel::Portable
-                            ? "the portable fast band engine differs from the reference"
-                            : "the AVX2 fast band engine differs from the reference");
+            FuzzFailure((std::string("the fast band engine with the ") + FastKernelName(kernel) +
+                         " scorer differs from the reference")
+                            .c_str());
         }
     }
 }

@@ -131,7 +131,7 @@ void CheckEnginesAgree(CConverter& converter, const Paths& paths) {
     if (fast.ans != reference.ans || fast.bmp != reference.bmp) {
         FuzzFailure("the fast band engine wrote other files than the reference");
     }
-    for (FastKernel kernel : {FastKernel::Portable, FastKernel::Avx2}) {
+    for (FastKernel kernel : kAllFastKernels) {
         if (kernel == picked || !FastKernelSupported(kernel)) continue;
         converter.SetFastKernel(kernel);
         if (RunWith(converter, BandEngine::Fast, paths).ans != fast.ans ||

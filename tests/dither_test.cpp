@@ -113,7 +113,7 @@ struct EngineVariant {
 
 std::vector<EngineVariant> FastVariants() {
     std::vector<EngineVariant> variants;
-    for (FastKernel kernel : {FastKernel::Portable, FastKernel::Avx2}) {
+    for (FastKernel kernel : kAllFastKernels) {
         if (!FastKernelSupported(kernel)) continue;
         for (int workers : {1, 2, 3, 7, 64})
             variants.push_back({BandEngine::Fast, kernel, workers});

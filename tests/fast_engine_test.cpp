@@ -348,7 +348,7 @@ struct Variant {
 
 std::vector<Variant> VariantsToCompare() {
     std::vector<Variant> variants;
-    for (FastKernel kernel : {FastKernel::Portable, FastKernel::Avx2}) {
+    for (FastKernel kernel : kAllFastKernels) {
         if (!FastKernelSupported(kernel)) continue;
         variants.push_back({kernel, 1});
         variants.push_back({kernel, 3});
