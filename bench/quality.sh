@@ -17,8 +17,10 @@
 # draw the same area and the scorer compares at the art's own size. Pictures: photographs from
 # Debian's scikit-image data package (downloaded with apt-get download and unpacked into a
 # temporary folder, not installed) and the project's sample. The dither strength (the default,
-# 0.1) was chosen on an ImageMagick plasma, a two-colour gradient and two of these photographs
-# (coffee and rocket, the two where dithering costs the most per pixel); all are reported. The
+# 0.08) was chosen on an ImageMagick plasma, a two-colour gradient and two of these photographs
+# (coffee and rocket, the two where dithering costs the most per pixel), then lowered from 0.1
+# so that the lightness SSIM stays within 0.05 of the undithered art on every picture (the
+# project's sample at 114 columns lost 0.062 at 0.1); all are reported. The
 # side-by-side picture
 # docs/quality-side-by-side.png (picture, perceptual, perceptual + dither, chafa in its palette)
 # is made from one of them. The speed of the colour matches is then measured side by side with

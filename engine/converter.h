@@ -57,12 +57,12 @@ enum class ColorMatch { Classic, Perceptual };
 // Error diffusion: off unless `diffuse` is set. The difference between a cell's pixels and the
 // colours its character draws, times `strength` (0 < strength <= 1), is added to the cells not
 // yet converted (to its right and in the band below; band_diffusion.h), so areas between two
-// palette colours turn into a mix of both instead of one flat slab. 0.1 keeps the error per
-// pixel within a few percent of the undithered art while cutting the error seen from a distance;
-// more trades detail for smoothness.
+// palette colours turn into a mix of both instead of one flat slab. 0.08 keeps the error per
+// pixel within a few percent of the undithered art and its lightness structure (SSIM) within
+// 0.05 while cutting the error seen from a distance; more trades detail for smoothness.
 struct DitherSetting {
     bool diffuse = false;
-    double strength = 0.1;
+    double strength = 0.08;
 };
 
 // The fast engine's cell scorer: one per instruction set, all giving the same bytes.

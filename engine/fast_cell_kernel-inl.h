@@ -141,11 +141,12 @@ __attribute__((noinline)) void BestOfGroup(const std::uint16_t* allOffsets,
     }
 }
 
-// Where in a paired entry the two vectors (1,3) and (2,4) begin; the entry begins with (0,2)
-// and (1,3).
+// kWidePairs: whether this unit reads paired entries laid out wide (kWidePairedEntryBytes, the
+// second vector stored twice); kSecondPair: where in an entry the two vectors (1,3) and (2,4)
+// begin (every entry begins with (0,2) and (1,3)).
 #if defined(__AVX512BW__)
-// A unit built for 64-byte vectors lays paired entries out wide (kWidePairedEntryBytes: the
-// second vector stored twice) and sums the two vectors a glyph reads in one aligned register.
+// A unit built for 64-byte vectors reads them wide: the two vectors a glyph reads are one
+// aligned register.
 constexpr bool kWidePairs = true;
 constexpr std::size_t kSecondPair = 2 * kLaneBytes;
 using LanePair =

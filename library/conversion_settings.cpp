@@ -42,7 +42,7 @@ constexpr ConversionOption kOptions[] = {
      "colour match: perceptual (default) or classic (the desktop program's)"},
     {"dither", 0, "MODE", "none diffuse diffuse:0.5", OptionSection::Conversion,
      "none (default), or diffuse[:STRENGTH]: each cell's colour error\n"
-     "carried into the cells after it, 0 < STRENGTH <= 1, default 0.1"},
+     "carried into the cells after it, 0 < STRENGTH <= 1, default 0.08"},
     {"bg", 0, "COLOR", "white black", OptionSection::Conversion,
      "colour under transparent parts of a picture:\n"
      "#RRGGBB, white (default) or black"},

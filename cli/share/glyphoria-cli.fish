@@ -19,7 +19,7 @@ complete -c glyphoria-cli -l preset -r -f -a '0 1 2 3 single-byte triangles bloc
 complete -c glyphoria-cli -l charset -r -f -d 'character set given as UTF-8 text'
 complete -c glyphoria-cli -l charset-file -r -F -d 'character set given as raw GBK bytes (at most 1 MiB)'
 complete -c glyphoria-cli -l match -r -f -a 'perceptual classic' -d 'colour match perceptual (default) or classic (the desktop programs)'
-complete -c glyphoria-cli -l dither -r -f -a 'none diffuse diffuse:0.5' -d 'none (default), or diffuseSTRENGTH each cells colour error carried into the cells after it, 0 < STRENGTH <= 1, default 0.1'
+complete -c glyphoria-cli -l dither -r -f -a 'none diffuse diffuse:0.5' -d 'none (default), or diffuseSTRENGTH each cells colour error carried into the cells after it, 0 < STRENGTH <= 1, default 0.08'
 complete -c glyphoria-cli -l bg -r -f -a 'white black' -d 'colour under transparent parts of a picture #RRGGBB, white (default) or black'
 complete -c glyphoria-cli -l bright -r -f -a 'colors bold' -d 'bright colours in terminal text (--print, --encoding utf8) colors (default codes 90..97) or bold (bold with 30..37, for terminals that draw bold as bright); the GBK text keeps bold'
 complete -c glyphoria-cli -l cjk-width -d 'the terminal draws block and triangle characters two columns wide'

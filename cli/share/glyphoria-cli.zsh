@@ -21,7 +21,7 @@ _arguments -s -S \
     '--charset[character set given as UTF-8 text]:TEXT: ' \
     '--charset-file[character set given as raw GBK bytes (at most 1 MiB)]:file:_files' \
     '--match[colour match perceptual (default) or classic (the desktop programs)]:value:(perceptual classic)' \
-    '--dither[none (default), or diffuseSTRENGTH each cells colour error carried into the cells after it, 0 < STRENGTH <= 1, default 0.1]:value:(none diffuse diffuse:0.5)' \
+    '--dither[none (default), or diffuseSTRENGTH each cells colour error carried into the cells after it, 0 < STRENGTH <= 1, default 0.08]:value:(none diffuse diffuse:0.5)' \
     '--bg[colour under transparent parts of a picture #RRGGBB, white (default) or black]:value:(white black)' \
     '--bright[bright colours in terminal text (--print, --encoding utf8) colors (default codes 90..97) or bold (bold with 30..37, for terminals that draw bold as bright); the GBK text keeps bold]:value:(colors bold)' \
     '--cjk-width[the terminal draws block and triangle characters two columns wide]' \
