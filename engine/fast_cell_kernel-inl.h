@@ -200,7 +200,7 @@ inline void PairedSums(const std::uint32_t* allOffsets, const GlyphSumList& list
 
 // BestOfGroup for the four cells of a paired group, in narrow lanes: cells 0 and 2 sum in the
 // first vector, cells 1 and 3 in the second. A glyph's own half-cell reads the two vectors at
-// `table`, the next one (double-byte glyphs) the two from the second on; totals[p] holds the
+// `table`, the next one (double-byte glyphs) the two at kSecondPair; totals[p] holds the
 // totals of cells p and p + 2, the fills hold those of every cell. The lane operations keep the
 // four cells' best glyphs (LaneOps::PairedBest) without their sums, which are added up again for
 // the winners only.

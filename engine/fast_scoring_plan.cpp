@@ -135,12 +135,13 @@ bool FastScoringPlan::Build(const CConverter& converter) {
     m_input.dominance = nullptr;
     m_input.pairedOffsets = nullptr;
     m_input.pairedSingles = m_input.pairedDoubles = nullptr;
+    // The scorer the converter runs reads paired entries laid out wide or not.
+    m_input.widePairs = converter.GetFastKernel() == FastKernel::Avx512;
     if (m_input.rowTables) {
         m_input.pairedRowTables =
             m_rowLists.reads + kPairedRowTableCost < m_nibbleLists.reads + kPairedNibbleTableCost;
         const GlyphLists& paired = m_input.pairedRowTables ? m_rowLists : m_nibbleLists;
         m_pairedOffsets.clear();
-        m_input.widePairs = converter.GetFastKernel() == FastKernel::Avx512;
         const std::uint32_t entryBytes =
             m_input.widePairs ? kWidePairedEntryBytes : kPairedEntryBytes;
         for (const std::uint16_t offset : paired.offsets) {
