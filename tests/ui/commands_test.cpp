@@ -31,6 +31,13 @@ QColor Stripes(int row, int column) {
     return QColor(column * 9 % 256, row * 7 % 256, 160);
 }
 
+// Greys from 100 on the left to 200 on the right of a picture 140 pixels wide: between black and
+// white everywhere, so error diffusion at its default strength changes the art.
+QColor GreyRamp(int, int column) {
+    const int level = 100 + column * 100 / 139;
+    return QColor(level, level, level);
+}
+
 mode_t ModeOf(const std::string& path) {
     struct stat info {};
     lstat(path.c_str(), &info);
@@ -127,8 +134,9 @@ class CommandsTest : public QObject {
         QAction* item = started.Frame()->Action(cmd::kViewDither);
         QVERIFY(item->isCheckable());
         QVERIFY(!item->isChecked());
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
-        SetColors({0, 7, 8, 15});
+        const std::string ramp = MakeBmp("ramp.bmp", 140, 56, GreyRamp);
+        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(ramp)));
+        SetColors({0, 15});
         QVERIFY(ClickGo());
         const QByteArray plain = FileBytes(WorkingFile("ascii.ans"));
 
