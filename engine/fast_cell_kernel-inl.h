@@ -152,6 +152,19 @@ constexpr std::size_t kSecondPair = 2 * kLaneBytes;
 using LanePair =
     std::uint16_t __attribute__((vector_size(2 * kLaneBytes), may_alias, aligned(kLaneBytes)));
 
+// Two vectors of lanes side by side in one register, and back.
+inline LanePair PairOf(Lanes low, Lanes high) {
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                   16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+}
+
+inline Lanes HalfOf(LanePair pair, int half) {
+    return half == 0 ? __builtin_shufflevector(pair, pair, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
+                                               13, 14, 15)
+                     : __builtin_shufflevector(pair, pair, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+                                               26, 27, 28, 29, 30, 31);
+}
+
 // Adds the two vectors at offsets [offset, end) of a paired table to `sums`.
 inline void AddPairedEntries(const std::uint8_t* table, const std::uint32_t* offset,
                              const std::uint32_t* end, LanePair& sums) {
@@ -167,10 +180,8 @@ inline void PairedSums(const std::uint32_t* allOffsets, const GlyphSumList& list
     LanePair pair = {};
     AddPairedEntries(table, offsets, leftEnd, pair);
     AddPairedEntries(table + kSecondPair, leftEnd, leftEnd + list.rightCount, pair);
-    sums[0] =
-        __builtin_shufflevector(pair, pair, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    sums[1] = __builtin_shufflevector(pair, pair, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
-                                      28, 29, 30, 31);
+    sums[0] = HalfOf(pair, 0);
+    sums[1] = HalfOf(pair, 1);
 }
 #else
 constexpr bool kWidePairs = false;
@@ -481,18 +492,13 @@ struct FastBandScorer {
         LanePair* const table = reinterpret_cast<LanePair*>(scratch.PairedTable());
         for (int half = 0; half < 2; ++half) {
             const auto pixels = [&](int r, int c) {
-                return __builtin_shufflevector(vector(half, r, c), vector(half + 1, r, c), 0, 1, 2,
-                                               3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
-                                               18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
-                                               31);
+                return PairOf(vector(half, r, c), vector(half + 1, r, c));
             };
             const LanePair total = input.pairedRowTables
                                        ? BuildRowTable<LanePair, 2>(table + half, pixels)
                                        : BuildNibbleTable<LanePair, 2>(table + half, pixels);
-            pairTotals[half] = __builtin_shufflevector(total, total, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
-                                                       10, 11, 12, 13, 14, 15);
-            pairTotals[half + 1] = __builtin_shufflevector(total, total, 16, 17, 18, 19, 20, 21, 22,
-                                                           23, 24, 25, 26, 27, 28, 29, 30, 31);
+            pairTotals[half] = HalfOf(total, 0);
+            pairTotals[half + 1] = HalfOf(total, 1);
         }
 #else
         Lanes* const table = reinterpret_cast<Lanes*>(scratch.PairedTable());
