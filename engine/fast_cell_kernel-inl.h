@@ -349,17 +349,38 @@ struct FastBandScorer {
     }
 
     // Entry m of `entries` becomes the sum of column(c) over the bits c of m; returns the sum of
-    // all of them.
+    // all of them. Entry 0 is left as it is: no glyph reads an empty subset. The sums are formed in
+    // registers, low four columns and the rest apart, so that no entry waits for the store of
+    // another.
     template <class V, int kStride, int kColumns, class Column>
     static V AddSubsets(V* entries, Column column) {
+        constexpr int kLowColumns = kColumns < 4 ? kColumns : 4;
+        constexpr int kHighColumns = kColumns - kLowColumns;
+        V low[1 << kLowColumns];
+        V high[1 << kHighColumns];
+        SubsetSums<V, kLowColumns>(low, column);
+        SubsetSums<V, kHighColumns>(high, [&](int c) { return column(kLowColumns + c); });
+#pragma GCC unroll 8
+        for (int h = 0; h < (1 << kHighColumns); ++h) {
+#pragma GCC unroll 16
+            for (int l = h == 0 ? 1 : 0; l < (1 << kLowColumns); ++l) {
+                entries[kStride * ((h << kLowColumns) + l)] = low[l] + high[h];
+            }
+        }
+        return low[(1 << kLowColumns) - 1] + high[(1 << kHighColumns) - 1];
+    }
+
+    // sums[m]: the sum of column(c) over the bits c of m.
+    template <class V, int kColumns, class Column>
+    static void SubsetSums(V* sums, Column column) {
+        sums[0] = V{};
+#pragma GCC unroll 4
         for (int c = 0; c < kColumns; ++c) {
             const int bit = 1 << c;
             const V lanes = column(c);
-            entries[kStride * bit] = lanes;
-            for (int m = 1; m < bit; ++m)
-                entries[kStride * (bit + m)] = entries[kStride * m] + lanes;
+#pragma GCC unroll 8
+            for (int m = 0; m < bit; ++m) sums[bit + m] = sums[m] + lanes;
         }
-        return entries[kStride * ((1 << kColumns) - 1)];
     }
 
     Lanes BuildFullTable(const HalfCellColors& colors, std::uint8_t* table, bool rowTable) const {
