@@ -143,12 +143,12 @@ __attribute__((noinline)) void BestOfGroup(const std::uint16_t* allOffsets,
 
 // kWidePairs: whether this unit reads paired entries laid out wide (kWidePairedEntryBytes, the
 // second vector stored twice); kSecondPair: where in an entry the two vectors (1,3) and (2,4)
-// begin (every entry begins with (0,2) and (1,3)).
+// begin.
 #if defined(__AVX512BW__)
 // A unit built for 64-byte vectors reads them wide: the two vectors a glyph reads are one
 // aligned register.
 constexpr bool kWidePairs = true;
-constexpr std::size_t kSecondPair = 2 * kLaneBytes;
+constexpr std::size_t kSecondPair = kWidePairedSecondHalf;
 using LanePair =
     std::uint16_t __attribute__((vector_size(2 * kLaneBytes), may_alias, aligned(kLaneBytes)));
 
@@ -165,47 +165,40 @@ inline Lanes HalfOf(LanePair pair, int half) {
                                                26, 27, 28, 29, 30, 31);
 }
 
-// Adds the two vectors at offsets [offset, end) of a paired table to `sums`.
-inline void AddPairedEntries(const std::uint8_t* table, const std::uint32_t* offset,
-                             const std::uint32_t* end, LanePair& sums) {
-    for (; offset != end; ++offset) sums += *reinterpret_cast<const LanePair*>(table + *offset);
-}
-
-// The sums of a glyph's entries in a paired table: its own half-cell's vectors at `table`, the
-// next half-cell's (double-byte glyphs) kSecondPair further; sums[p] holds cells p and p + 2.
-inline void PairedSums(const std::uint32_t* allOffsets, const GlyphSumList& list,
-                       const std::uint8_t* table, Lanes sums[2]) {
-    const std::uint32_t* const offsets = allOffsets + list.first;
-    const std::uint32_t* const leftEnd = offsets + list.leftCount;
-    LanePair pair = {};
-    AddPairedEntries(table, offsets, leftEnd, pair);
-    AddPairedEntries(table + kSecondPair, leftEnd, leftEnd + list.rightCount, pair);
+// The sums of the `reads` paired-table entries at `offsets` (PairedGlyphLists): sums[p] holds
+// cells p and p + 2.
+inline void PairedSums(const std::uint32_t* offsets, int reads, const std::uint8_t* table,
+                       Lanes sums[2]) {
+    LanePair even = {};
+    LanePair odd = {};
+    for (int j = 0; j < reads; j += 2) {
+        even += *reinterpret_cast<const LanePair*>(table + offsets[j]);
+        odd += *reinterpret_cast<const LanePair*>(table + offsets[j + 1]);
+    }
+    const LanePair pair = even + odd;
     sums[0] = HalfOf(pair, 0);
     sums[1] = HalfOf(pair, 1);
 }
 #else
 constexpr bool kWidePairs = false;
-constexpr std::size_t kSecondPair = kLaneBytes;
+constexpr std::size_t kSecondPair = kPairedSecondHalf;
 
-// Adds the two vectors at offsets [offset, end) of a paired table to sums[0] and sums[1].
-inline void AddPairedEntries(const std::uint8_t* table, const std::uint32_t* offset,
-                             const std::uint32_t* end, Lanes sums[2]) {
-    for (; offset != end; ++offset) {
-        const std::uint8_t* entry = table + *offset;
-        sums[0] += *reinterpret_cast<const Lanes*>(entry);
-        sums[1] += *reinterpret_cast<const Lanes*>(entry + kLaneBytes);
+// The sums of the `reads` paired-table entries at `offsets` (PairedGlyphLists): sums[p] holds
+// cells p and p + 2.
+inline void PairedSums(const std::uint32_t* offsets, int reads, const std::uint8_t* table,
+                       Lanes sums[2]) {
+    Lanes even[2] = {};
+    Lanes odd[2] = {};
+    for (int j = 0; j < reads; j += 2) {
+        const std::uint8_t* const first = table + offsets[j];
+        const std::uint8_t* const second = table + offsets[j + 1];
+        even[0] += *reinterpret_cast<const Lanes*>(first);
+        even[1] += *reinterpret_cast<const Lanes*>(first + kLaneBytes);
+        odd[0] += *reinterpret_cast<const Lanes*>(second);
+        odd[1] += *reinterpret_cast<const Lanes*>(second + kLaneBytes);
     }
-}
-
-// The sums of a glyph's entries in a paired table: its own half-cell's vectors at `table`, the
-// next half-cell's (double-byte glyphs) kSecondPair further; sums[p] holds cells p and p + 2.
-inline void PairedSums(const std::uint32_t* allOffsets, const GlyphSumList& list,
-                       const std::uint8_t* table, Lanes sums[2]) {
-    const std::uint32_t* const offsets = allOffsets + list.first;
-    const std::uint32_t* const leftEnd = offsets + list.leftCount;
-    sums[0] = sums[1] = Lanes{};
-    AddPairedEntries(table, offsets, leftEnd, sums);
-    AddPairedEntries(table + kSecondPair, leftEnd, leftEnd + list.rightCount, sums);
+    sums[0] = even[0] + odd[0];
+    sums[1] = even[1] + odd[1];
 }
 #endif
 
@@ -216,21 +209,24 @@ inline void PairedSums(const std::uint32_t* allOffsets, const GlyphSumList& list
 // four cells' best glyphs (LaneOps::PairedBest) without their sums, which are added up again for
 // the winners only.
 template <class LaneOps>
-__attribute__((noinline)) void BestOfPairedGroup(const std::uint32_t* allOffsets,
-                                                 const GlyphSumList* lists, int count,
+__attribute__((noinline)) void BestOfPairedGroup(const PairedGlyphLists& lists, int count,
                                                  const std::uint8_t* table, const Lanes* totals,
                                                  Lanes fgFill, Lanes bgFill, CellChoice* choices) {
-    const auto inkOf = [totals](const GlyphSumList& list, const Lanes* sums, int p) {
-        return list.complement ? totals[p] - sums[p] : sums[p];
+    const int reads = lists.reads;
+    const auto sumsOf = [&](int g, Lanes sums[2]) {
+        PairedSums(lists.offsets + static_cast<std::size_t>(g) * reads, reads, table, sums);
+    };
+    const auto inkOf = [&](int g, const Lanes* sums, int p) {
+        return lists.complement[g] != 0 ? totals[p] - sums[p] : sums[p];
     };
     typename LaneOps::PairedBest best;
     for (int g = 0; g < count; ++g) {
         Lanes sums[2];
-        PairedSums(allOffsets, lists[g], table, sums);
+        sumsOf(g, sums);
         Lanes fg[2];
         Lanes bg[2];
         for (int p = 0; p < 2; ++p) {
-            const Lanes ink = inkOf(lists[g], sums, p);
+            const Lanes ink = inkOf(g, sums, p);
             fg[p] = ink | fgFill;
             bg[p] = (totals[p] - ink) | bgFill;
         }
@@ -241,8 +237,8 @@ __attribute__((noinline)) void BestOfPairedGroup(const std::uint32_t* allOffsets
     for (int k = 0; k < kGroupHalfCells; ++k) {
         const int glyph = best.Glyph(k);
         Lanes sums[2];
-        PairedSums(allOffsets, lists[glyph], table, sums);
-        const NarrowLanes ink = HalfOf(inkOf(lists[glyph], sums, k % 2), k / 2);
+        sumsOf(glyph, sums);
+        const NarrowLanes ink = HalfOf(inkOf(glyph, sums, k % 2), k / 2);
         const NarrowLanes total = HalfOf(totals[k % 2], k / 2);
         choices[k] = CellChoice{-best.Cost(k), glyph, 0, 0};
         LaneOps::ArgMins(ink | fg, (total - ink) | bg, choices[k].fg, choices[k].bg);
@@ -498,7 +494,8 @@ struct FastBandScorer {
 
     // Fills the paired table from the colours of all five slots (slots that do not hold a
     // half-cell of the band give results that are dropped); vector j of an entry pairs slots j
-    // and j + 2, whose totals go to pairTotals[j].
+    // and j + 2, whose totals go to pairTotals[j]. Entry 0, the empty subset of the first row, is
+    // set to zero: padded glyph lists read it.
     void BuildPairedTable(const HalfCellColors* colors, const NarrowLaneSet& lanes,
                           KernelScratch& scratch, Lanes* pairTotals) const {
         const std::uint8_t* const distances = input.colorDistance;
@@ -518,6 +515,7 @@ struct FastBandScorer {
             const LanePair total = input.pairedRowTables
                                        ? BuildRowTable<LanePair, 2>(table + half, pixels)
                                        : BuildNibbleTable<LanePair, 2>(table + half, pixels);
+            table[half] = LanePair{};
             pairTotals[half] = HalfOf(total, 0);
             pairTotals[half + 1] = HalfOf(total, 1);
         }
@@ -528,6 +526,7 @@ struct FastBandScorer {
             pairTotals[j] = input.pairedRowTables
                                 ? BuildRowTable<Lanes, kPairedVectors>(table + j, pixels)
                                 : BuildNibbleTable<Lanes, kPairedVectors>(table + j, pixels);
+            table[j] = Lanes{};
         }
 #endif
     }
@@ -549,15 +548,15 @@ struct FastBandScorer {
         };
         // Single-byte cells lie in slots 1..4: vectors (1,3) and (2,4).
         CellChoice group[kGroupHalfCells];
-        BestOfPairedGroup<LaneOps>(input.pairedOffsets, input.pairedSingles, input.singleCount,
-                                   table + kSecondPair, pairTotals + 1, fg, bg, group);
+        BestOfPairedGroup<LaneOps>(input.pairedSingles, input.singleCount, table + kSecondPair,
+                                   pairTotals + 1, fg, bg, group);
         for (int k = 0; k < count; ++k) out.single[first + k] = toColors(group[k]);
         if (input.doubleCount == 0) return;
         // Double-byte cells start in slots 0..3: vectors (0,2) and (1,3), then (1,3) and (2,4).
         const Lanes doubleTotals[2] = {pairTotals[0] + pairTotals[1],
                                        pairTotals[1] + pairTotals[2]};
-        BestOfPairedGroup<LaneOps>(input.pairedOffsets, input.pairedDoubles, input.doubleCount,
-                                   table, doubleTotals, fg, bg, group);
+        BestOfPairedGroup<LaneOps>(input.pairedDoubles, input.doubleCount, table, doubleTotals, fg,
+                                   bg, group);
         // The first group has no half-cell before it: its slot 0 is skipped.
         for (int k = first > 0 ? 0 : 1; k < count; ++k) {
             out.doubles[first - 1 + k] = toColors(group[k]);

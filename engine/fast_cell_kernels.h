@@ -62,6 +62,17 @@ struct GlyphSumList {
     bool complement;
 };
 
+// One kind of glyphs (single- or double-byte) as paired tables read them. Every glyph reads
+// `reads` entries, at offsets[g * reads ...]: those of its own half-cell, then those of the next
+// one (already moved on to that half-cell's vectors), then offset 0, an entry paired tables keep
+// zero. A loop of one length for every glyph is one the processor predicts; lists of different
+// lengths cost a mispredicted loop exit per glyph.
+struct PairedGlyphLists {
+    const std::uint32_t* offsets;
+    const std::uint8_t* complement;  // per glyph, as GlyphSumList::complement
+    int reads;                       // even
+};
+
 // Everything a scorer reads, as plain pointers.
 struct FastKernelInput {
     const std::uint8_t* colorDistance;  // the byte table of the converter's colour match
@@ -76,9 +87,8 @@ struct FastKernelInput {
     const ColorDominance* dominance;
     bool pairedRowTables;
     bool widePairs;  // paired entries are kWidePairedEntryBytes long (the AVX-512 scorer's)
-    const std::uint32_t* pairedOffsets;
-    const GlyphSumList* pairedSingles;
-    const GlyphSumList* pairedDoubles;
+    PairedGlyphLists pairedSingles;
+    PairedGlyphLists pairedDoubles;
     std::uint16_t enabledColors;                    // bit k: colour k may be chosen
     alignas(32) std::uint16_t fgFill[kColorLanes];  // 0 for an enabled colour, else kLaneExcluded
     alignas(32) std::uint16_t bgFill[kColorLanes];  // the same for backgrounds (colours 0..7)
@@ -119,6 +129,10 @@ constexpr std::size_t kRowTableBytes = std::size_t{kRowEntriesPerCell} * kLaneBy
 constexpr int kPairedVectors = 3;
 constexpr std::size_t kPairedEntryBytes = kPairedVectors * kLaneBytes;
 constexpr std::size_t kWidePairedEntryBytes = 4 * kLaneBytes;
+// Where in an entry the vectors (1,3) and (2,4) that a half-cell's next neighbour reads begin
+// (every entry begins with (0,2) and (1,3)).
+constexpr std::size_t kPairedSecondHalf = kLaneBytes;
+constexpr std::size_t kWidePairedSecondHalf = 2 * kLaneBytes;
 constexpr std::size_t kPairedTableBytes = std::size_t{kRowEntriesPerCell} * kWidePairedEntryBytes;
 
 // Working memory of one scorer: the nibble tables of neighbouring half-cells, one after another,

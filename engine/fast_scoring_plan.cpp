@@ -101,6 +101,31 @@ FastScoringPlan::GlyphLists FastScoringPlan::ListGlyphs(const CConverter& conver
     return lists;
 }
 
+// An entry's offset in a paired table is its offset in a table of one vector an entry, scaled to
+// the paired entry's size; the next half-cell's entries lie the second half of an entry on.
+void FastScoringPlan::PadForPairedTables(const GlyphLists& lists,
+                                         const std::vector<GlyphSumList>& kind, bool widePairs,
+                                         PaddedLists& out) {
+    const std::uint32_t entryBytes = widePairs ? kWidePairedEntryBytes : kPairedEntryBytes;
+    const std::uint32_t secondHalf = widePairs ? kWidePairedSecondHalf : kPairedSecondHalf;
+    int longest = 0;
+    for (const GlyphSumList& list : kind)
+        longest = std::max(longest, list.leftCount + list.rightCount);
+    out.reads = (longest + 1) / 2 * 2;
+    out.offsets.assign(kind.size() * static_cast<std::size_t>(out.reads), 0);
+    out.complement.clear();
+    std::uint32_t* next = out.offsets.data();
+    for (const GlyphSumList& list : kind) {
+        const std::uint16_t* const offsets = lists.offsets.data() + list.first;
+        for (int j = 0; j < list.leftCount + list.rightCount; ++j) {
+            next[j] = std::uint32_t{offsets[j]} / kLaneBytes * entryBytes +
+                      (j < list.leftCount ? 0 : secondHalf);
+        }
+        next += out.reads;
+        out.complement.push_back(list.complement ? 1 : 0);
+    }
+}
+
 bool FastScoringPlan::Build(const CConverter& converter) {
     const int singles = converter.m_singleCount;
     const int doubles = converter.m_doubleCount;
@@ -133,24 +158,18 @@ bool FastScoringPlan::Build(const CConverter& converter) {
     // for the groups of cells with few colours (fast_cell_kernels.h), of their own kind: a
     // paired read serves twice the cells, a paired entry costs more to build.
     m_input.dominance = nullptr;
-    m_input.pairedOffsets = nullptr;
-    m_input.pairedSingles = m_input.pairedDoubles = nullptr;
+    m_input.pairedSingles = m_input.pairedDoubles = PairedGlyphLists{};
     // The scorer the converter runs reads paired entries laid out wide or not.
     m_input.widePairs = converter.GetFastKernel() == FastKernel::Avx512;
     if (m_input.rowTables) {
         m_input.pairedRowTables =
             m_rowLists.reads + kPairedRowTableCost < m_nibbleLists.reads + kPairedNibbleTableCost;
         const GlyphLists& paired = m_input.pairedRowTables ? m_rowLists : m_nibbleLists;
-        m_pairedOffsets.clear();
-        const std::uint32_t entryBytes =
-            m_input.widePairs ? kWidePairedEntryBytes : kPairedEntryBytes;
-        for (const std::uint16_t offset : paired.offsets) {
-            m_pairedOffsets.push_back(std::uint32_t{offset} / kLaneBytes * entryBytes);
-        }
+        PadForPairedTables(paired, paired.singles, m_input.widePairs, m_pairedSingles);
+        PadForPairedTables(paired, paired.doubles, m_input.widePairs, m_pairedDoubles);
         m_input.dominance = DominanceTableFor(converter.GetColorMatch()).data();
-        m_input.pairedOffsets = m_pairedOffsets.data();
-        m_input.pairedSingles = paired.singles.data();
-        m_input.pairedDoubles = paired.doubles.data();
+        m_input.pairedSingles = m_pairedSingles.View();
+        m_input.pairedDoubles = m_pairedDoubles.View();
     }
     m_input.colorDistance = CompactColorTableFor(converter.GetColorMatch()).data();
     m_input.offsets = lists.offsets.data();

@@ -28,12 +28,24 @@ class FastScoringPlan {
         long reads = 0;  // the table reads of one half-cell: singles once, doubles twice
     };
 
+    // One kind of glyphs laid out for paired tables (PairedGlyphLists).
+    struct PaddedLists {
+        std::vector<std::uint32_t> offsets;
+        std::vector<std::uint8_t> complement;
+        int reads = 0;
+
+        PairedGlyphLists View() const { return {offsets.data(), complement.data(), reads}; }
+    };
+
     static GlyphLists ListGlyphs(const CConverter& converter, bool rowTables);
+    static void PadForPairedTables(const GlyphLists& lists, const std::vector<GlyphSumList>& kind,
+                                   bool widePairs, PaddedLists& out);
 
     // Both kinds: the full tables read one, paired tables (large character sets) either.
     GlyphLists m_nibbleLists;
     GlyphLists m_rowLists;
-    std::vector<std::uint32_t> m_pairedOffsets;  // the paired kind's offsets into paired tables
+    PaddedLists m_pairedSingles;
+    PaddedLists m_pairedDoubles;
     FastKernelInput m_input{};
 };
 
