@@ -389,10 +389,10 @@ struct FastBandScorer {
     // A group of cells costs less than three cells one at a time, so a group with a few cells
     // missing is still scored whole, the missing cells' tables being left-overs.
     template <std::size_t kTableBytes>
-    void ScoreCellsIn(int halfCells, const std::uint8_t* tables, int skip, int count,
-                      const Lanes* slotTotals, CellChoice* choices) const {
+    void ScoreCellsIn(const GlyphListSet& set, int halfCells, const std::uint8_t* tables, int skip,
+                      int count, const Lanes* slotTotals, CellChoice* choices) const {
         const bool singles = halfCells == 1;
-        const GlyphSumList* lists = singles ? input.singles : input.doubles;
+        const GlyphSumList* lists = singles ? set.singles : set.doubles;
         const int glyphs = singles ? input.singleCount : input.doubleCount;
         const bool whole = skip + count >= kGroupHalfCells - 1;
         const int scored = whole ? kGroupHalfCells : skip + count;
@@ -402,19 +402,20 @@ struct FastBandScorer {
         }
         if (whole) {
             CellChoice group[kGroupHalfCells];
-            BestOfGroup<LaneOps, kGroupHalfCells, kTableBytes>(input.offsets, lists, glyphs, tables,
+            BestOfGroup<LaneOps, kGroupHalfCells, kTableBytes>(set.offsets, lists, glyphs, tables,
                                                                totals, fgFill, bgFill, group);
             for (int k = 0; k < count; ++k) choices[k] = group[skip + k];
             return;
         }
         for (int k = 0; k < count; ++k) {
-            BestOfGroup<LaneOps, 1, kTableBytes>(input.offsets, lists, glyphs,
+            BestOfGroup<LaneOps, 1, kTableBytes>(set.offsets, lists, glyphs,
                                                  tables + (skip + k) * kTableBytes,
                                                  totals + skip + k, fgFill, bgFill, choices + k);
         }
     }
 
-    // One cell of one or two half-cells: only the candidates of its own width are scored.
+    // One cell of one or two half-cells: only the candidates of its own width are scored, in
+    // nibble tables.
     CellChoice ScoreCell(const std::uint8_t* cell, int halfCells, KernelScratch& scratch) const {
         HalfCellColors colors;
         ReadColors(cell, colors);
@@ -424,7 +425,8 @@ struct FastBandScorer {
             totals[1] = BuildFullTable(colors, scratch.NibbleTable(1), false);
         }
         CellChoice choice;
-        ScoreCellsIn<kNibbleTableBytes>(halfCells, scratch.NibbleTable(0), 0, 1, totals, &choice);
+        ScoreCellsIn<kNibbleTableBytes>(input.nibbleLists, halfCells, scratch.NibbleTable(0), 0, 1,
+                                        totals, &choice);
         return choice;
     }
 
@@ -568,13 +570,15 @@ struct FastBandScorer {
     template <std::size_t kTableBytes>
     void ScoreGroup(int first, int count, const std::uint8_t* tables, const Lanes* totals,
                     BandChoices& out) const {
-        ScoreCellsIn<kTableBytes>(1, tables + kTableBytes, 0, count, totals + 1,
+        const GlyphListSet& set = input.lists;
+        ScoreCellsIn<kTableBytes>(set, 1, tables + kTableBytes, 0, count, totals + 1,
                                   out.single.data() + first);
         if (input.doubleCount == 0) return;
         if (first > 0) {
-            ScoreCellsIn<kTableBytes>(2, tables, 0, count, totals, out.doubles.data() + first - 1);
+            ScoreCellsIn<kTableBytes>(set, 2, tables, 0, count, totals,
+                                      out.doubles.data() + first - 1);
         } else {
-            ScoreCellsIn<kTableBytes>(2, tables, 1, count - 1, totals, out.doubles.data());
+            ScoreCellsIn<kTableBytes>(set, 2, tables, 1, count - 1, totals, out.doubles.data());
         }
     }
 };

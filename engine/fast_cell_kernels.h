@@ -62,6 +62,13 @@ struct GlyphSumList {
     bool complement;
 };
 
+// Every glyph's list for one kind of table.
+struct GlyphListSet {
+    const std::uint16_t* offsets;
+    const GlyphSumList* singles;
+    const GlyphSumList* doubles;
+};
+
 // One kind of glyphs (single- or double-byte) as paired tables read them. Every glyph reads
 // `reads` entries, at offsets[g * reads ...]: those of its own half-cell, then those of the next
 // one (already moved on to that half-cell's vectors), then offset 0, an entry paired tables keep
@@ -76,12 +83,13 @@ struct PairedGlyphLists {
 // Everything a scorer reads, as plain pointers.
 struct FastKernelInput {
     const std::uint8_t* colorDistance;  // the byte table of the converter's colour match
-    const std::uint16_t* offsets;
-    const GlyphSumList* singles;
     int singleCount;
-    const GlyphSumList* doubles;
     int doubleCount;
-    bool rowTables;  // offsets are into row tables rather than nibble tables
+    bool rowTables;      // bands read row tables rather than nibble tables
+    GlyphListSet lists;  // offsets into the tables bands read
+    // Offsets into nibble tables, which cells scored one at a time read: for one cell they cost
+    // less to build than row tables.
+    GlyphListSet nibbleLists;
     // For paired tables: the colour dominance masks of the colour match, the tables' kind, and
     // the glyphs' lists with offsets into them. Null: every group reads full tables.
     const ColorDominance* dominance;

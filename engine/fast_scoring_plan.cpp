@@ -172,10 +172,9 @@ bool FastScoringPlan::Build(const CConverter& converter) {
         m_input.pairedDoubles = m_pairedDoubles.View();
     }
     m_input.colorDistance = CompactColorTableFor(converter.GetColorMatch()).data();
-    m_input.offsets = lists.offsets.data();
-    m_input.singles = lists.singles.data();
+    m_input.lists = lists.View();
+    m_input.nibbleLists = m_nibbleLists.View();
     m_input.singleCount = singles;
-    m_input.doubles = lists.doubles.data();
     m_input.doubleCount = doubles;
     return true;
 }

@@ -26,6 +26,8 @@ class FastScoringPlan {
         std::vector<GlyphSumList> singles;
         std::vector<GlyphSumList> doubles;
         long reads = 0;  // the table reads of one half-cell: singles once, doubles twice
+
+        GlyphListSet View() const { return {offsets.data(), singles.data(), doubles.data()}; }
     };
 
     // One kind of glyphs laid out for paired tables (PairedGlyphLists).

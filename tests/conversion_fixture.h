@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "engine/converter.h"
 #include "res/font_block.h"
@@ -29,6 +30,17 @@ inline void FillScaledWithPalette(CConverter& converter, int x0, int y0, int wid
                                   int index) {
     const auto& c = g_palette[index];
     FillScaled(converter, x0, y0, width, height, c[0], c[1], c[2]);
+}
+
+// The `count` most common Chinese characters (GB2312's first level, in order), as GBK: enough of
+// them make a character set large enough for row tables.
+inline std::string CommonChineseCharacters(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += static_cast<char>(0xB0 + i / 94);
+        text += static_cast<char>(0xA1 + i % 94);
+    }
+    return text;
 }
 
 // A converter initialised with the built-in font block, the given colours and character set.

@@ -18,8 +18,10 @@
 #include "engine/converter.h"
 #include "engine/diffusion_rows.h"
 #include "engine/fast_band_scheduler.h"
+#include "engine/fast_scoring_plan.h"
 #include "library/conversion_settings.h"
 #include "res/font_block.h"
+#include "tests/conversion_fixture.h"
 #include "tests/scoped_status_sink.h"
 
 namespace glyphoria {
@@ -154,6 +156,26 @@ TEST(Dither, FastEngineMatchesTheReferenceForEveryKernelAndThreadCount) {
                 }
             }
         }
+    }
+}
+
+// A large character set: bands are scored in row tables, and the cells the carried error changes
+// are scored again one at a time.
+TEST(Dither, LargeCharacterSetsMatchTheReference) {
+    CConverter converter;
+    Load(converter, 98, 42, Pictures()[0].paint, AllColours());
+    converter.ParseCharset((converter.GetPresetText(2) + CommonChineseCharacters(300)).c_str());
+    FastScoringPlan plan;
+    ASSERT_TRUE(plan.Build(converter));
+    ASSERT_TRUE(plan.Input().rowTables);
+    converter.SetDither({true, 0.75});
+    const Result expected =
+        ConvertWith(converter, {BandEngine::Reference, FastKernel::Portable, 1});
+    ASSERT_TRUE(expected.ran);
+    for (const EngineVariant& variant : FastVariants()) {
+        EXPECT_TRUE(ConvertWith(converter, variant) == expected)
+            << "kernel " << static_cast<int>(variant.kernel) << ", " << variant.workers
+            << " threads";
     }
 }
 

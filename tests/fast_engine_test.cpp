@@ -25,6 +25,7 @@
 #include "engine/fast_cell_kernels.h"
 #include "engine/fast_scoring_plan.h"
 #include "res/font_block.h"
+#include "tests/conversion_fixture.h"
 #include "tests/scoped_status_sink.h"
 
 namespace glyphoria {
@@ -227,16 +228,6 @@ void PaintPicture(CConverter& converter, Random& random, PictureKind kind, int w
             }
         }
     }
-}
-
-// The `count` most common Chinese characters (GB2312's first level, in order), as GBK.
-std::string CommonChineseCharacters(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        text += static_cast<char>(0xB0 + i / 94);
-        text += static_cast<char>(0xA1 + i % 94);
-    }
-    return text;
 }
 
 // A converter on the random font block with a noise picture of the given size as the loaded one.
