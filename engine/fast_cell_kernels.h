@@ -56,7 +56,7 @@ constexpr std::uint16_t kLaneExcluded = 0x7FFF;
 // the shorter of the two lists is kept). Entries are byte offsets into a nibble table, or into
 // a row table when the input says so.
 struct GlyphSumList {
-    std::uint32_t first;       // index of the first offset in FastKernelInput::offsets
+    std::uint32_t first;       // index of the first offset in GlyphListSet::offsets
     std::uint16_t leftCount;   // offsets into the glyph's own half-cell's table
     std::uint16_t rightCount;  // then offsets into the next half-cell's (double-byte glyphs)
     bool complement;
