@@ -91,7 +91,8 @@ BatchConversion::BatchConversion(const std::vector<std::string>& paths,
     const std::size_t held = std::min<std::size_t>(paths.size(), std::size_t{threads} + 1);
     for (std::size_t i = 0; i < std::max<std::size_t>(held, 1); ++i) {
         auto slot = std::make_unique<Slot>();
-        PrepareConverter(slot->picture.converter, settings);
+        // Checked when the command line was read: nothing here is refused.
+        PrepareConversion(slot->picture.converter, settings, "--");
         slot->picture.converter.SetWorkerCount(bandThreads);
         m_schedule->slots.push_back(std::move(slot));
     }

@@ -5,83 +5,102 @@
 #include <algorithm>
 #include <array>
 
+#include "library/setting_values.h"
 #include "library/visible_text.h"
 
 namespace glyphoria {
 
 namespace {
 
-// The command line's own options, beside the conversion options' shared table.
-constexpr ConversionOption kCliOnlyOptions[] = {
-    {"ans", 'o', "FILE", nullptr, OptionSection::Output,
-     "escape-coded text, default ./ascii.ans; - writes standard output"},
-    {"bmp", 0, "FILE", nullptr, OptionSection::Output,
-     "rendered picture (24-bit BMP), default ./ascii.bmp;\n"
-     "none with --ans - or --print alone unless this names one"},
-    {"no-ans", 0, nullptr, nullptr, OptionSection::Output, "write no text file"},
-    {"no-bmp", 0, nullptr, nullptr, OptionSection::Output, "write no picture file"},
-    {"out-dir", 'd', "DIR", nullptr, OptionSection::Output,
-     "for each PICTURE write DIR/NAME.ans and DIR/NAME.bmp"},
-    {"encoding", 0, "E", "gbk utf8", OptionSection::Output,
-     "gbk (default: GBK, doubled ESC, CR LF, for bulletin boards) or\n"
-     "utf8 (single ESC, as --print shows it, for terminals)"},
-    {"print", 'p', nullptr, nullptr, OptionSection::Output,
-     "show the art on this terminal, fitted to it unless a size is given;\n"
-     "alone, writes no file; several pictures are shown one under another"},
-    {"fit-terminal", 0, nullptr, nullptr, OptionSection::Size,
-     "the largest art that fits this terminal\n"
-     "(without one: COLUMNS x LINES, else 80 x 24)"},
-    {"list-presets", 0, nullptr, nullptr, OptionSection::Other,
-     "show the character set presets and what they contain"},
-    {"quiet", 'q', nullptr, nullptr, OptionSection::Other,
-     "no progress or notes on standard error"},
-    {"help", 'h', nullptr, nullptr, OptionSection::Other, "this text"},
-    {"version", 'V', nullptr, nullptr, OptionSection::Other, "the version"},
+// An option only the command line has: its description and the parser of its value.
+struct CliOwnOption {
+    ConversionOption option;
+    std::string (*parse)(const std::string& value, CliOptions& o);
 };
 
-// Both tables, ordered by section (and within one, as declared).
+std::string ParseEncoding(const std::string& value, CliOptions& o) {
+    if (value == "gbk") {
+        o.encoding = TextEncoding::Gbk;
+    } else if (value == "utf8" || value == "utf-8") {
+        o.encoding = TextEncoding::Utf8;
+    } else {
+        return "--encoding needs gbk or utf8, not " + Quoted(value);
+    }
+    return {};
+}
+
+// The command line's own options, beside the conversion options' shared table.
+const CliOwnOption kCliOnlyOptions[] = {
+    {{"ans", 'o', "FILE", nullptr, OptionSection::Output,
+      "escape-coded text, default ./ascii.ans; - writes standard output"},
+     [](const std::string& value, CliOptions& o) { return o.ansPath = value, std::string(); }},
+    {{"bmp", 0, "FILE", nullptr, OptionSection::Output,
+      "rendered picture (24-bit BMP), default ./ascii.bmp;\n"
+      "none with --ans - or --print alone unless this names one"},
+     [](const std::string& value, CliOptions& o) { return o.bmpPath = value, std::string(); }},
+    {{"no-ans", 0, nullptr, nullptr, OptionSection::Output, "write no text file"},
+     [](const std::string&, CliOptions& o) { return o.writeAns = false, std::string(); }},
+    {{"no-bmp", 0, nullptr, nullptr, OptionSection::Output, "write no picture file"},
+     [](const std::string&, CliOptions& o) { return o.writeBmp = false, std::string(); }},
+    {{"out-dir", 'd', "DIR", nullptr, OptionSection::Output,
+      "for each PICTURE write DIR/NAME.ans and DIR/NAME.bmp"},
+     [](const std::string& value, CliOptions& o) { return o.outDir = value, std::string(); }},
+    {{"encoding", 0, "E", "gbk utf8", OptionSection::Output,
+      "gbk (default: GBK, doubled ESC, CR LF, for bulletin boards) or\n"
+      "utf8 (single ESC, as --print shows it, for terminals)"},
+     ParseEncoding},
+    {{"print", 'p', nullptr, nullptr, OptionSection::Output,
+      "show the art on this terminal, fitted to it unless a size is given;\n"
+      "alone, writes no file; several pictures are shown one under another"},
+     [](const std::string&, CliOptions& o) { return o.print = true, std::string(); }},
+    {{"fit-terminal", 0, nullptr, nullptr, OptionSection::Size,
+      "the largest art that fits this terminal\n"
+      "(without one: COLUMNS x LINES, else 80 x 24)"},
+     [](const std::string&, CliOptions& o) { return o.fitTerminal = true, std::string(); }},
+    {{"list-presets", 0, nullptr, nullptr, OptionSection::Other,
+      "show the character set presets and what they contain"},
+     [](const std::string&, CliOptions& o) { return o.listPresets = true, std::string(); }},
+    {{"quiet", 'q', nullptr, nullptr, OptionSection::Other,
+      "no progress or notes on standard error"},
+     [](const std::string&, CliOptions& o) { return o.quiet = true, std::string(); }},
+    {{"help", 'h', nullptr, nullptr, OptionSection::Other, "this text"},
+     [](const std::string&, CliOptions& o) { return o.help = true, std::string(); }},
+    {{"version", 'V', nullptr, nullptr, OptionSection::Other, "the version"},
+     [](const std::string&, CliOptions& o) { return o.version = true, std::string(); }},
+};
+
+const CliOwnOption* FindCliOwnOption(std::string_view name) {
+    for (const CliOwnOption& row : kCliOnlyOptions) {
+        if (name == row.option.name) return &row;
+    }
+    return nullptr;
+}
+
+// Both tables' descriptions, ordered by section (and within one, as declared).
 std::vector<ConversionOption> JoinedTable() {
-    std::vector<ConversionOption> table(std::begin(kCliOnlyOptions), std::end(kCliOnlyOptions));
-    const auto shared = ConversionOptions();
-    table.insert(table.end(), shared.begin(), shared.end());
+    std::vector<ConversionOption> table;
+    for (const CliOwnOption& row : kCliOnlyOptions) table.push_back(row.option);
+    for (const SettingOption& row : SettingOptions()) table.push_back(row.option);
     std::stable_sort(table.begin(), table.end(), [](const auto& a, const auto& b) {
         return static_cast<int>(a.section) < static_cast<int>(b.section);
     });
     return table;
 }
 
-bool IsCliOnly(const ConversionOption& option) {
-    return FindConversionOption(option.name) == nullptr;
-}
-
-// Applies one option of the command line's own; the reason when refused.
-std::string ApplyOwnOption(const std::string& name, const std::string& value, CliOptions& o) {
-    if (name == "ans") o.ansPath = value;
-    if (name == "bmp") o.bmpPath = value;
-    if (name == "out-dir") o.outDir = value;
-    if (name == "encoding") {
-        if (value != "gbk" && value != "utf8") return "--encoding needs gbk or utf8";
-        o.encoding = value == "utf8" ? TextEncoding::Utf8 : TextEncoding::Gbk;
-    }
-    if (name == "no-ans") o.writeAns = false;
-    if (name == "no-bmp") o.writeBmp = false;
-    if (name == "print") o.print = true;
-    if (name == "fit-terminal") o.fitTerminal = true;
-    if (name == "list-presets") o.listPresets = true;
-    if (name == "quiet") o.quiet = true;
-    if (name == "help") o.help = true;
-    if (name == "version") o.version = true;
-    return {};
-}
-
 // Whether the options ask for something that cannot be done together; the reason if so.
-std::string CheckCombination(const CliOptions& o, bool printOnly) {
+std::string CheckCombination(const CliOptions& o, bool printOnly, bool fitTerminalGiven) {
     if (o.ratesGiven && (o.artSize.Given() || o.fitTerminal)) {
         return "--x-rate/--y-rate cannot be combined with --width, --height, --size or "
                "--fit-terminal";
     }
+    if (fitTerminalGiven && o.sizeOption != nullptr) {
+        return std::string("--fit-terminal and --") + o.sizeOption + " cannot be combined";
+    }
     if (o.print && o.writeAns && o.ansPath == kStandardStream) {
         return "--print and --ans - would both write to standard output";
+    }
+    if (!o.writeAns && !o.writeBmp && !o.print) {
+        return "--no-ans and --no-bmp leave nothing to write; add --print to show the art";
     }
     if (o.picturePaths.size() > 1 && o.outDir.empty() && !printOnly) {
         return "several pictures need --out-dir DIR (or --print alone)";
@@ -163,17 +182,18 @@ std::string RefusalOf(std::span<const ConversionOption> table, const std::string
     return "--" + names.front() + " takes no value";
 }
 
-// Applies the option at `index` of `table` with its value; the reason when refused.
+// Applies one option with its value, by its own row's parser; the reason when refused.
 std::string ApplyOption(const ConversionOption& entry, const char* value, CliOptions& o) {
     const std::string text = value != nullptr ? value : "";
-    if (IsCliOnly(entry)) return ApplyOwnOption(entry.name, text, o);
-    return ApplyConversionOption(entry.name, text, o, "--");
+    if (const CliOwnOption* own = FindCliOwnOption(entry.name)) return own->parse(text, o);
+    return ApplySetting(entry.name, text, o, "--");
 }
 
 struct ParseState {
     CliOptions options;
     bool ansGiven = false;
     bool bmpGiven = false;
+    bool fitTerminalGiven = false;
 };
 
 // Reads the options with getopt_long, leaving the pictures in `state`; the reason when refused.
@@ -199,6 +219,7 @@ std::string ReadOptions(const std::vector<std::string>& args, ParseState& state)
         const std::string name = found->name;
         state.ansGiven |= name == "ans";
         state.bmpGiven |= name == "bmp";
+        state.fitTerminalGiven |= name == "fit-terminal";
         std::string error = ApplyOption(*found, optarg, state.options);
         if (!error.empty()) return error;
     }
@@ -232,8 +253,9 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.writeAns && o.ansPath == kStandardStream && !state.bmpGiven) o.writeBmp = false;
     // Shown on a terminal without a size: as large as the terminal.
     if (o.print && !o.artSize.Given() && !o.ratesGiven) o.fitTerminal = true;
-    std::string error = CheckConversionSettings(o, "--");
-    if (error.empty()) error = CheckCombination(o, printOnly);
+    // Settings that read well but cannot be converted (too few colours) are the conversion's
+    // to refuse.
+    const std::string error = CheckCombination(o, printOnly, state.fitTerminalGiven);
     if (!error.empty()) return {std::nullopt, error};
     return {o, {}};
 }

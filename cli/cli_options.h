@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "library/conversion_settings.h"
+#include "library/option_table.h"
 
 namespace glyphoria {
 

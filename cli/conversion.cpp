@@ -10,16 +10,13 @@
 #include "io/atomic_file.h"
 #include "library/terminal_art.h"
 #include "library/visible_text.h"
-#include "res/ui/ui_texts.h"
 
 namespace glyphoria {
 
 namespace {
 
-// The program's message, then which file failed and why (`path`, when the system gave no
-// reason of its own).
+// Which file failed and why (`path`, when the system gave no reason of its own).
 bool ReportWriteFailure(const std::string& path) {
-    std::fprintf(stderr, "%s\n", texts::kConversionFailed);
     const FileFailure failure = LastWriteFailure();
     if (failure.error != 0) {
         std::fprintf(stderr, "glyphoria-cli: %s: %s\n", VisibleText(failure.path).c_str(),
@@ -33,7 +30,6 @@ bool ReportWriteFailure(const std::string& path) {
 
 bool ReportStandardOutputWrite(int error) {
     if (error == 0) return true;
-    std::fprintf(stderr, "%s\n", texts::kConversionFailed);
     ReportStandardOutputFailure(error);
     return false;
 }
@@ -78,16 +74,17 @@ bool ConvertLoadedPicture(CConverter& converter, const CliOptions& options,
 
 bool WriteConvertedPicture(CConverter& converter, bool converted, const CliOptions& options,
                            const PictureTargets& targets) {
-    if (converter.ScaleWasLimited()) {
+    if (converter.ScaleWasLimited() && !options.quiet) {
+        const ScaleLimit& limit = options.scaleLimit;
         std::fprintf(stderr,
-                     "glyphoria-cli: the art is cut at %d x %d characters; smaller rates keep the "
-                     "whole picture\n",
-                     kMaxArtColumns, kMaxArtRows);
+                     "glyphoria-cli: the art is cut at %d x %d characters (--scale-limit %dx%d); "
+                     "smaller rates keep the whole picture\n",
+                     limit.width / kHalfCellWidth, limit.height / kCellHeight, limit.width,
+                     limit.height);
     }
     if (!converted) {
         // A failed scale has set the sizes to 0: the message names no size.
-        std::fprintf(stderr, "%s\nglyphoria-cli: not enough memory for the art\n",
-                     texts::kConversionFailed);
+        std::fprintf(stderr, "glyphoria-cli: not enough memory for the art\n");
         return false;
     }
     if (!targets.bmpPath.empty() &&

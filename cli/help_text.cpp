@@ -6,6 +6,7 @@
 #include "cli/cli_options.h"
 #include "common/gbk_codec.h"
 #include "engine/converter.h"
+#include "library/setting_values.h"
 
 namespace glyphoria {
 
@@ -94,7 +95,7 @@ std::string ColorListText(const char* indent) {
 }
 
 std::string PresetCharacters(int preset) {
-    return GbkToUtf8(CConverter().GetPresetText(preset));
+    return GbkToUtf8(PresetText(preset));
 }
 
 std::string CliUsage() {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "library/conversion_settings.h"
+#include "library/option_table.h"
 
 namespace glyphoria {
 

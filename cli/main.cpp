@@ -24,7 +24,6 @@
 #include "library/art_size.h"
 #include "library/visible_text.h"
 #include "res/font_block.h"
-#include "res/ui/ui_texts.h"
 
 namespace glyphoria {
 
@@ -36,12 +35,6 @@ constexpr int kExitUsage = 2;
 int UsageError(const std::string& reason) {
     std::fprintf(stderr, "glyphoria-cli: %s (see --help)\n", reason.c_str());
     return kExitUsage;
-}
-
-// The program's own message, then the reason in English.
-int Fail(const char* message, const std::string& reason) {
-    std::fprintf(stderr, "%s\nglyphoria-cli: %s\n", message, reason.c_str());
-    return kExitFailure;
 }
 
 int PrintText(const std::string& text) {
@@ -136,7 +129,8 @@ std::string CheckAllTargets(const CliOptions& o) {
 }
 
 int ConvertOne(CConverter& converter, const CliOptions& o) {
-    PrepareConverter(converter, o);
+    // Checked before: nothing here is refused.
+    PrepareConversion(converter, o, "--");
     const std::string& picture = o.picturePaths.front();
     ProgressLine progress(o.quiet);
     if (!LoadPictureInput(converter, picture, progress, o)) return kExitFailure;
@@ -157,7 +151,6 @@ bool WriteBatchPicture(BatchPicture& result, const std::string& picture, const C
     // Shown one under another, each art under its picture's name.
     const int error = o.print ? WriteStandardOutput("==> " + VisibleText(picture) + " <==\n") : 0;
     if (error != 0) {
-        std::fprintf(stderr, "%s\n", texts::kConversionFailed);
         ReportStandardOutputFailure(error);
         return false;
     }
@@ -195,12 +188,10 @@ int ConvertMany(const CliOptions& o) {
 }
 
 int Convert(CConverter& converter, CliOptions o) {
-    const ColorChoice colors = CheckColorChoice(o.colorEnabled);
-    if (colors == ColorChoice::TooFewColors) {
-        return Fail(texts::kNeedTwoColors, ColorChoiceReason(colors, "--"));
-    }
-    if (colors == ColorChoice::NoBackground) {
-        return Fail(texts::kNeedBackground, ColorChoiceReason(colors, "--"));
+    const std::string refusal = CheckConversionSettings(o, "--");
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "glyphoria-cli: %s\n", refusal.c_str());
+        return kExitFailure;
     }
     const std::string collision = CheckAllTargets(o);
     if (!collision.empty()) return UsageError(collision);

@@ -12,7 +12,6 @@
 #include "cli/cli_options.h"
 #include "cli/memory_hints.h"
 #include "library/visible_text.h"
-#include "res/ui/ui_texts.h"
 
 namespace glyphoria {
 
@@ -67,8 +66,7 @@ PictureInput DecodePictureInput(const std::string& path, const PictureLimits& li
 void ReportPictureRefusal(const std::string& path, const PictureInput& input) {
     const char* reason =
         input.reason.empty() ? RefusalReason(input.result.refusal) : input.reason.c_str();
-    std::fprintf(stderr, "%s\nglyphoria-cli: %s: %s\n", texts::kLoadFailed,
-                 VisibleText(path).c_str(), reason);
+    std::fprintf(stderr, "glyphoria-cli: %s: %s\n", VisibleText(path).c_str(), reason);
 }
 
 bool LoadPictureResult(CConverter& converter, const std::string& path, const PictureInput& input,

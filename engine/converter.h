@@ -99,7 +99,7 @@ class CConverter {
     void BuildMasks();
     // Drops the glyph masks.
     void FreeMasks();
-    // The text of preset 0..3 ("单字节", "三角形", "色块", "更多色块") as GBK bytes.
+    // The text of preset 0..3 as GBK bytes: PresetText, for the desktop program's calls.
     std::string GetPresetText(int preset) const;
 
     // Loads a BMP file into m_srcRaster and sets m_srcWidth/m_srcHeight. A refused file changes
@@ -115,7 +115,8 @@ class CConverter {
     bool Scale();
     // The largest scaled picture, in pixels: 800 x 600 until set. Used from the next Scale on.
     void SetScaleLimit(int width, int height);
-    // Whether the last Scale cut the picture at the scale limit.
+    // Whether the last Scale cut characters off the art at the scale limit (pixels beyond the
+    // last whole cell, which no conversion uses, do not count).
     bool ScaleWasLimited() const { return m_scaleLimited; }
 
     // Scores one glyph over the cell at (x, y); the set is the double-byte one when isDouble.
@@ -213,6 +214,10 @@ inline constexpr std::array<int, 16> kDefaultColorChoice{1, 0, 0, 0, 0, 0, 0, 0,
 // The scale rates (pixels per picture pixel) both programs accept, bounds included.
 inline constexpr double kMinScaleRate = 0.0;
 inline constexpr double kMaxScaleRate = 100.0;
+
+// The text of preset 0..3 ("单字节", "三角形", "色块", "更多色块") as GBK bytes; empty for any
+// other number.
+std::string PresetText(int preset);
 
 // Preset tables: 94 printable ASCII bytes, 26 double-byte GBK codes (lead, trail), and how many
 // of each the four presets take.

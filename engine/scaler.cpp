@@ -41,8 +41,14 @@ void CConverter::SetScaleLimit(int width, int height) {
 bool CConverter::Scale() {
     m_scaledHeight = ScaledSize(m_srcHeight, m_dy, m_yRate, m_maxScaledHeight);
     m_scaledWidth = ScaledSize(m_srcWidth, m_dx, m_xRate, m_maxScaledWidth);
-    m_scaleLimited = ScaledSize(m_srcHeight, m_dy, m_yRate, INT_MAX) > m_maxScaledHeight ||
-                     ScaledSize(m_srcWidth, m_dx, m_xRate, INT_MAX) > m_maxScaledWidth;
+    // Only whole cells count: the pixels beyond the last whole cell are never converted anyway.
+    const auto cutsCells = [](int unlimited, int limit, int cell) {
+        return unlimited > limit && unlimited / cell > limit / cell;
+    };
+    m_scaleLimited =
+        cutsCells(ScaledSize(m_srcHeight, m_dy, m_yRate, INT_MAX), m_maxScaledHeight,
+                  kCellHeight) ||
+        cutsCells(ScaledSize(m_srcWidth, m_dx, m_xRate, INT_MAX), m_maxScaledWidth, kHalfCellWidth);
     std::vector<int> columns;
     try {
         m_scaledRaster.Resize(m_scaledWidth, m_scaledHeight);

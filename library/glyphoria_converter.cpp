@@ -6,6 +6,7 @@
 #include "engine/converter.h"
 #include "glyphoria/glyphoria.hpp"
 #include "library/conversion_settings.h"
+#include "library/option_table.h"
 #include "library/terminal_art.h"
 #include "picture/picture_fit.h"
 #include "picture/picture_loader.h"
@@ -57,12 +58,10 @@ struct Converter::State {
         return false;
     }
 
-    // The settings checked and given to the converter; false with the reason when they clash.
+    // The settings checked and given to the converter; false with the reason when refused.
     bool Prepare() {
-        const std::string clash = CheckConversionSettings(settings, "");
-        if (!clash.empty()) return Fail(clash);
-        PrepareConverter(converter, settings);
-        return true;
+        std::string refusal = PrepareConversion(converter, settings, "");
+        return refusal.empty() || Fail(std::move(refusal));
     }
 
     bool ConvertLoadedPicture() {
@@ -82,7 +81,7 @@ Converter::Converter(Converter&&) noexcept = default;
 Converter& Converter::operator=(Converter&&) noexcept = default;
 
 bool Converter::Set(std::string_view option, const std::string& value) {
-    const std::string refusal = ApplyConversionOption(option, value, m_state->settings, "");
+    const std::string refusal = ApplySetting(option, value, m_state->settings, "");
     if (!refusal.empty()) return m_state->Fail(refusal);
     m_state->error.clear();
     return true;
@@ -146,7 +145,7 @@ const std::string& Converter::Error() const {
 
 std::vector<std::string> OptionNames() {
     std::vector<std::string> names;
-    for (const ConversionOption& option : ConversionOptions()) names.emplace_back(option.name);
+    for (const SettingOption& row : SettingOptions()) names.emplace_back(row.option.name);
     return names;
 }
 

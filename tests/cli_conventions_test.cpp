@@ -131,20 +131,18 @@ TEST(CliColors, AllRangesAndNamesNameTheSameEntries) {
     }
 }
 
-TEST(CliColors, RefusedChoicesGiveTheMessageAndAnEnglishReason) {
+TEST(CliColors, RefusedChoicesGiveTheReasonAlone) {
     const struct {
         const char* list;
-        const char* message;
         const char* reason;
     } cases[] = {
-        {"4", "请至少选择两种颜色！", "glyphoria-cli: --colors needs at least two colours"},
-        {"8,15", "请至少选择一种背景颜色！",
-         "glyphoria-cli: --colors needs at least one background"},
+        {"4", "glyphoria-cli: --colors needs at least two colours\n"},
+        {"8,15", "glyphoria-cli: --colors needs at least one background colour, one of 0..7\n"},
     };
     for (const auto& c : cases) {
         const auto result = Cli({"-w", "40", "-o", "-", "--colors", c.list, kSample});
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.err.find(std::string(c.message) + "\n" + c.reason), 0u) << result.err;
+        EXPECT_EQ(result.err, c.reason);
         EXPECT_EQ(result.out, "");
     }
 }

@@ -84,8 +84,7 @@ TEST(CliPictures, RefusalNamesTheFileAndTheReason) {
     for (const auto& c : cases) {
         const auto result = RunProgram({kCli, "--ans", ans, c.path});
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.err,
-                  "文件读取错误或bmp文件过大!\nglyphoria-cli: " + c.path + ": " + c.reason + "\n");
+        EXPECT_EQ(result.err, "glyphoria-cli: " + c.path + ": " + c.reason + "\n");
         EXPECT_EQ(ReadFileBytes(ans), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
     }
 }

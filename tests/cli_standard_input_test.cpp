@@ -137,7 +137,7 @@ TEST(CliStandardInput, EndlessStreamIsRefusedAsTooLarge) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     const std::vector<std::uint8_t> said = ReadFileBytes(messages);
     const std::string text(said.begin(), said.end());
-    EXPECT_EQ(text, "文件读取错误或bmp文件过大!\nglyphoria-cli: -: too large: more than " +
+    EXPECT_EQ(text, "glyphoria-cli: -: too large: more than " +
                         std::to_string(kMaxPictureInputBytes) + " bytes\n");
     const auto peakBytes = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
     EXPECT_LT(peakBytes, kMaxPictureInputBytes + kMaxPictureInputBytes / 2) << peakBytes;

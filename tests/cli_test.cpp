@@ -114,9 +114,12 @@ TEST(Cli, FailuresKeepThePreviousResult) {
     const std::string brokenPath = WriteTempFile("broken.bmp", broken);
     const std::vector<std::string> outputs = {"--ans", ans, "--bmp", bmp};
     const FailureCase cases[] = {
-        {"refused-picture", {brokenPath}, 1, "文件读取错误或bmp文件过大!"},
-        {"one-colour", {"--colors", "4", kSample}, 1, "请至少选择两种颜色！"},
-        {"no-background", {"--colors", "8,15", kSample}, 1, "请至少选择一种背景颜色！"},
+        {"refused-picture", {brokenPath}, 1, "glyphoria-cli: " + brokenPath + ": "},
+        {"one-colour", {"--colors", "4", kSample}, 1, "--colors needs at least two colours"},
+        {"no-background",
+         {"--colors", "8,15", kSample},
+         1,
+         "--colors needs at least one background"},
         {"unknown-option", {"--colours", "1", kSample}, 2, "unknown option --colours"},
         {"not-a-number", {"--x-rate", "fast", kSample}, 2, "--x-rate needs a number"},
         {"rate-out-of-range", {"--y-rate", "101", kSample}, 2, "between 0 and 100"},
@@ -137,7 +140,7 @@ TEST(Cli, FailuresKeepThePreviousResult) {
     }
     const auto unwritable = Cli({"--ans", "/nonexistent-dir/a.ans", "--bmp", bmp, kSample});
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_NE(unwritable.err.find("转换过程出现错误！"), std::string::npos);
+    EXPECT_EQ(unwritable.err.find("glyphoria-cli: /nonexistent-dir/a.ans: "), 0u) << unwritable.err;
 }
 
 // Offsets far outside the picture: the conversion completes with one empty line per band and a
@@ -287,15 +290,13 @@ TEST(CliPipes, PictureFromStandardInputTextToStandardOutput) {
         RunProgram({kCli, "-o", "-", "--no-bmp", "-"}, RunOptions{"no picture", {}, {}});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, "");
-    EXPECT_NE(refused.err.find("文件读取错误或bmp文件过大!\nglyphoria-cli: -: not a picture"),
-              std::string::npos)
-        << refused.err;
+    EXPECT_EQ(refused.err, "glyphoria-cli: -: not a picture\n");
 }
 
 TEST(CliPipes, PrintAloneAndSkippedFilesWriteNothing) {
     const std::string folder = TempFolder("print-alone");
     const std::vector<std::vector<std::string>> runs = {
-        {"--print", kSample}, {"-p", "-w", "40", kSample}, {"--no-ans", "--no-bmp", kSample}};
+        {"--print", kSample}, {"-p", "-w", "40", kSample}, {"-p", "--no-ans", "--no-bmp", kSample}};
     for (const auto& args : runs) {
         const auto result = RunProgram(With({kCli}, args), RunOptions{{}, {}, folder});
         EXPECT_EQ(result.exitCode, 0) << args[0] << result.err;
@@ -367,7 +368,7 @@ TEST(CliBatch, OneBrokenPictureIsReportedAndTheOthersGoOn) {
     const std::string broken = WriteTempFile("batch-in/broken.bmp", {'B', 'M', 1, 2});
     const auto result = Cli({"-w", "80", "-d", out, kSample, broken, good});
     EXPECT_EQ(result.exitCode, 1);
-    const std::string refusal = "文件读取错误或bmp文件过大!\nglyphoria-cli: " + broken + ": ";
+    const std::string refusal = "glyphoria-cli: " + broken + ": ";
     EXPECT_NE(result.err.find(refusal), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("y:"), std::string::npos);  // no progress off a terminal
     EXPECT_EQ(result.err.find('['), std::string::npos);
@@ -408,7 +409,7 @@ TEST(CliInputs, CharacterSetFilesThatAreNotSmallRegularFiles) {
         {"device-picture",
          {"-o", folder + "/a.ans", "--bmp", folder + "/a.bmp", zero},
          1,
-         "文件读取错误或bmp文件过大!\nglyphoria-cli: " + zero + ": not a regular file"},
+         "glyphoria-cli: " + zero + ": not a regular file"},
         {"folder-picture",
          {"-o", folder + "/a.ans", "--bmp", folder + "/a.bmp", folder},
          1,
@@ -555,11 +556,12 @@ TEST(CliSize, TallAndWideArtKeepsTheWholePicture) {
         {"portrait -w 80", {"-w", "80", portrait}, 80, 54, false},
         {"portrait -w 200", {"-w", "200", portrait}, 200, 134, false},
         {"panorama -H 100", {"-H", "100", panorama}, 804, 100, false},
+        {"panorama -w 1000, the limit's own width", {"-w", "1000", panorama}, 1000, 125, false},
         {"rate beyond the limit", {"--x-rate", "100", panorama}, 1000, 14, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = Cli(With({"-q", "--ans", ans, "--bmp", bmp}, c.args));
+        const auto result = Cli(With({"--ans", ans, "--bmp", bmp}, c.args));
         ASSERT_EQ(result.exitCode, 0) << result.err;
         const auto columns = AnsColumns(Text(ReadFileBytes(ans)));
         EXPECT_EQ(static_cast<int>(columns.size()), c.artRows);
@@ -570,6 +572,7 @@ TEST(CliSize, TallAndWideArtKeepsTheWholePicture) {
         EXPECT_EQ(result.err.find("the art is cut at 1000 x 1000 characters") != std::string::npos,
                   c.cut)
             << result.err;
+        EXPECT_EQ(Cli(With({"-q", "--ans", ans, "--bmp", bmp}, c.args)).err, "");
     }
 }
 
@@ -615,7 +618,7 @@ TEST(CliOutput, FullStandardOutputAndWriteFailuresAreReported) {
         {"ans-to-stdout",
          {"-o", "-", "--no-bmp", kSample},
          1,
-         "转换过程出现错误！\nglyphoria-cli: standard output: No space left on device"},
+         "glyphoria-cli: standard output: No space left on device"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -625,9 +628,7 @@ TEST(CliOutput, FullStandardOutputAndWriteFailuresAreReported) {
     }
     const auto unwritable = Cli({"--ans", "/nonexistent-dir/a.ans", "--no-bmp", kSample});
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_EQ(
-        unwritable.err,
-        "转换过程出现错误！\nglyphoria-cli: /nonexistent-dir/a.ans: No such file or directory\n");
+    EXPECT_EQ(unwritable.err, "glyphoria-cli: /nonexistent-dir/a.ans: No such file or directory\n");
 }
 
 TEST(CliOutput, EchoedValuesShowControlBytesAsEscapes) {

@@ -19,7 +19,7 @@
 #include "engine/diffusion_rows.h"
 #include "engine/fast_band_scheduler.h"
 #include "engine/fast_scoring_plan.h"
-#include "library/conversion_settings.h"
+#include "library/option_table.h"
 #include "res/font_block.h"
 #include "tests/conversion_fixture.h"
 #include "tests/scoped_status_sink.h"
@@ -389,7 +389,7 @@ TEST(Dither, OptionValues) {
     for (const Case& c : cases) {
         ConversionSettings settings;
         settings.dither = {true, 0.4};  // a refused value must keep this
-        const std::string refusal = ApplyConversionOption("dither", c.text, settings, "--");
+        const std::string refusal = ApplySetting("dither", c.text, settings, "--");
         if (!c.accepted) {
             EXPECT_EQ(refusal,
                       "--dither needs none or diffuse[:STRENGTH] with 0 < STRENGTH <= 1, not '" +
@@ -407,9 +407,9 @@ TEST(Dither, OptionValues) {
 
 TEST(Dither, SettingsReachTheConverter) {
     ConversionSettings settings;
-    ASSERT_EQ(ApplyConversionOption("dither", "diffuse:0.5", settings, ""), "");
+    ASSERT_EQ(ApplySetting("dither", "diffuse:0.5", settings, ""), "");
     CConverter converter;
-    PrepareConverter(converter, settings);
+    ASSERT_EQ(PrepareConversion(converter, settings, ""), "");
     EXPECT_TRUE(converter.GetDither().diffuse);
     EXPECT_EQ(converter.GetDither().strength, 0.5);
 }

@@ -50,7 +50,7 @@ TEST(Library, RefusedOptionsAndPicturesKeepWhatWasThere) {
          "colors needs palette entries 0..15, ranges such as 0-7 or colour names separated by "
          "commas, or all, not '0,16'"},
         {"x-rate", "0x10", "x-rate needs a number, not '0x10'"},
-        {"bg", "grey", "bg needs #RRGGBB, white or black, not 'grey'"},
+        {"bg", "grey", "bg needs #RRGGBB, white, black or a colour name, not 'grey'"},
         {"match", "exact", "match needs classic or perceptual, not 'exact'"},
         {"cjk-width", "maybe", "cjk-width needs true or false, not 'maybe'"},
         {"ans", "x.ans", "unknown option ans"},

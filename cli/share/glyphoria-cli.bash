@@ -21,6 +21,7 @@ _glyphoria_cli() {
         --y-rate) return ;;
         --dx) return ;;
         --dy) return ;;
+        --scale-limit) _glyphoria_cli_words "7000x14000 800x600"; return ;;
         --colors) _glyphoria_cli_words "all 0-7 0-7,15 0,15"; return ;;
         --preset) _glyphoria_cli_words "0 1 2 3 single-byte triangles blocks more-blocks"; return ;;
         --charset) return ;;
@@ -32,7 +33,7 @@ _glyphoria_cli() {
         --max-pixels) return ;;
     esac
     if [[ $cur == -* ]]; then
-        _glyphoria_cli_words "--ans --bmp --no-ans --no-bmp --out-dir --encoding --print --fit-terminal --width --height --size --x-rate --y-rate --dx --dy --colors --preset --charset --charset-file --match --dither --bg --bright --cjk-width --max-pixels --list-presets --quiet --help --version"
+        _glyphoria_cli_words "--ans --bmp --no-ans --no-bmp --out-dir --encoding --print --fit-terminal --width --height --size --x-rate --y-rate --dx --dy --scale-limit --colors --preset --charset --charset-file --match --dither --bg --bright --cjk-width --max-pixels --list-presets --quiet --help --version"
     else
         _glyphoria_cli_paths -f
     fi

@@ -16,13 +16,14 @@ _arguments -s -S \
     '--y-rate[vertical scale rate 0..100, default 1]:R: ' \
     '--dx[horizontal offset in picture pixels, default 0]:N: ' \
     '--dy[vertical offset in picture pixels, default 0]:N: ' \
+    '--scale-limit[the largest scaled picture in pixels, default 7000x14000; 800x600 gives the desktop programs art]:value:(7000x14000 800x600)' \
     '--colors[palette entries to use, default all numbers, ranges or names, separated by commas (0-7,15 or black,bright-white; see Colours below)]:value:(all 0-7 0-7,15 0,15)' \
     '--preset[character set preset 0..3 or its name, default 3 (more-blocks; see Presets below or --list-presets)]:value:(0 1 2 3 single-byte triangles blocks more-blocks)' \
-    '--charset[character set given as UTF-8 text]:TEXT: ' \
+    '--charset[character set given as UTF-8 text; empty spaces only, a mosaic of background colours]:TEXT: ' \
     '--charset-file[character set given as raw GBK bytes (at most 1 MiB)]:file:_files' \
     '--match[colour match perceptual (default) or classic (the desktop programs)]:value:(perceptual classic)' \
     '--dither[none (default), or diffuseSTRENGTH each cells colour error carried into the cells after it, 0 < STRENGTH <= 1, default 0.08]:value:(none diffuse diffuse:0.5)' \
-    '--bg[colour under transparent parts of a picture #RRGGBB, white (default) or black]:value:(white black)' \
+    '--bg[colour under transparent parts of a picture #RRGGBB, white (default), black or a palette colours name]:value:(white black)' \
     '--bright[bright colours in terminal text (--print, --encoding utf8) colors (default codes 90..97) or bold (bold with 30..37, for terminals that draw bold as bright); the GBK text keeps bold]:value:(colors bold)' \
     '--cjk-width[the terminal draws block and triangle characters two columns wide]' \
     '--max-pixels[refuse pictures that declare more than N pixels, default 134217728]:N: ' \

@@ -1,6 +1,8 @@
 // Every fixed text the desktop program shows, in one place. UTF-8.
 #pragma once
 
+#include "res/preset_names.h"  // the presets' names, shared with the command line
+
 namespace glyphoria {
 
 namespace texts {
@@ -41,12 +43,6 @@ inline constexpr char kNumberRange[] = "“请填入一个在%1和%2之间的数
 inline constexpr char kCannotOpenFile[] = "无法打开文件“%1”。";
 inline constexpr char kLoadFailed[] = "文件读取错误或bmp文件过大!";
 inline constexpr char kFileChanged[] = "Bmp图被别的程序改动过了，要更新吗？";
-
-// The character-set presets 0..3: the form's buttons, glyphoria-cli's --help and man page.
-inline constexpr char kPresetSingle[] = "单字节";
-inline constexpr char kPresetTriangles[] = "三角形";
-inline constexpr char kPresetBlocks[] = "色块";
-inline constexpr char kPresetMoreBlocks[] = "更多色块";
 
 // Conversion and export.
 inline constexpr char kNeedTwoColors[] = "请至少选择两种颜色！";
