@@ -38,13 +38,16 @@ typedef struct glyphoria_converter glyphoria_converter;
 GLYPHORIA_API glyphoria_converter* glyphoria_converter_new(void);
 GLYPHORIA_API void glyphoria_converter_free(glyphoria_converter* c);
 
-/* Sets an option by the long name glyphoria-cli gives it, without the dashes, from its text:
- * "width" "80", "height" "40", "size" "80x40", "x-rate", "y-rate", "dx", "dy",
- * "colors" "0,1,15" or "0-7,15" or "all", "preset" "0".."3", "charset" (UTF-8 text),
- * "charset-file" (a path), "match" "perceptual" or "classic", "dither" "none" or "diffuse" or
- * "diffuse:0.5", "bg" "#RRGGBB", "bright" "colors" or "bold", "cjk-width" "true" or "false",
- * "max-pixels" "N". A refused value keeps the option as it was. The defaults are glyphoria-cli's
- * (all colours, preset 3, perceptual, no dither). */
+/* Sets an option by the long name glyphoria-cli gives it, without the dashes, from its text. The
+ * options, with their values as glyphoria-cli --help shows them:
+ *   width COLS, height ROWS, size COLSxROWS, x-rate R, y-rate R, dx N, dy N, scale-limit WxH,
+ *   colors LIST, preset N, charset TEXT, charset-file FILE, match MODE, dither MODE, bg COLOR,
+ *   bright FORM, cjk-width, max-pixels N
+ * for example "width" "80", "colors" "0-7,15", "preset" "blocks", "dither" "diffuse:0.5"; a
+ * switch such as "cjk-width" takes "true" or "false". A refused value keeps the option as it was.
+ * The defaults are glyphoria-cli's (all colours, preset 3, perceptual, no dither). Settings that
+ * cannot be converted together (fewer than two colours, no background colour) are refused by the
+ * conversion, with glyphoria-cli's reason. */
 GLYPHORIA_API int glyphoria_set(glyphoria_converter* c, const char* option, const char* value);
 
 /* Converts the picture file at `path` (BMP, JPEG, PNG, and the kinds Qt reads). A refused picture
