@@ -80,7 +80,8 @@ const CliOwnOption* FindCliOwnOption(std::string_view name) {
 std::vector<ConversionOption> JoinedTable() {
     std::vector<ConversionOption> table;
     for (const CliOwnOption& row : kCliOnlyOptions) table.push_back(row.option);
-    for (const SettingOption& row : SettingOptions()) table.push_back(row.option);
+    const auto shared = ConversionOptions();
+    table.insert(table.end(), shared.begin(), shared.end());
     std::stable_sort(table.begin(), table.end(), [](const auto& a, const auto& b) {
         return static_cast<int>(a.section) < static_cast<int>(b.section);
     });
@@ -186,7 +187,7 @@ std::string RefusalOf(std::span<const ConversionOption> table, const std::string
 std::string ApplyOption(const ConversionOption& entry, const char* value, CliOptions& o) {
     const std::string text = value != nullptr ? value : "";
     if (const CliOwnOption* own = FindCliOwnOption(entry.name)) return own->parse(text, o);
-    return ApplySetting(entry.name, text, o, "--");
+    return ApplyOption(o, entry.name, text, "--");
 }
 
 struct ParseState {

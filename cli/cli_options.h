@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "library/conversion_settings.h"
-#include "library/option_table.h"
 
 namespace glyphoria {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "library/option_table.h"
+#include "glyphoria/glyphoria.hpp"
 
 namespace glyphoria {
 

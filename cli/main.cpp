@@ -188,7 +188,7 @@ int ConvertMany(const CliOptions& o) {
 }
 
 int Convert(CConverter& converter, CliOptions o) {
-    const std::string refusal = CheckConversionSettings(o, "--");
+    const std::string refusal = CheckSettings(o, "--");
     if (!refusal.empty()) {
         std::fprintf(stderr, "glyphoria-cli: %s\n", refusal.c_str());
         return kExitFailure;

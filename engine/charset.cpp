@@ -96,10 +96,10 @@ void CConverter::ParseCharset(const char* text) {
 }
 
 std::string CConverter::GetPresetText(int preset) const {
-    return PresetText(preset);
+    return PresetCharset(preset);
 }
 
-std::string PresetText(int preset) {
+std::string PresetCharset(int preset) {
     std::string text;
     if (preset < 0 || preset > 3) return text;
     text.append(g_presetSingleChars.begin(),

@@ -28,7 +28,8 @@
 #include "engine/char_cell.h"
 #include "engine/raster.h"
 #include "engine/status_sink.h"
-#include "res/font_block.h"  // the font block's layout (kFontBlockSize, FontCellOffset)
+#include "glyphoria/glyphoria.hpp"  // ColorMatch, DitherSetting
+#include "res/font_block.h"         // the font block's layout (kFontBlockSize, FontCellOffset)
 
 namespace glyphoria {
 
@@ -48,22 +49,6 @@ using DoubleChar = std::array<char, 3>;  // lead byte, trail byte, terminating z
 // Which implementation ConvertBands uses. The reference is the plain definition of the result;
 // any other implementation must give the same bytes.
 enum class BandEngine { Reference, Fast };
-
-// How a pixel's colour is compared with the palette: Classic is the built-in distance of 5-bit
-// red, green and blue; Perceptual the CIEDE2000 difference, which keeps warm mid-tones and skin
-// in coherent colours. Both engines give the same bytes in either mode.
-enum class ColorMatch { Classic, Perceptual };
-
-// Error diffusion: off unless `diffuse` is set. The difference between a cell's pixels and the
-// colours its character draws, times `strength` (0 < strength <= 1), is added to the cells not
-// yet converted (to its right and in the band below; band_diffusion.h), so areas between two
-// palette colours turn into a mix of both instead of one flat slab. 0.08 keeps the error per
-// pixel within a few percent of the undithered art and its lightness structure (SSIM) within
-// 0.05 while cutting the error seen from a distance; more trades detail for smoothness.
-struct DitherSetting {
-    bool diffuse = false;
-    double strength = 0.08;
-};
 
 // The fast engine's cell scorer: one per instruction set, all giving the same bytes.
 enum class FastKernel { Portable, Avx2, Avx512 };
@@ -99,7 +84,7 @@ class CConverter {
     void BuildMasks();
     // Drops the glyph masks.
     void FreeMasks();
-    // The text of preset 0..3 as GBK bytes: PresetText, for the desktop program's calls.
+    // The text of preset 0..3 ("单字节", "三角形", "色块", "更多色块") as GBK bytes.
     std::string GetPresetText(int preset) const;
 
     // Loads a BMP file into m_srcRaster and sets m_srcWidth/m_srcHeight. A refused file changes
@@ -215,9 +200,8 @@ inline constexpr std::array<int, 16> kDefaultColorChoice{1, 0, 0, 0, 0, 0, 0, 0,
 inline constexpr double kMinScaleRate = 0.0;
 inline constexpr double kMaxScaleRate = 100.0;
 
-// The text of preset 0..3 ("单字节", "三角形", "色块", "更多色块") as GBK bytes; empty for any
-// other number.
-std::string PresetText(int preset);
+// The text of preset 0..3 as GBK bytes, from the tables below; empty for any other number.
+std::string PresetCharset(int preset);
 
 // Preset tables: 94 printable ASCII bytes, 26 double-byte GBK codes (lead, trail), and how many
 // of each the four presets take.

@@ -3,18 +3,9 @@
 // picture's aspect with 7 x 14-pixel cells. A column is a half-cell, so columns come in pairs.
 #pragma once
 
+#include "glyphoria/glyphoria.hpp"  // ArtSizeRequest, kMaxArtColumns, kMaxArtRows
+
 namespace glyphoria {
-
-// The largest art the command line makes: a scaled picture of up to 7000 x 14000 pixels, far
-// beyond any screen or board, while the memory for it stays bounded.
-constexpr int kMaxArtColumns = 1000;
-constexpr int kMaxArtRows = 1000;
-
-struct ArtSizeRequest {
-    int columns = 0;  // 0: not given; otherwise even, 2..kMaxArtColumns
-    int rows = 0;     // 0: not given; otherwise 1..kMaxArtRows
-    bool Given() const { return columns > 0 || rows > 0; }
-};
 
 struct ScaleRates {
     double x = 1.0;

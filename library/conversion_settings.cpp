@@ -26,6 +26,10 @@ std::string ColorChoiceReason(ColorChoice choice, const std::string& shown) {
 
 }  // namespace
 
+std::string PresetText(int preset) {
+    return PresetCharset(preset);
+}
+
 ConversionSettings DesktopSettings() {
     ConversionSettings settings;
     settings.colorEnabled = kDefaultColorChoice;
@@ -35,7 +39,7 @@ ConversionSettings DesktopSettings() {
     return settings;
 }
 
-std::string CheckConversionSettings(const ConversionSettings& settings, const char* prefix) {
+std::string CheckSettings(const ConversionSettings& settings, const char* prefix) {
     const std::string p = prefix;
     if (settings.ratesGiven && settings.artSize.Given()) {
         return p + "x-rate/" + p + "y-rate cannot be combined with " + p + "width, " + p +
@@ -45,7 +49,9 @@ std::string CheckConversionSettings(const ConversionSettings& settings, const ch
 }
 
 PictureLimits PictureLimitsFor(const ConversionSettings& settings) {
-    PictureLimits limits = settings.pictureLimits;
+    PictureLimits limits;
+    limits.maxPixels = settings.maxPixels;
+    limits.background = settings.background;
     if (settings.dx == 0 && settings.dy == 0) {
         limits.art = {settings.artSize.columns * kHalfCellWidth,
                       settings.artSize.rows * kCellHeight};
@@ -55,7 +61,7 @@ PictureLimits PictureLimitsFor(const ConversionSettings& settings) {
 
 std::string PrepareConversion(CConverter& converter, const ConversionSettings& settings,
                               const char* prefix) {
-    std::string refusal = CheckConversionSettings(settings, prefix);
+    std::string refusal = CheckSettings(settings, prefix);
     if (!refusal.empty()) return refusal;
     if (converter.m_font == nullptr) converter.Initialize(BuiltInFontBlock());
     converter.ParseCharset(settings.charsetGbk.c_str());

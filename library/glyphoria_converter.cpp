@@ -6,7 +6,6 @@
 #include "engine/converter.h"
 #include "glyphoria/glyphoria.hpp"
 #include "library/conversion_settings.h"
-#include "library/option_table.h"
 #include "library/terminal_art.h"
 #include "picture/picture_fit.h"
 #include "picture/picture_loader.h"
@@ -81,7 +80,7 @@ Converter::Converter(Converter&&) noexcept = default;
 Converter& Converter::operator=(Converter&&) noexcept = default;
 
 bool Converter::Set(std::string_view option, const std::string& value) {
-    const std::string refusal = ApplySetting(option, value, m_state->settings, "");
+    const std::string refusal = ApplyOption(m_state->settings, option, value, "");
     if (!refusal.empty()) return m_state->Fail(refusal);
     m_state->error.clear();
     return true;
@@ -102,7 +101,7 @@ bool Converter::ConvertFile(const std::string& path) {
 bool Converter::ConvertRgb(const std::uint8_t* rgb, int width, int height, int stride) {
     State& state = *m_state;
     if (!state.Prepare()) return false;
-    const PictureLimits& limits = state.settings.pictureLimits;
+    const PictureLimits limits = PictureLimitsFor(state.settings);
     if (width > 0 && height > 0 && std::int64_t{width} * height > limits.maxPixels) {
         return state.Fail(RefusalReason(PictureRefusal::TooLarge, limits));
     }
@@ -145,7 +144,7 @@ const std::string& Converter::Error() const {
 
 std::vector<std::string> OptionNames() {
     std::vector<std::string> names;
-    for (const SettingOption& row : SettingOptions()) names.emplace_back(row.option.name);
+    for (const ConversionOption& option : ConversionOptions()) names.emplace_back(option.name);
     return names;
 }
 

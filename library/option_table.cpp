@@ -1,8 +1,13 @@
-#include "library/option_table.h"
-
+// The conversion options, declared once: the library's glyphoria_set, glyphoria-cli's parser, its
+// --help, its man page and its shell completions all read the table below (through
+// ConversionOptions and ApplyOption), so a name, a range or a message cannot differ between them.
+// Each row carries the parser of its own value.
 #include <climits>
+#include <vector>
 
 #include "common/gbk_codec.h"
+#include "engine/converter.h"
+#include "glyphoria/glyphoria.hpp"
 #include "library/charset_file.h"
 #include "library/setting_values.h"
 #include "library/visible_text.h"
@@ -11,6 +16,24 @@
 namespace glyphoria {
 
 namespace {
+
+// An option as a message names it: "--width" on the command line, "width" in the library.
+struct OptionName {
+    const char* prefix;
+    const char* name;
+    std::string Shown() const { return std::string(prefix) + name; }
+    std::string Other(const char* other) const { return std::string(prefix) + other; }
+};
+
+// Reads an option's value into the settings: "" when taken, else the reason, and then the
+// settings are as they were.
+using SettingParser = std::string (*)(const std::string& value, ConversionSettings& settings,
+                                      const OptionName& name);
+
+struct SettingOption {
+    ConversionOption option;
+    SettingParser parse;
+};
 
 constexpr std::array<PresetName, 4> kPresetNames = {{
     {"single-byte", texts::kPresetSingle},
@@ -159,7 +182,7 @@ std::string ParseDither(const std::string& value, ConversionSettings& s, const O
 
 std::string ParseBackground(const std::string& value, ConversionSettings& s,
                             const OptionName& name) {
-    if (!ReadBackground(value, s.pictureLimits.background)) {
+    if (!ReadBackground(value, s.background)) {
         return name.Shown() + " needs #RRGGBB, white, black or a colour name, not " + Quoted(value);
     }
     return {};
@@ -181,7 +204,7 @@ std::string ParseCjkWidth(const std::string& value, ConversionSettings& s, const
 
 std::string ParseMaxPixels(const std::string& value, ConversionSettings& s,
                            const OptionName& name) {
-    if (!ReadInteger(value, 1, kLargestPixelLimit, s.pictureLimits.maxPixels)) {
+    if (!ReadInteger(value, 1, kLargestPixelLimit, s.maxPixels)) {
         return name.Shown() + " needs a pixel count 1.." + std::to_string(kLargestPixelLimit) +
                ", not " + Quoted(value);
     }
@@ -262,12 +285,6 @@ const SettingOption kOptions[] = {
      ParseMaxPixels},
 };
 
-}  // namespace
-
-std::span<const SettingOption> SettingOptions() {
-    return kOptions;
-}
-
 const SettingOption* FindSettingOption(std::string_view name) {
     for (const SettingOption& row : kOptions) {
         if (name == row.option.name) return &row;
@@ -275,11 +292,25 @@ const SettingOption* FindSettingOption(std::string_view name) {
     return nullptr;
 }
 
-std::string ApplySetting(std::string_view name, const std::string& value,
-                         ConversionSettings& settings, const char* prefix) {
+std::vector<ConversionOption> Descriptions() {
+    std::vector<ConversionOption> options;
+    for (const SettingOption& row : kOptions) options.push_back(row.option);
+    return options;
+}
+
+}  // namespace
+
+const std::vector<ConversionOption>& ConversionOptions() {
+    static const std::vector<ConversionOption> options = Descriptions();
+    return options;
+}
+
+std::string ApplyOption(ConversionSettings& settings, std::string_view name,
+                        const std::string& value, const char* prefix) {
     const SettingOption* row = FindSettingOption(name);
-    if (row == nullptr)
+    if (row == nullptr) {
         return "unknown option " + VisibleText(std::string(prefix) + std::string(name));
+    }
     ConversionSettings read = settings;
     std::string refusal = row->parse(value, read, {prefix, row->option.name});
     if (refusal.empty()) settings = std::move(read);

@@ -8,12 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/converter.h"
+#include "glyphoria/glyphoria.hpp"  // DitherSetting, ColorNames
 
 namespace glyphoria {
-
-// The palette's colour names, by index 0..15 ("black" .. "bright-white").
-const std::array<const char*, 16>& ColorNames();
 
 // A decimal number: optional minus sign, digits, at most one point; no exponent, no spaces.
 bool ReadNumber(const std::string& text, double& value);

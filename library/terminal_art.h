@@ -16,10 +16,11 @@
 #include <string>
 #include <string_view>
 
+#include "glyphoria/glyphoria.hpp"  // BrightForm
+
 namespace glyphoria {
 
 enum class AmbiguousWidth { Narrow, Wide };
-enum class BrightForm { Colors, Bold };
 
 std::string AnsiForTerminal(std::string_view ansBytes, AmbiguousWidth ambiguous, BrightForm bright);
 

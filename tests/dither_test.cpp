@@ -19,7 +19,7 @@
 #include "engine/diffusion_rows.h"
 #include "engine/fast_band_scheduler.h"
 #include "engine/fast_scoring_plan.h"
-#include "library/option_table.h"
+#include "library/conversion_settings.h"
 #include "res/font_block.h"
 #include "tests/conversion_fixture.h"
 #include "tests/scoped_status_sink.h"
@@ -389,7 +389,7 @@ TEST(Dither, OptionValues) {
     for (const Case& c : cases) {
         ConversionSettings settings;
         settings.dither = {true, 0.4};  // a refused value must keep this
-        const std::string refusal = ApplySetting("dither", c.text, settings, "--");
+        const std::string refusal = ApplyOption(settings, "dither", c.text, "--");
         if (!c.accepted) {
             EXPECT_EQ(refusal,
                       "--dither needs none or diffuse[:STRENGTH] with 0 < STRENGTH <= 1, not '" +
@@ -407,7 +407,7 @@ TEST(Dither, OptionValues) {
 
 TEST(Dither, SettingsReachTheConverter) {
     ConversionSettings settings;
-    ASSERT_EQ(ApplySetting("dither", "diffuse:0.5", settings, ""), "");
+    ASSERT_EQ(ApplyOption(settings, "dither", "diffuse:0.5", ""), "");
     CConverter converter;
     ASSERT_EQ(PrepareConversion(converter, settings, ""), "");
     EXPECT_TRUE(converter.GetDither().diffuse);

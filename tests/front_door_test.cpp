@@ -2,7 +2,6 @@
 // same settings with the same reasons, an empty character set means spaces in both, the size
 // options exclude each other, and the C header lists exactly the options of the table.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,9 +75,8 @@ TEST(FrontDoor, ColourChoicesAreRefusedAlikeWithTheSameReason) {
         const char* colors;
         bool usable;
     } cases[] = {
-        {"15", false},  {"8-15", false}, {"4", false},  {"8,15", false},
-        {"9-15", false}, {"0", false},   {"0,15", true}, {"1,8", true},
-        {"0-7", true},
+        {"15", false}, {"8-15", false}, {"4", false},  {"8,15", false}, {"9-15", false},
+        {"0", false},  {"0,15", true},  {"1,8", true}, {"0-7", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.colors);
@@ -225,8 +223,9 @@ std::vector<std::string> HelpOptionList() {
         if (std::find(settings.begin(), settings.end(), name) == settings.end()) {
             continue;  // the command line's own options
         }
-        const bool valued = !value.empty() && value.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZx") ==
-                                                  std::string::npos;
+        const bool valued =
+            !value.empty() &&
+            value.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZx") == std::string::npos;
         entries.push_back(valued ? name + " " + value : name);
     }
     return entries;

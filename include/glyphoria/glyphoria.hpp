@@ -18,6 +18,11 @@
 
 #include "glyphoria/glyphoria.h"  // GLYPHORIA_API
 
+#define GLYPHORIA_INSIDE_HPP
+#include "glyphoria/settings.hpp"
+#include "glyphoria/options.hpp"
+#undef GLYPHORIA_INSIDE_HPP
+
 namespace glyphoria {
 
 enum class Encoding {
