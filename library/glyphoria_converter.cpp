@@ -1,10 +1,13 @@
 // glyphoria::Converter: one CConverter with the settings glyphoria-cli would use, so that the
 // library gives the command line's bytes for the same options and picture.
+#include <cstring>
 #include <limits>
 #include <new>
 
+#include "engine/bmp_writer.h"
 #include "engine/converter.h"
 #include "glyphoria/glyphoria.hpp"
+#include "io/atomic_file.h"
 #include "library/conversion_settings.h"
 #include "library/terminal_art.h"
 #include "picture/picture_fit.h"
@@ -44,12 +47,20 @@ std::optional<DecodedPicture> GivenPicture(const std::uint8_t* rgb, int width, i
     return picture;
 }
 
+// Why a write of `path` failed, as the system said it.
+std::string WriteFailure(const std::string& path) {
+    const FileFailure failure = LastWriteFailure();
+    if (failure.error == 0) return path + ": could not be written";
+    return failure.path + ": " + std::strerror(failure.error);
+}
+
 }  // namespace
 
 struct Converter::State {
     CConverter converter;
     ConversionSettings settings;
     bool converted = false;
+    std::string fitted;
     std::string error;
 
     bool Fail(std::string reason) {
@@ -72,6 +83,8 @@ struct Converter::State {
         error.clear();
         return true;
     }
+
+    bool RequireArt() { return converted || Fail("nothing converted yet"); }
 };
 
 Converter::Converter() : m_state(std::make_unique<State>()) {}
@@ -86,12 +99,31 @@ bool Converter::Set(std::string_view option, const std::string& value) {
     return true;
 }
 
+bool Converter::Configure(const ConversionSettings& settings) {
+    std::string refusal = CheckSettings(settings, "");
+    if (!refusal.empty()) return m_state->Fail(std::move(refusal));
+    m_state->settings = settings;
+    m_state->error.clear();
+    return true;
+}
+
+const ConversionSettings& Converter::Settings() const {
+    return m_state->settings;
+}
+
+void Converter::SetProgress(std::function<void(const char* text)> progress) {
+    m_state->converter.SetStatusSink(std::move(progress));
+}
+
+void Converter::SetThreads(int threads) {
+    m_state->converter.SetWorkerCount(threads);
+}
+
 bool Converter::ConvertFile(const std::string& path) {
     State& state = *m_state;
     if (!state.Prepare()) return false;
     const PictureLimits limits = PictureLimitsFor(state.settings);
-    std::string fit;
-    const PictureRefusal refusal = LoadPictureFile(state.converter, path, fit, limits);
+    const PictureRefusal refusal = LoadPictureFile(state.converter, path, state.fitted, limits);
     if (refusal != PictureRefusal::None) {
         return state.Fail(path + ": " + RefusalReason(refusal, limits));
     }
@@ -106,10 +138,10 @@ bool Converter::ConvertRgb(const std::uint8_t* rgb, int width, int height, int s
         return state.Fail(RefusalReason(PictureRefusal::TooLarge, limits));
     }
     std::string refusal;
-    const auto picture =
-        GivenPicture(rgb, width, height, stride, PictureLimitsFor(state.settings).art, refusal);
+    const auto picture = GivenPicture(rgb, width, height, stride, limits.art, refusal);
     if (!picture) return state.Fail(refusal);
     if (!LoadDecodedPicture(state.converter, *picture)) return state.Fail("picture refused");
+    state.fitted = FitDescription(*picture);
     return state.ConvertLoadedPicture();
 }
 
@@ -138,6 +170,43 @@ Picture Converter::ArtPicture() const {
     return picture;
 }
 
+int Converter::Columns() const {
+    return m_state->converted ? m_state->converter.m_artWidth / kHalfCellWidth : 0;
+}
+
+int Converter::Rows() const {
+    return m_state->converted ? m_state->converter.m_artHeight / kCellHeight : 0;
+}
+
+const std::string& Converter::FittedPicture() const {
+    return m_state->fitted;
+}
+
+bool Converter::ArtWasCut() const {
+    return m_state->converted && m_state->converter.ScaleWasLimited();
+}
+
+bool Converter::WriteText(const std::string& path, Encoding encoding) {
+    State& state = *m_state;
+    if (!state.RequireArt()) return false;
+    if (encoding == Encoding::Gbk) {
+        return state.converter.WriteAnsi(path) || state.Fail(WriteFailure(path));
+    }
+    const std::string text = Text(encoding);
+    AtomicFileWriter file(path);
+    if (file.Open()) file.Write(text.data(), text.size());
+    return file.Commit() || state.Fail(WriteFailure(path));
+}
+
+bool Converter::WriteArtBmp(const std::string& path) {
+    State& state = *m_state;
+    if (!state.RequireArt()) return false;
+    const CConverter& converter = state.converter;
+    return WriteBmp(path, converter.m_artWidth, converter.m_artHeight, converter.m_artRaster,
+                    converter.m_artRaster.Width()) ||
+           state.Fail(WriteFailure(path));
+}
+
 const std::string& Converter::Error() const {
     return m_state->error;
 }
@@ -146,6 +215,14 @@ std::vector<std::string> OptionNames() {
     std::vector<std::string> names;
     for (const ConversionOption& option : ConversionOptions()) names.emplace_back(option.name);
     return names;
+}
+
+void RemovePendingFiles() noexcept {
+    RemovePendingTemporaryFiles();
+}
+
+void RemovePendingFilesBeforeExit() noexcept {
+    RemovePendingTemporaryFilesBeforeExit();
 }
 
 }  // namespace glyphoria

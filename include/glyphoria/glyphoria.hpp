@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,16 @@ class GLYPHORIA_API Converter {
     // Sets an option by glyphoria-cli's long name without the dashes ("width", "colors", ...)
     // from its text. False, with Error() set, when refused; the option keeps its value then.
     bool Set(std::string_view option, const std::string& value);
+    // Replaces every setting at once. False, with Error() set, when the value cannot be
+    // converted (see CheckSettings); the settings stay as they were then.
+    bool Configure(const ConversionSettings& settings);
+    const ConversionSettings& Settings() const;
+
+    // Where progress texts go while a picture converts ("y:3/42" after band 3 of 42); called on
+    // the converting thread. None until set.
+    void SetProgress(std::function<void(const char* text)> progress);
+    // How many threads one conversion may use; 0 (the default): one per processor.
+    void SetThreads(int threads);
 
     // Converts a picture file, or rows of red, green, blue pixels `stride` bytes apart. False,
     // with Error() set, when the picture is refused; the previous art stays.
@@ -58,6 +69,20 @@ class GLYPHORIA_API Converter {
     // The last art; empty before the first conversion.
     std::string Text(Encoding encoding) const;
     Picture ArtPicture() const;
+    // The art's size in characters: columns (half-width cells) and rows.
+    int Columns() const;
+    int Rows() const;
+    // What a person converting the picture would want to know: "4000×3000 → 800×600" when the
+    // picture was shrunk while decoding (else empty); whether the scale limit cut characters
+    // off the art.
+    const std::string& FittedPicture() const;
+    bool ArtWasCut() const;
+
+    // Writes the last art's text, or its picture as a 24-bit BMP file (what glyphoria-cli
+    // writes to ascii.bmp). A file is replaced whole or not at all; false, with Error() naming
+    // the path and the reason, when it cannot be written or nothing was converted.
+    bool WriteText(const std::string& path, Encoding encoding);
+    bool WriteArtBmp(const std::string& path);
 
     // Why the last call failed; empty after a success.
     const std::string& Error() const;
@@ -69,5 +94,16 @@ class GLYPHORIA_API Converter {
 
 // The option names Set takes, in glyphoria-cli's --help order.
 GLYPHORIA_API std::vector<std::string> OptionNames();
+
+// Removes the temporary files of writes under way, for a program that is about to end by a
+// signal: RemovePendingFiles is safe in a signal handler but may miss a file that a write is
+// creating at that moment; RemovePendingFilesBeforeExit, for an ordinary thread that ends the
+// process next, misses nothing and keeps every later write from creating one.
+GLYPHORIA_API void RemovePendingFiles() noexcept;
+GLYPHORIA_API void RemovePendingFilesBeforeExit() noexcept;
+
+// A text from outside (a file name, an option's value) made safe to print on a terminal: valid
+// UTF-8 printable text as it is; \n, \r, \t, \e, \\ and \xHH for everything else.
+GLYPHORIA_API std::string VisibleText(std::string_view text);
 
 }  // namespace glyphoria
