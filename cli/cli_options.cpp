@@ -80,7 +80,7 @@ const CliOwnOption* FindCliOwnOption(std::string_view name) {
 std::vector<ConversionOption> JoinedTable() {
     std::vector<ConversionOption> table;
     for (const CliOwnOption& row : kCliOnlyOptions) table.push_back(row.option);
-    const auto shared = ConversionOptions();
+    const auto& shared = ConversionOptions();
     table.insert(table.end(), shared.begin(), shared.end());
     std::stable_sort(table.begin(), table.end(), [](const auto& a, const auto& b) {
         return static_cast<int>(a.section) < static_cast<int>(b.section);

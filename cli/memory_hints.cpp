@@ -39,10 +39,13 @@ void PrepareHeapForPicture() {
     ::mallopt(M_MMAP_THRESHOLD, kLargeBlock);
     ::mallopt(M_TRIM_THRESHOLD, kLargeBlock);
     constexpr std::size_t kReserve = 4 << 20;
-    char* reserve = static_cast<char*>(std::malloc(kReserve));
+    // malloc and free themselves: the point is the heap's own reserve, which a container's
+    // allocation would reach the same way but without saying so.
+    char* reserve =
+        static_cast<char*>(std::malloc(kReserve));  // NOLINT(cppcoreguidelines-no-malloc)
     if (reserve == nullptr) return;
     Advise(PagesWithin(reserve, reserve + kReserve), MADV_POPULATE_WRITE);
-    std::free(reserve);
+    std::free(reserve);  // NOLINT(cppcoreguidelines-no-malloc)
 }
 
 }  // namespace glyphoria

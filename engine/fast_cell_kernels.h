@@ -153,8 +153,10 @@ struct KernelScratch {
     // tables when every group is paired) is then never touched.
 
     std::uint8_t* NibbleTable(int slot) { return nibbleTables + slot * kNibbleTableBytes; }
-    std::uint8_t* RowTable(int slot) { return Slot(rowTables, kTableSlots, kRowTableBytes, slot); }
-    std::uint8_t* PairedTable() { return Slot(pairedTables, 1, kPairedTableBytes, 0); }
+    std::uint8_t* RowTable(int slot) {
+        return Slot(m_rowTables, kTableSlots, kRowTableBytes, slot);
+    }
+    std::uint8_t* PairedTable() { return Slot(m_pairedTables, 1, kPairedTableBytes, 0); }
 
   private:
     struct alignas(64) AlignedBlock {
@@ -163,11 +165,15 @@ struct KernelScratch {
     // Table `index` of `count`, each tableBytes long (a multiple of 64); all are made at once.
     static std::uint8_t* Slot(std::unique_ptr<AlignedBlock[]>& tables, int count,
                               std::size_t tableBytes, int index) {
-        if (!tables) tables.reset(new AlignedBlock[count * tableBytes / sizeof(AlignedBlock)]);
+        // Not zeroed: every table is filled before it is read.
+        if (!tables) {
+            tables = std::make_unique_for_overwrite<AlignedBlock[]>(count * tableBytes /
+                                                                    sizeof(AlignedBlock));
+        }
         return reinterpret_cast<std::uint8_t*>(tables.get()) + index * tableBytes;
     }
-    std::unique_ptr<AlignedBlock[]> rowTables;
-    std::unique_ptr<AlignedBlock[]> pairedTables;
+    std::unique_ptr<AlignedBlock[]> m_rowTables;
+    std::unique_ptr<AlignedBlock[]> m_pairedTables;
 };
 
 // bandPixels: the band's top-left pixel in the scaled picture, pixel rows rowBytes apart; n: the

@@ -147,7 +147,7 @@ bool Converter::ConvertRgb(const std::uint8_t* rgb, int width, int height, int s
 
 std::string Converter::Text(Encoding encoding) const {
     if (!m_state->converted) return {};
-    const std::string text = m_state->converter.AnsiText();
+    std::string text = m_state->converter.AnsiText();
     if (encoding == Encoding::Gbk) return text;
     const ConversionSettings& settings = m_state->settings;
     return AnsiForTerminal(text, settings.cjkWidth ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow,

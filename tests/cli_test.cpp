@@ -515,7 +515,7 @@ TEST(CliProgress, OneUpdatingLineOnATerminal) {
     EXPECT_NE(single.find("\ry:1/28\x1b[K\ry:2/28"), std::string::npos) << single;
     // One line, erased when done: nothing of it stays above what follows.
     EXPECT_TRUE(single.ends_with("\ry:28/28\x1b[K\r\x1b[K")) << single;
-    EXPECT_EQ(single.find("\n"), std::string::npos) << single;
+    EXPECT_EQ(single.find('\n'), std::string::npos) << single;
     const std::string out = TempFolder("progress-out");
     const std::string wide =
         WriteTempFile("progress-in/wide.bmp", PatternFixture(24, 80, 60).Bytes());
