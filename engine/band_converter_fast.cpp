@@ -148,7 +148,7 @@ bool ConvertBandsDiffused(CConverter& converter, const FastKernelInput& input, B
                        (slice + 1) * n / slices, *workspaces[static_cast<std::size_t>(worker)],
                        *shared);
         };
-        RunBandsInOrder(slices, workers, scoreSlice, [](int) {});
+        RunBandsInOrder(converter.Pool(), slices, workers, scoreSlice, [](int) {});
         FillCandidates(converter, *shared, n, main.candidates);
         SegmentBandBackward(main.candidates.singleScore.data(), main.candidates.doubleScore.data(),
                             n, main.suffixBest.data(), main.path.data());
@@ -193,7 +193,7 @@ bool CConverter::ConvertBandsFast() {
                             n, work.suffixBest.data(), work.path.data());
         StoreAndDrawBand(*this, band, work.candidates, work.path.data(), n);
     };
-    RunBandsInOrder(bands, workers, convert,
+    RunBandsInOrder(*m_pool, bands, workers, convert,
                     [this, bands](int band) { ReportBandProgress(*this, band, bands); });
     return true;
 }

@@ -27,7 +27,7 @@ bool CConverter::ConvertBands() {
 }
 
 int CConverter::WorkerCount() const {
-    return m_workerCount > 0 ? m_workerCount : ProcessorCount();
+    return m_workerCount > 0 ? m_workerCount : m_pool->Budget();
 }
 
 bool CConverter::Run(const std::string& ansPath, const std::string& bmpPath) {

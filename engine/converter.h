@@ -28,6 +28,7 @@
 #include "engine/char_cell.h"
 #include "engine/raster.h"
 #include "engine/status_sink.h"
+#include "engine/thread_pool.h"
 #include "glyphoria/glyphoria.hpp"  // ColorMatch, DitherSetting
 #include "res/font_block.h"         // the font block's layout (kFontBlockSize, FontCellOffset)
 
@@ -135,12 +136,16 @@ class CConverter {
     void SetDither(const DitherSetting& dither) { m_dither = dither; }
     const DitherSetting& GetDither() const { return m_dither; }
     // The fast engine's scorer and threads, from the next conversion on: the best kernel this
-    // processor runs and one thread per processor until set; an unsupported kernel is ignored,
-    // a worker count of 0 restores one per processor.
+    // processor runs and the whole budget of its thread pool until set; an unsupported kernel is
+    // ignored, a worker count of 0 restores the pool's budget.
     void SetFastKernel(FastKernel kernel);
     FastKernel GetFastKernel() const { return m_fastKernel; }
     void SetWorkerCount(int workers) { m_workerCount = workers > 0 ? workers : 0; }
     int WorkerCount() const;
+    // Where the fast engine's helper threads come from: the process's pool until set. The pool
+    // must outlive the conversions that use it.
+    void SetThreadPool(ThreadPool& pool) { m_pool = &pool; }
+    ThreadPool& Pool() const { return *m_pool; }
 
     // Where this object's progress texts go ("r:%d/%d", "y:%d/%d"); dropped until set. The sink
     // is called on the thread that runs the operation.
@@ -181,6 +186,7 @@ class CConverter {
     DitherSetting m_dither;
     FastKernel m_fastKernel = BestFastKernel();
     int m_workerCount = 0;
+    ThreadPool* m_pool = &ThreadPool::Shared();
     int m_maxScaledWidth = kRasterWidth;
     int m_maxScaledHeight = kRasterHeight;
     bool m_scaleLimited = false;

@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace glyphoria {
 
 namespace {
 
-// Bands handed out to workers one at a time, and which of them are finished.
+// Bands handed out to workers one at a time, which of them are finished, and the helpers at work.
+// Shared with the helper tasks, which may start after the bands are all done: they then find the
+// queue closed and leave without touching the caller's work.
 class BandQueue {
   public:
     explicit BandQueue(int bands) : m_bands(bands), m_finished(bands, false) {}
@@ -21,7 +23,6 @@ class BandQueue {
         const int band = m_next.fetch_add(1);
         return band < m_bands ? band : -1;
     }
-
     void MarkFinished(int band) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -29,15 +30,33 @@ class BandQueue {
         }
         m_changed.notify_all();
     }
-
     bool IsFinished(int band) {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_finished[band];
     }
-
     void WaitFinished(int band) {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [&] { return m_finished[band]; });
+    }
+    // A helper's start: false once the queue is closed.
+    bool Enter() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_closed) return false;
+        ++m_helpers;
+        return true;
+    }
+    void Leave() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_helpers;
+        }
+        m_changed.notify_all();
+    }
+    // No helper enters from now on; returns when the ones inside have left.
+    void Close() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_closed = true;
+        m_changed.wait(lock, [&] { return m_helpers == 0; });
     }
 
   private:
@@ -46,6 +65,8 @@ class BandQueue {
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<bool> m_finished;
+    int m_helpers = 0;
+    bool m_closed = false;
 };
 
 void ConvertWhileBandsLeft(BandQueue& queue, int worker,
@@ -56,65 +77,37 @@ void ConvertWhileBandsLeft(BandQueue& queue, int worker,
     }
 }
 
-std::mutex g_starterMutex;
-WorkerStarter g_workerStarter;
-
-std::thread StartThread(std::function<void()> work) {
-    WorkerStarter starter;
-    {
-        std::lock_guard<std::mutex> lock(g_starterMutex);
-        starter = g_workerStarter;
-    }
-    return starter ? starter(std::move(work)) : std::thread(std::move(work));
-}
-
-// Starts helpers 1 .. workers-1 (no more than there are bands) until one cannot be started.
-void StartHelpers(BandQueue& queue, int bands, int workers,
-                  const std::function<void(int band, int worker)>& convert,
-                  std::vector<std::thread>& helpers) noexcept {
-    try {
-        helpers.reserve(static_cast<std::size_t>(std::max(0, std::min(workers, bands) - 1)));
-        for (int worker = 1; worker < workers && worker < bands; ++worker) {
-            helpers.push_back(StartThread(
-                [&queue, worker, &convert] { ConvertWhileBandsLeft(queue, worker, convert); }));
-        }
-    } catch (...) {
-        // Any failure to start (std::system_error, std::bad_alloc, ...): the threads already
-        // running, the calling one at least, share the work.
+// Asks the pool for helpers 1 .. workers-1 (no more than there are bands).
+void PostHelpers(ThreadPool& pool, const std::shared_ptr<BandQueue>& queue, int bands, int workers,
+                 const std::function<void(int band, int worker)>& convert) {
+    for (int worker = 1; worker < workers && worker < bands; ++worker) {
+        const bool posted = pool.Post([queue, worker, &convert] {
+            if (!queue->Enter()) return;
+            ConvertWhileBandsLeft(*queue, worker, convert);
+            queue->Leave();
+        });
+        if (!posted) return;
     }
 }
 
 }  // namespace
 
-void RunBandsInOrder(int bands, int workers,
+void RunBandsInOrder(ThreadPool& pool, int bands, int workers,
                      const std::function<void(int band, int worker)>& convert,
                      const std::function<void(int band)>& report) {
-    BandQueue queue(bands);
-    std::vector<std::thread> helpers;
-    StartHelpers(queue, bands, workers, convert, helpers);
+    const auto queue = std::make_shared<BandQueue>(bands);
+    PostHelpers(pool, queue, bands, workers, convert);
     int reported = 0;
-    for (int band = queue.Take(); band >= 0; band = queue.Take()) {
+    for (int band = queue->Take(); band >= 0; band = queue->Take()) {
         convert(band, 0);
-        queue.MarkFinished(band);
-        while (reported < bands && queue.IsFinished(reported)) report(reported++);
+        queue->MarkFinished(band);
+        while (reported < bands && queue->IsFinished(reported)) report(reported++);
     }
     for (; reported < bands; ++reported) {
-        queue.WaitFinished(reported);
+        queue->WaitFinished(reported);
         report(reported);
     }
-    for (std::thread& helper : helpers) {
-        if (helper.joinable()) helper.join();
-    }
-}
-
-int ProcessorCount() {
-    const unsigned processors = std::thread::hardware_concurrency();
-    return processors == 0 ? 1 : static_cast<int>(processors);
-}
-
-void SetWorkerStarter(WorkerStarter starter) {
-    std::lock_guard<std::mutex> lock(g_starterMutex);
-    g_workerStarter = std::move(starter);
+    queue->Close();
 }
 
 }  // namespace glyphoria

@@ -220,13 +220,14 @@ TEST(Dither, FailedThreadStartsGiveTheSameBytes) {
         ConvertWith(converter, {BandEngine::Reference, FastKernel::Portable, 1});
     ASSERT_TRUE(expected.ran);
     for (const int failingStart : {1, 2}) {
-        int starts = 0;
-        SetWorkerStarter([&](std::function<void()> work) {
+        std::atomic<int> starts{0};
+        ThreadPool pool(2, [&](std::function<void()> work) {
             if (++starts >= failingStart) throw std::runtime_error("no thread");
             return std::thread(std::move(work));
         });
+        converter.SetThreadPool(pool);
         const Result result = ConvertWith(converter, {BandEngine::Fast, FastKernel::Portable, 2});
-        SetWorkerStarter(nullptr);
+        converter.SetThreadPool(ThreadPool::Shared());
         EXPECT_TRUE(result == expected) << "starts fail from the " << failingStart << "th";
         EXPECT_GE(starts, failingStart);
     }

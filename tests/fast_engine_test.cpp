@@ -83,6 +83,7 @@ TEST(FastBandSearch, SameSegmentationAsTheRecursiveSearch) {
 // ---- band scheduling ----
 
 TEST(FastBandScheduler, ConvertsEveryBandOnceAndReportsInOrderOnTheCallingThread) {
+    ThreadPool pool(4);
     for (int workers : {1, 2, 5}) {
         const int bands = 42;
         std::vector<std::atomic<int>> conversions(bands);
@@ -91,7 +92,7 @@ TEST(FastBandScheduler, ConvertsEveryBandOnceAndReportsInOrderOnTheCallingThread
         bool reportedElsewhere = false;
         const std::thread::id caller = std::this_thread::get_id();
         RunBandsInOrder(
-            bands, workers,
+            pool, bands, workers,
             [&](int band, int worker) {
                 // Early bands take longest, so later ones tend to finish first.
                 std::this_thread::sleep_for(std::chrono::microseconds((bands - band) * 50));
@@ -130,34 +131,26 @@ const StartFailure kStartFailures[] = {
     {"something else thrown", 3, [] { throw 42; }},
 };
 
-// Makes the n-th and every later helper start fail for the life of the object.
-class FailingStarts {
-  public:
-    explicit FailingStarts(const StartFailure& failure) {
-        SetWorkerStarter([this, failure](std::function<void()> work) {
-            if (++m_starts >= failure.failingStart) failure.fail();
-            return std::thread(std::move(work));
-        });
-    }
-    ~FailingStarts() { SetWorkerStarter(nullptr); }
-    FailingStarts(const FailingStarts&) = delete;
-    FailingStarts& operator=(const FailingStarts&) = delete;
-
-  private:
-    std::atomic<int> m_starts{0};
-};
+// A pool whose n-th and every later thread start fails.
+ThreadPool::Starter FailingStarts(const StartFailure& failure, std::atomic<int>& starts) {
+    return [&starts, failure](std::function<void()> work) {
+        if (++starts >= failure.failingStart) failure.fail();
+        return std::thread(std::move(work));
+    };
+}
 
 TEST(FastBandScheduler, FailedThreadStartsFallBackToTheRunningThreads) {
     for (const StartFailure& failure : kStartFailures) {
         SCOPED_TRACE(failure.name);
-        const FailingStarts starts(failure);
+        std::atomic<int> starts{0};
+        ThreadPool pool(6, FailingStarts(failure, starts));
         const int bands = 20;
         std::vector<std::atomic<int>> conversions(bands);
         std::vector<int> reported;
         bool reportedElsewhere = false;
         const std::thread::id caller = std::this_thread::get_id();
         RunBandsInOrder(
-            bands, 6, [&](int band, int) { ++conversions[band]; },
+            pool, bands, 6, [&](int band, int) { ++conversions[band]; },
             [&](int band) {
                 if (std::this_thread::get_id() != caller) reportedElsewhere = true;
                 reported.push_back(band);
@@ -542,8 +535,11 @@ TEST(FastBandConversion, FailedThreadStartsGiveTheSameConversion) {
     converter.SetSettings(1.0, 1.0, 0, 0, all.data());
     converter.ParseCharset("#o\xA8\x80\xA8\x7B");
     for (const StartFailure& failure : kStartFailures) {
-        const FailingStarts starts(failure);
+        std::atomic<int> starts{0};
+        ThreadPool pool(4, FailingStarts(failure, starts));
+        converter.SetThreadPool(pool);
         ExpectSameAsReference(converter, failure.name);
+        converter.SetThreadPool(ThreadPool::Shared());
     }
 }
 
