@@ -34,9 +34,10 @@ int CConverter::ScoreGlyph(int x, int y, bool isDouble, int glyph, int& fg, int&
             bg = i;
         }
     }
-    // A side without any enabled colour adds nothing and takes colour 0. Callers refuse such
-    // settings; this keeps a conversion complete instead of leaving every score at the sentinel,
-    // where the band search would find no segmentation at all.
+    // A side without any enabled colour adds nothing and takes colour 0. The programs refuse
+    // such choices before converting (CheckSettings, GO's colour check), but the engine's own
+    // operations take any settings: this keeps a conversion complete instead of leaving every
+    // score at the sentinel, where the band search would find no segmentation at all.
     if (bestFg == kScoreSentinel) {
         bestFg = 0;
         fg = 0;

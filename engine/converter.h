@@ -77,7 +77,7 @@ class CConverter {
 
     // Character set: replaces both lists and their masks from a zero-terminated GBK text.
     // The single-byte list always starts with the space; repeated characters are taken once.
-    // The masks are dropped too: call BuildMasks before converting.
+    // The masks are rebuilt for the new lists (BuildMasks).
     void ParseCharset(const char* text);
     // Empties both character lists.
     void FreeCharset();
