@@ -234,7 +234,7 @@ std::vector<std::string> HelpOptionList() {
 TEST(FrontDoor, TheHeaderListsTheOptionTable) {
     const std::vector<std::string> header = HeaderOptionList();
     ASSERT_FALSE(header.empty());
-    EXPECT_EQ(header, HelpOptionList());
+    EXPECT_EQ(header, HelpOptionList()) << "scripts/refresh-generated.sh writes the list anew";
     std::vector<std::string> names;
     for (const std::string& entry : header) names.push_back(entry.substr(0, entry.find(' ')));
     EXPECT_EQ(names, OptionNames());

@@ -1,6 +1,8 @@
 // The one thread pool: tasks run on at most its budget of threads, bands of conversions that run
 // on the pool's own threads still finish when every thread is taken, and a pool that cannot start
 // a thread says so instead of holding a task that would never run.
+#include "engine/thread_pool.h"
+
 #include <gtest/gtest.h>
 #include <sched.h>
 
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "engine/fast_band_scheduler.h"
-#include "engine/thread_pool.h"
 
 namespace glyphoria {
 
@@ -101,7 +102,8 @@ TEST(ThreadPool, APoolThatCannotStartAThreadRefusesTasks) {
     EXPECT_GE(starts, 1);
     // The bands are then the caller's alone.
     std::vector<int> reported;
-    RunBandsInOrder(pool, 5, 3, [](int, int) {}, [&](int band) { reported.push_back(band); });
+    RunBandsInOrder(
+        pool, 5, 3, [](int, int) {}, [&](int band) { reported.push_back(band); });
     EXPECT_EQ(reported, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_FALSE(ran);
 }
