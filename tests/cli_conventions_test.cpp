@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,8 @@
 #include "library/terminal_art.h"
 #include "tests/bmp_fixture.h"
 #include "tests/run_program.h"
+#include "tests/terminal_session.h"
+#include "tests/test_folder.h"
 
 namespace glyphoria {
 
@@ -30,6 +33,7 @@ namespace {
 
 const std::string kCli = std::string(GLYPHORIA_BUILD_DIR) + "/glyphoria-cli";
 const std::string kSample = std::string(GLYPHORIA_SOURCE_DIR) + "/samples/sample.bmp";
+const std::string kShare = std::string(GLYPHORIA_SOURCE_DIR) + "/cli/share/glyphoria-cli";
 const std::vector<std::string> kDesktopDefaults = {"--colors", "0,15",    "--preset",
                                                    "2",        "--match", "classic"};
 
@@ -415,72 +419,374 @@ TEST(CliDiscovery, InstalledFilesAreTheOnesMadeFromTheTable) {
     }
 }
 
-// Runs the bash completion in `folder` for the words typed so far; the candidates, one a line.
-std::vector<std::string> BashCandidates(const std::string& folder,
-                                        const std::vector<std::string>& words) {
-    const std::string script = std::string(GLYPHORIA_SOURCE_DIR) + "/cli/share/glyphoria-cli.bash";
-    std::vector<std::string> args = {
-        "bash",
-        "--norc",
-        "--noprofile",
-        "-c",
-        "source \"$1\"; shift; COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1)); _glyphoria_cli; "
-        "printf '%s\\n' \"${COMPREPLY[@]}\"",
-        "bash",
-        script};
-    args.insert(args.end(), words.begin(), words.end());
-    const auto result = RunProgram(args, RunOptions{{}, {}, folder});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
+// An option's help as the completions describe it: its lines joined into one, without a trailing
+// ';' or ','.
+std::string OneLineHelp(const ConversionOption& option) {
+    std::string line = option.help;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    while (!line.empty() && (line.back() == ';' || line.back() == ',')) line.pop_back();
+    return line;
+}
+
+std::vector<std::string> ChoiceWords(const ConversionOption& option) {
+    std::vector<std::string> words;
+    std::stringstream list(option.choices);
+    for (std::string word; list >> word;) words.push_back(word);
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
-    std::stringstream text(result.out);
-    for (std::string line; std::getline(text, line);) {
-        if (!line.empty()) lines.push_back(line);
+    std::stringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+        lines.push_back(line);
     }
     return lines;
 }
 
-TEST(CliCompletion, BashKeepsNamesWithSpacesWhole) {
-    const std::string folder = Folder("completion");
-    WriteTempFile("completion/my holiday photo.jpg", {});
-    WriteTempFile("completion/my notes.txt", {});
-    std::filesystem::create_directories(folder + "/my folder");
+std::string WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// The environment of a shell on a test terminal: nothing from the caller's but PATH.
+std::vector<std::string> ShellEnvironment(const std::string& home,
+                                          const std::vector<std::string>& more) {
+    const char* path = std::getenv("PATH");
+    std::vector<std::string> environment = {"PATH=" + std::string(path != nullptr ? path : ""),
+                                            "HOME=" + home, "TERM=dumb", "LC_ALL=C.UTF-8"};
+    environment.insert(environment.end(), more.begin(), more.end());
+    return environment;
+}
+
+// The shells' prompt carries the number of the line it asks for, counted by the shell before
+// each prompt, so a prompt drawn again after a listing is not taken for the next line's.
+std::string Prompt(std::size_t line) {
+    return "ready" + std::to_string(line) + "> ";
+}
+
+// Types each of `typed` into the interactive shell of `typing` (prompting as Prompt() does),
+// then "exit"; what the terminal showed for each line.
+std::vector<std::string> ShellScreens(TerminalTyping typing,
+                                      const std::vector<std::string>& typed) {
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        typing.steps.push_back({Prompt(i + 1), typed[i]});
+    }
+    typing.steps.push_back({Prompt(typed.size() + 1), "exit\n"});
+    const TerminalSession session = TypeAtTerminal(typing);
+    EXPECT_TRUE(session.ended) << session.all;
+    EXPECT_EQ(session.screens.size(), typing.steps.size()) << session.all;
+    std::vector<std::string> screens = session.screens;
+    screens.resize(typed.size());
+    return screens;
+}
+
+// In both shells glyphoria-cli is a function that prints the words it was given, so that a line
+// completed and then entered shows how the shell reads what completion put on it.
+constexpr char kRanPrefix[] = "ran:";
+
+// The words a line ran glyphoria-cli with, as "[word][word]", or the whole screen when it did not.
+std::string Ran(const std::string& screen) {
+    for (const std::string& line : Lines(screen)) {
+        if (line.rfind(kRanPrefix, 0) == 0) return line.substr(std::string(kRanPrefix).size());
+    }
+    return "(not run) " + screen;
+}
+
+// The lines of a listing: the screen without the lines the prompt (see Prompt()) starts and
+// without glyphoria-cli's own.
+std::vector<std::string> Listed(const std::string& screen) {
+    std::vector<std::string> listed;
+    for (const std::string& line : Lines(screen)) {
+        if (line.rfind("ready", 0) != 0 && line.rfind(kRanPrefix, 0) != 0) listed.push_back(line);
+    }
+    return listed;
+}
+
+// The words of a listing, sorted.
+std::vector<std::string> ListedWords(const std::string& screen) {
+    std::vector<std::string> words;
+    for (const std::string& line : Listed(screen)) {
+        std::stringstream stream(line);
+        for (std::string word; stream >> word;) words.push_back(word);
+    }
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+// Whether zsh's listing describes `name` with `description`: "--name   -- description".
+bool ZshDescribes(const std::string& screen, const std::string& name,
+                  const std::string& description) {
+    for (std::string line : Listed(screen)) {
+        line.erase(line.find_last_not_of(' ') + 1);
+        const std::string end = "-- " + description;
+        if (line.rfind(name + " ", 0) == 0 && line.size() >= end.size() &&
+            line.compare(line.size() - end.size(), end.size(), end) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// An interactive bash with the completion script `script` read, in `folder`; readline's keys are
+// its own defaults, and no file of the system's or the user's is read.
+TerminalTyping Bash(const TestFolder& home, const std::string& script, const std::string& folder) {
+    WriteText(home / "inputrc", "set bell-style none\nset enable-bracketed-paste off\n");
+    const std::string rc = WriteText(home / "bashrc",
+                                     "source \"$GLYPHORIA_COMPLETION\"\n"
+                                     "glyphoria-cli() { printf 'ran:'; printf '[%s]' \"$@\"; "
+                                     "printf '\\n'; }\n"
+                                     "PROMPT_COMMAND='((++glyphoria_line))'\n"
+                                     "PS1='ready${glyphoria_line}> '\n");
+    TerminalTyping typing;
+    typing.args = {"bash", "--noprofile", "--rcfile", rc, "-i"};
+    typing.environment = ShellEnvironment(
+        home.Path(),
+        {"INPUTRC=" + (home / "inputrc"), "GLYPHORIA_COMPLETION=" + WriteText(home / "c", script)});
+    typing.workingDirectory = folder;
+    return typing;
+}
+
+// An interactive zsh whose completion system finds `script` as _glyphoria-cli, as it finds the
+// installed file; it reads no start-up file of the system's but /etc/zshenv, which it always
+// reads. BAUD=0 lets it draw after every key even when more keys are waiting.
+TerminalTyping Zsh(const TestFolder& home, const std::string& script) {
+    std::filesystem::create_directories(home / "completions");
+    WriteText(home / "completions/_glyphoria-cli", script);
+    WriteText(home / ".zshrc",
+              "unsetopt prompt_sp\n"
+              "BAUD=0\n"
+              "fpath=(\"$GLYPHORIA_COMPLETIONS\" $fpath)\n"
+              "autoload -Uz compinit && compinit -u -D\n"
+              "glyphoria-cli() { printf 'ran:'; printf '[%s]' \"$@\"; printf '\\n' }\n"
+              "setopt prompt_subst\n"
+              "precmd() { (( ++glyphoria_line )) }\n"
+              "PS1='ready${glyphoria_line}> '\n");
+    TerminalTyping typing;
+    typing.args = {"zsh", "--no-global-rcs", "-i"};
+    typing.environment = ShellEnvironment(
+        home.Path(), {"ZDOTDIR=" + home.Path(), "GLYPHORIA_COMPLETIONS=" + (home / "completions")});
+    typing.workingDirectory = home.Path();
+    return typing;
+}
+
+// What fish lists for each line, "candidate\tdescription" a line, from the completion `script`.
+std::vector<std::vector<std::string>> FishLists(const std::string& script,
+                                                const std::vector<std::string>& lines) {
+    const TestFolder home;
+    std::vector<std::string> args = {
+        "fish", "--no-config", "-c",
+        "source $argv[1]; for line in $argv[2..-1]; complete -C $line; echo --end--; end",
+        WriteText(home / "glyphoria-cli.fish", script)};
+    args.insert(args.end(), lines.begin(), lines.end());
+    const auto result = RunProgram(args, RunOptions{{}, {}, home.Path()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    std::vector<std::vector<std::string>> lists(1);
+    for (const std::string& line : Lines(result.out)) {
+        if (line == "--end--") {
+            lists.emplace_back();
+        } else {
+            lists.back().push_back(line);
+        }
+    }
+    lists.pop_back();
+    EXPECT_EQ(lists.size(), lines.size()) << result.out;
+    lists.resize(lines.size());
+    return lists;
+}
+
+// The candidates of a fish listing (without their descriptions), sorted.
+std::vector<std::string> FishCandidates(const std::vector<std::string>& listed) {
+    std::vector<std::string> candidates;
+    for (const std::string& line : listed) candidates.push_back(line.substr(0, line.find('\t')));
+    std::sort(candidates.begin(), candidates.end());
+    return candidates;
+}
+
+// Typed in real bash and entered: file names with spaces stay one word, and a value with a ':'
+// (which bash breaks words at) is completed after it.
+TEST(CliCompletion, BashCompletesNamesWithSpacesAndValuesWithColons) {
+    const TestFolder home, folder;
+    ASSERT_TRUE(home.Made() && folder.Made());
+    for (const char* name : {"my holiday photo.jpg", "my notes.txt", "pic:1.bmp"}) {
+        WriteText(folder / name, "");
+    }
+    std::filesystem::create_directories(folder / "my folder");
     const struct {
-        std::vector<std::string> words;
-        std::vector<std::string> candidates;
+        const char* typed;
+        const char* ran;
     } cases[] = {
-        {{"glyphoria-cli", "my h"}, {"my holiday photo.jpg"}},
-        {{"glyphoria-cli", "-o", "my n"}, {"my notes.txt"}},
-        {{"glyphoria-cli", "-d", "my"}, {"my folder"}},
-        {{"glyphoria-cli", "--match", "p"}, {"perceptual"}},
-        {{"glyphoria-cli", "--bri"}, {"--bright"}},
-        {{"glyphoria-cli", "--list"}, {"--list-presets"}},
+        {"glyphoria-cli my\\ h\t\n", "[my holiday photo.jpg]"},
+        {"glyphoria-cli -o my\\ n\t\n", "[-o][my notes.txt]"},
+        {"glyphoria-cli -d my\t\n", "[-d][my folder/]"},
+        {"glyphoria-cli -o pic:\t\n", "[-o][pic:1.bmp]"},
+        {"glyphoria-cli --match p\t\n", "[--match][perceptual]"},
+        {"glyphoria-cli --match 'p\t\n", "[--match][perceptual]"},
+        {"glyphoria-cli --bri\t\n", "[--bright]"},
+        {"glyphoria-cli --list\t\n", "[--list-presets]"},
+        {"glyphoria-cli --dither di\t\n", "[--dither][diffuse]"},
+        {"glyphoria-cli --dither diffuse:\t\n", "[--dither][diffuse:0.5]"},
+        {"glyphoria-cli --dither diffuse:0\t\n", "[--dither][diffuse:0.5]"},
+        {"glyphoria-cli --colors 0-7,\t\n", "[--colors][0-7,15]"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.words.back());
-        EXPECT_EQ(BashCandidates(folder, c.words), c.candidates);
+    std::vector<std::string> typed;
+    for (const auto& c : cases) typed.push_back(c.typed);
+    const auto screens =
+        ShellScreens(Bash(home, Text(ReadFileBytes(kShare + ".bash")), folder.Path()), typed);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(Ran(screens[i]), cases[i].ran) << cases[i].typed;
     }
 }
 
-// fish runs its completion for options and their values; zsh at least reads its script.
-TEST(CliCompletion, FishCompletesAndZshReadsItsScript) {
-    const std::string share = std::string(GLYPHORIA_SOURCE_DIR) + "/cli/share/glyphoria-cli";
+// zsh lists every option with its whole help, every choice of an option's value (where a ':' in
+// a value once broke the script), and completes a value after its ':'.
+TEST(CliCompletion, ZshListsWholeHelpsAndEveryChoice) {
+    const TestFolder home;
+    ASSERT_TRUE(home.Made());
+    const auto options = CliOptionTable();
+    std::vector<std::string> typed;
+    for (const ConversionOption& option : options) {
+        typed.push_back(std::string("glyphoria-cli --") + option.name + "\x04\x15\n");  // ^D lists
+    }
+    std::vector<const ConversionOption*> withChoices;
+    for (const ConversionOption& option : options) {
+        if (option.choices == nullptr) continue;
+        withChoices.push_back(&option);
+        typed.push_back(std::string("glyphoria-cli --") + option.name + " \x04\x15\n");
+    }
+    const struct {
+        const char* typed;
+        const char* ran;
+    } completed[] = {
+        {"glyphoria-cli --dither diffuse:\t\n", "[--dither][diffuse:0.5]"},
+        {"glyphoria-cli --match c\t\n", "[--match][classic]"},
+        {"glyphoria-cli --enc\tu\t\n", "[--encoding][utf8]"},
+    };
+    for (const auto& c : completed) typed.push_back(c.typed);
+    const auto screens = ShellScreens(Zsh(home, Text(ReadFileBytes(kShare + ".zsh"))), typed);
+
+    std::size_t at = 0;
+    for (const ConversionOption& option : options) {
+        const std::string& screen = screens[at++];
+        EXPECT_TRUE(ZshDescribes(screen, std::string("--") + option.name, OneLineHelp(option)))
+            << option.name << ":\n"
+            << screen;
+    }
+    for (const ConversionOption* option : withChoices) {
+        const std::string& screen = screens[at++];
+        EXPECT_EQ(screen.find("parse error"), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("not found"), std::string::npos) << screen;
+        EXPECT_EQ(ListedWords(screen), ChoiceWords(*option)) << option->name << ":\n" << screen;
+    }
+    for (const auto& c : completed) EXPECT_EQ(Ran(screens[at++]), c.ran) << c.typed;
+}
+
+// fish lists every option with its whole help and every choice of an option's value.
+TEST(CliCompletion, FishListsWholeHelpsAndEveryChoice) {
+    const auto options = CliOptionTable();
+    std::vector<std::string> lines;
+    for (const ConversionOption& option : options) {
+        lines.push_back(std::string("glyphoria-cli --") + option.name);
+    }
+    std::vector<const ConversionOption*> withChoices;
+    for (const ConversionOption& option : options) {
+        if (option.choices == nullptr) continue;
+        withChoices.push_back(&option);
+        lines.push_back(std::string("glyphoria-cli --") + option.name + " ");
+    }
     const struct {
         const char* line;
-        const char* first;
-    } cases[] = {
-        {"glyphoria-cli --wid", "--width\t"},
-        {"glyphoria-cli --match p", "perceptual\t"},
-        {"glyphoria-cli --bright b", "bold\t"},
+        std::vector<std::string> candidates;
+    } prefixes[] = {
+        {"glyphoria-cli --wid", {"--width"}},
+        {"glyphoria-cli --match p", {"perceptual"}},
+        {"glyphoria-cli --bright b", {"bold"}},
+        {"glyphoria-cli --dither diffuse:", {"diffuse:0.5"}},
     };
-    for (const auto& c : cases) {
-        const auto result =
-            RunProgram({"fish", "--no-config", "-c", "source $argv[1]; complete -C $argv[2]",
-                        share + ".fish", c.line});
-        ASSERT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(result.out.rfind(c.first, 0), 0u) << c.line << ": " << result.out;
+    for (const auto& p : prefixes) lines.push_back(p.line);
+    const auto lists = FishLists(Text(ReadFileBytes(kShare + ".fish")), lines);
+
+    std::size_t at = 0;
+    for (const ConversionOption& option : options) {
+        const auto& listed = lists[at++];
+        const std::string described = std::string("--") + option.name + "\t" + OneLineHelp(option);
+        EXPECT_TRUE(std::find(listed.begin(), listed.end(), described) != listed.end())
+            << described << "\n"
+            << testing::PrintToString(listed);
     }
-    const auto zsh = RunProgram({"zsh", "-n", share + ".zsh"});
-    EXPECT_EQ(zsh.exitCode, 0) << zsh.err;
+    for (const ConversionOption* option : withChoices) {
+        EXPECT_EQ(FishCandidates(lists[at++]), ChoiceWords(*option)) << option->name;
+    }
+    for (const auto& p : prefixes) EXPECT_EQ(FishCandidates(lists[at++]), p.candidates) << p.line;
+}
+
+// Values and helps with the characters each shell reads specially, in scripts made from a table
+// of made-up options: bash and zsh complete each value to the word it is, fish lists them as they
+// are, and zsh and fish show the help whole.
+TEST(CliCompletion, ShellCharactersInValuesAndHelpsArriveAsTheyAre) {
+    static constexpr ConversionOption kOdd[] = {
+        {"odd", 0, "VALUE",
+         "diffuse:0.5 a:b:c it's sub$HOME cmd$(pwd) back\\slash glob[x]* 50% "
+         "semi;colon&and|bar quote\"d brace{a,b} key=v ~home",
+         OptionSection::Other, "a value for each character"},
+        {"said", 0, nullptr, nullptr, OptionSection::Other,
+         "it's \"quoted\": [a\\b] $HOME `pwd` 50%d ] \\\nand a second line"},
+    };
+    const struct {
+        const char* typed;  // after "glyphoria-cli --odd "
+        const char* value;
+    } completed[] = {
+        {"diffuse:", "diffuse:0.5"},
+        {"a:b:", "a:b:c"},
+        {"it", "it's"},
+        {"su", "sub$HOME"},
+        {"cm", "cmd$(pwd)"},
+        {"ba", "back\\slash"},
+        {"gl", "glob[x]*"},
+        {"5", "50%"},
+        {"se", "semi;colon&and|bar"},
+        {"qu", "quote\"d"},
+        {"br", "brace{a,b}"},
+        {"ke", "key=v"},
+        {"\\~", "~home"},
+    };
+    std::vector<std::string> typed;
+    for (const auto& c : completed) {
+        typed.push_back(std::string("glyphoria-cli --odd ") + c.typed + "\t\n");
+    }
+    const std::string said = OneLineHelp(kOdd[1]);
+
+    {
+        SCOPED_TRACE("bash");
+        const TestFolder home, folder;
+        const auto screens = ShellScreens(Bash(home, BashCompletion(kOdd), folder.Path()), typed);
+        for (std::size_t i = 0; i < std::size(completed); ++i) {
+            EXPECT_EQ(Ran(screens[i]), std::string("[--odd][") + completed[i].value + "]")
+                << completed[i].typed;
+        }
+    }
+    {
+        SCOPED_TRACE("zsh");
+        const TestFolder home;
+        std::vector<std::string> zshTyped = typed;
+        zshTyped.push_back("glyphoria-cli --sa\x04\x15\n");
+        const auto screens = ShellScreens(Zsh(home, ZshCompletion(kOdd)), zshTyped);
+        for (std::size_t i = 0; i < std::size(completed); ++i) {
+            EXPECT_EQ(Ran(screens[i]), std::string("[--odd][") + completed[i].value + "]")
+                << completed[i].typed;
+        }
+        EXPECT_TRUE(ZshDescribes(screens.back(), "--said", said)) << screens.back();
+    }
+    {
+        SCOPED_TRACE("fish");
+        const auto lists =
+            FishLists(FishCompletion(kOdd), {"glyphoria-cli --odd ", "glyphoria-cli --sa"});
+        EXPECT_EQ(FishCandidates(lists[0]), ChoiceWords(kOdd[0]));
+        EXPECT_EQ(lists[1], std::vector<std::string>{"--said\t" + said});
+    }
 }
 
 // A folder of pictures converted as the README shows: names from find -print0 through xargs,

@@ -221,15 +221,17 @@ TEST(Dither, FailedThreadStartsGiveTheSameBytes) {
     ASSERT_TRUE(expected.ran);
     for (const int failingStart : {1, 2}) {
         std::atomic<int> starts{0};
-        ThreadPool pool(2, [&](std::function<void()> work) {
+        ThreadPool pool(3, [&](std::function<void()> work) {
             if (++starts >= failingStart) throw std::runtime_error("no thread");
             return std::thread(std::move(work));
         });
         converter.SetThreadPool(pool);
-        const Result result = ConvertWith(converter, {BandEngine::Fast, FastKernel::Portable, 2});
+        const Result result = ConvertWith(converter, {BandEngine::Fast, FastKernel::Portable, 3});
         converter.SetThreadPool(ThreadPool::Shared());
         EXPECT_TRUE(result == expected) << "starts fail from the " << failingStart << "th";
-        EXPECT_GE(starts, failingStart);
+        // A helper was asked for; whether a second start comes depends on whether the pool's
+        // first thread is free by then.
+        EXPECT_GE(starts, 1);
     }
 }
 

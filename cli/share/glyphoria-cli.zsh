@@ -6,9 +6,9 @@ _arguments -s -S \
     '--no-ans[write no text file]' \
     '--no-bmp[write no picture file]' \
     '(-d --out-dir)'{-d,--out-dir}'[for each PICTURE write DIR/NAME.ans and DIR/NAME.bmp]:directory:_files -/' \
-    '--encoding[gbk (default GBK, doubled ESC, CR LF, for bulletin boards) or utf8 (single ESC, as --print shows it, for terminals)]:value:(gbk utf8)' \
+    '--encoding[gbk (default: GBK, doubled ESC, CR LF, for bulletin boards) or utf8 (single ESC, as --print shows it, for terminals)]:value:(gbk utf8)' \
     '(-p --print)'{-p,--print}'[show the art on this terminal, fitted to it unless a size is given; alone, writes no file; several pictures are shown one under another]' \
-    '--fit-terminal[the largest art that fits this terminal (without one COLUMNS x LINES, else 80 x 24)]' \
+    '--fit-terminal[the largest art that fits this terminal (without one: COLUMNS x LINES, else 80 x 24)]' \
     '(-w --width)'{-w,--width}'[art exactly COLS columns wide, 2..1000 (odd COLS gives COLS-1)]:COLS: ' \
     '(-H --height)'{-H,--height}'[art exactly ROWS lines high, 1..1000]:ROWS: ' \
     '(-s --size)'{-s,--size}'[the largest art that fits both]:COLSxROWS: ' \
@@ -16,15 +16,15 @@ _arguments -s -S \
     '--y-rate[vertical scale rate 0..100, default 1]:R: ' \
     '--dx[horizontal offset in picture pixels, default 0]:N: ' \
     '--dy[vertical offset in picture pixels, default 0]:N: ' \
-    '--scale-limit[the largest scaled picture in pixels, default 7000x14000; 800x600 gives the desktop programs art]:value:(7000x14000 800x600)' \
-    '--colors[palette entries to use, default all numbers, ranges or names, separated by commas (0-7,15 or black,bright-white; see Colours below)]:value:(all 0-7 0-7,15 0,15)' \
+    '--scale-limit[the largest scaled picture in pixels, default 7000x14000; 800x600 gives the desktop program'\''s art]:value:(7000x14000 800x600)' \
+    '--colors[palette entries to use, default all: numbers, ranges or names, separated by commas (0-7,15 or black,bright-white; see Colours below)]:value:(all 0-7 0-7,15 0,15)' \
     '--preset[character set preset 0..3 or its name, default 3 (more-blocks; see Presets below or --list-presets)]:value:(0 1 2 3 single-byte triangles blocks more-blocks)' \
-    '--charset[character set given as UTF-8 text; empty spaces only, a mosaic of background colours]:TEXT: ' \
+    '--charset[character set given as UTF-8 text; empty: spaces only, a mosaic of background colours]:TEXT: ' \
     '--charset-file[character set given as raw GBK bytes (at most 1 MiB)]:file:_files' \
-    '--match[colour match perceptual (default) or classic (the desktop programs)]:value:(perceptual classic)' \
-    '--dither[none (default), or diffuseSTRENGTH each cells colour error carried into the cells after it, 0 < STRENGTH <= 1, default 0.08]:value:(none diffuse diffuse:0.5)' \
-    '--bg[colour under transparent parts of a picture #RRGGBB, white (default), black or a palette colours name]:value:(white black)' \
-    '--bright[bright colours in terminal text (--print, --encoding utf8) colors (default codes 90..97) or bold (bold with 30..37, for terminals that draw bold as bright); the GBK text keeps bold]:value:(colors bold)' \
+    '--match[colour match: perceptual (default) or classic (the desktop program'\''s)]:value:(perceptual classic)' \
+    '--dither[none (default), or diffuse[:STRENGTH\]: each cell'\''s colour error carried into the cells after it, 0 < STRENGTH <= 1, default 0.08]:value:(none diffuse diffuse\:0.5)' \
+    '--bg[colour under transparent parts of a picture: #RRGGBB, white (default), black or a palette colour'\''s name]:value:(white black)' \
+    '--bright[bright colours in terminal text (--print, --encoding utf8): colors (default: codes 90..97) or bold (bold with 30..37, for terminals that draw bold as bright); the GBK text keeps bold]:value:(colors bold)' \
     '--cjk-width[the terminal draws block and triangle characters two columns wide]' \
     '--max-pixels[refuse pictures that declare more than N pixels, default 134217728]:N: ' \
     '--list-presets[show the character set presets and what they contain]' \
