@@ -37,7 +37,7 @@ bool WriteReplacing(const char* path, const char* data, std::size_t size) {
     AtomicFileWriter writer(path);
     if (!writer.Open()) return false;
     writer.Write(data, size);
-    return writer.Commit();
+    return writer.Commit().Ok();
 }
 
 int Run(int argc, char** argv) {

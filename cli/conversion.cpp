@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 
 #include "cli/standard_output.h"
 #include "engine/bmp_writer.h"
@@ -15,16 +14,10 @@ namespace glyphoria {
 
 namespace {
 
-// Which file failed and why (`path`, when the system gave no reason of its own).
-bool ReportWriteFailure(const std::string& path) {
-    const FileFailure failure = LastWriteFailure();
-    if (failure.error != 0) {
-        std::fprintf(stderr, "glyphoria-cli: %s: %s\n", VisibleText(failure.path).c_str(),
-                     std::strerror(failure.error));
-    } else {
-        std::fprintf(stderr, "glyphoria-cli: %s: could not be written\n",
-                     VisibleText(path).c_str());
-    }
+// Which file failed and why: the refusal names the file and the system's reason.
+bool ReportWriteFailure(const Refusal& failure) {
+    std::fprintf(stderr, "glyphoria-cli: %s: %s\n", VisibleText(failure.Path()).c_str(),
+                 failure.Reason().c_str());
     return false;
 }
 
@@ -46,9 +39,11 @@ std::string EncodedText(const CConverter& converter, const CliOptions& options) 
     return TerminalText(converter, options);
 }
 
-bool WriteTextFile(const std::string& path, const std::string& text) {
+// The text through the atomic writer, in either encoding (the GBK text is the engine's bytes,
+// as WriteAnsi writes them), so that a refusal comes back with its reason.
+Refusal WriteTextFile(const std::string& path, const std::string& text) {
     AtomicFileWriter file(path);
-    if (!file.Open()) return false;
+    if (Refusal opened = file.Open(); !opened.Ok()) return opened;
     file.Write(text.data(), text.size());
     return file.Commit();
 }
@@ -57,10 +52,8 @@ bool WriteText(CConverter& converter, const CliOptions& options, const std::stri
     if (path == kStandardStream) {
         return ReportStandardOutputWrite(WriteStandardOutput(EncodedText(converter, options)));
     }
-    const bool written = options.encoding == TextEncoding::Gbk
-                             ? converter.WriteAnsi(path)
-                             : WriteTextFile(path, EncodedText(converter, options));
-    return written || ReportWriteFailure(path);
+    const Refusal written = WriteTextFile(path, EncodedText(converter, options));
+    return written.Ok() || ReportWriteFailure(written);
 }
 
 }  // namespace
@@ -87,10 +80,11 @@ bool WriteConvertedPicture(CConverter& converter, bool converted, const CliOptio
         std::fprintf(stderr, "glyphoria-cli: not enough memory for the art\n");
         return false;
     }
-    if (!targets.bmpPath.empty() &&
-        !WriteBmp(targets.bmpPath, converter.m_artWidth, converter.m_artHeight,
-                  converter.m_artRaster, converter.m_artRaster.Width())) {
-        return ReportWriteFailure(targets.bmpPath);
+    if (!targets.bmpPath.empty()) {
+        const Refusal written =
+            WriteBmp(targets.bmpPath, converter.m_artWidth, converter.m_artHeight,
+                     converter.m_artRaster, converter.m_artRaster.Width());
+        if (!written.Ok()) return ReportWriteFailure(written);
     }
     if (!targets.ansPath.empty() && !WriteText(converter, options, targets.ansPath)) return false;
     if (targets.print) {

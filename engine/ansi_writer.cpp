@@ -54,7 +54,7 @@ bool CConverter::WriteAnsi(const std::string& path) {
     AtomicFileWriter file(path);
     if (!file.Open()) return false;
     file.Write(text.data(), text.size());
-    return file.Commit();
+    return file.Commit().Ok();
 }
 
 }  // namespace glyphoria

@@ -28,8 +28,8 @@ std::array<std::uint8_t, kBmpHeadersSize> BmpHeaders(int width, int height) {
     return headers;
 }
 
-bool WriteBmp(const std::string& path, int width, int height, const PixelRaster& raster,
-              int rowPixels) {
+Refusal WriteBmp(const std::string& path, int width, int height, const PixelRaster& raster,
+                 int rowPixels) {
     // A picture without rows or columns keeps its other size in the headers; a negative size
     // (which would mean a top-down picture) is written as 0. Sizes the raster cannot hold give
     // an empty picture rather than bytes from beyond it.
@@ -40,7 +40,7 @@ bool WriteBmp(const std::string& path, int width, int height, const PixelRaster&
         height = 0;
     }
     AtomicFileWriter file(path);
-    if (!file.Open()) return false;
+    if (Refusal opened = file.Open(); !opened.Ok()) return opened;
     const auto headers = BmpHeaders(width, height);
     // The headers, then every row bottom-up straight from the raster with its zero padding, in
     // one gathering write: no copy of the picture is made.

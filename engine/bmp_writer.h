@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/raster.h"
+#include "io/refusal.h"
 
 namespace glyphoria {
 
@@ -19,8 +20,9 @@ inline int BmpRowLength24(int width) {
     return (3 * width + 3) / 4 * 4;
 }
 
-bool WriteBmp(const std::string& path, int width, int height, const PixelRaster& raster,
-              int rowPixels);
+// The refusal, naming `path` and the system's error, when the file cannot be written.
+Refusal WriteBmp(const std::string& path, int width, int height, const PixelRaster& raster,
+                 int rowPixels);
 
 // The 14-byte file header followed by the 40-byte info header of a width x height picture.
 std::array<std::uint8_t, kBmpHeadersSize> BmpHeaders(int width, int height);

@@ -26,16 +26,6 @@ namespace glyphoria {
 
 namespace {
 
-// ---- the last failure, for the caller's message ----
-
-std::mutex g_failureMutex;
-FileFailure g_lastFailure;
-
-void RecordFailure(const std::string& path, int error) {
-    std::lock_guard<std::mutex> lock(g_failureMutex);
-    g_lastFailure = {path, error != 0 ? error : EIO};
-}
-
 // ---- temporary names a signal handler can remove ----
 
 // A slot is free, being filled by its writer, naming a pending temporary file, or still held by
@@ -126,11 +116,6 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 }  // namespace
 
-FileFailure LastWriteFailure() {
-    std::lock_guard<std::mutex> lock(g_failureMutex);
-    return g_lastFailure;
-}
-
 void RemovePendingTemporaryFilesBeforeExit() noexcept {
     g_pendingFilesMutex.lock();  // never released: the process ends next
     RemovePendingTemporaryFiles();
@@ -153,8 +138,8 @@ AtomicFileWriter::~AtomicFileWriter() {
     Discard();
 }
 
-bool AtomicFileWriter::Open() {
-    m_failed = false;
+Refusal AtomicFileWriter::Open() {
+    m_failure = {};
     struct stat existing {};
     if (stat(m_targetPath.c_str(), &existing) != 0) {
         if (errno != ENOENT) return Fail(errno);
@@ -173,7 +158,7 @@ bool AtomicFileWriter::Open() {
     if (lstat(finalPath->c_str(), &atEnd) != 0 || !SameFile(atEnd, existing)) {
         return OpenInPlace(m_targetPath, true);
     }
-    if (!OpenTemporaryBeside(*finalPath)) return false;
+    if (Refusal opened = OpenTemporaryBeside(*finalPath); !opened.Ok()) return opened;
     // The new file takes the place of the old one: same owner where permitted (best effort, as
     // only a privileged process may give a file away), then the same mode.
     const int fd = m_fd;
@@ -183,12 +168,12 @@ bool AtomicFileWriter::Open() {
     if (fchmod(fd, existing.st_mode & 07777) != 0) {
         Fail(errno);
         Discard();
-        return false;
+        return m_failure;
     }
-    return true;
+    return {};
 }
 
-bool AtomicFileWriter::OpenInPlace(const std::string& path, bool truncate) {
+Refusal AtomicFileWriter::OpenInPlace(const std::string& path, bool truncate) {
     // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of waiting for one.
     const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : 0);
     const int fd = open(path.c_str(), flags);
@@ -197,14 +182,14 @@ bool AtomicFileWriter::OpenInPlace(const std::string& path, bool truncate) {
     if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
         Fail(errno);
         close(fd);
-        return false;
+        return m_failure;
     }
     m_fd = fd;
     m_finalPath = path;
-    return true;
+    return {};
 }
 
-bool AtomicFileWriter::OpenTemporaryBeside(const std::string& finalPath) {
+Refusal AtomicFileWriter::OpenTemporaryBeside(const std::string& finalPath) {
     // A short name, so that a target name as long as the system allows still works.
     const std::string directory = DirectoryOf(finalPath);
     constexpr int kAttempts = 100;
@@ -222,7 +207,7 @@ bool AtomicFileWriter::OpenTemporaryBeside(const std::string& finalPath) {
         creating.unlock();
         m_fd = fd;
         m_finalPath = finalPath;
-        return true;
+        return {};
     }
     return Fail(EEXIST);
 }
@@ -235,41 +220,45 @@ void AtomicFileWriter::Write(const void* data, std::size_t size) {
 void AtomicFileWriter::Write(const iovec* pieces, std::size_t count) {
     // Straight to the file, no buffer in between: the callers hand over whole files or large
     // blocks.
-    if (m_fd < 0 || m_failed) return;
+    if (m_fd < 0 || !m_failure.Ok()) return;
     std::vector<iovec> rest(pieces, pieces + count);
     const int error =
         MoveAllPieces(rest, [this](const iovec* some, int n) { return writev(m_fd, some, n); });
     if (error != 0) Fail(error);
 }
 
-bool AtomicFileWriter::Commit() {
-    if (m_fd < 0) return false;
+Refusal AtomicFileWriter::Commit() {
+    if (m_fd < 0) {
+        // Never opened, or opened and failed: the first failure, else that nothing was opened.
+        if (!m_failure.Ok()) return m_failure;
+        return {RefusalCode::SystemError, "not open for writing", m_targetPath, EBADF};
+    }
     // close reports what a network file system could not store.
     if (close(m_fd) != 0) Fail(errno);
     m_fd = -1;
-    if (m_failed) {
+    if (!m_failure.Ok()) {
         Discard();
-        return false;
+        return m_failure;
     }
-    if (m_tempPath.empty()) return true;  // written in place
+    if (m_tempPath.empty()) return {};  // written in place
     std::unique_lock<std::mutex> renaming(g_pendingFilesMutex);
     if (std::rename(m_tempPath.c_str(), m_finalPath.c_str()) != 0) {
         const int error = errno;
         renaming.unlock();
         Fail(error);
         Discard();
-        return false;
+        return m_failure;
     }
     m_tempPath.clear();
     Unlist(m_pendingSlot);
     m_pendingSlot = -1;
-    return true;
+    return {};
 }
 
-bool AtomicFileWriter::Fail(int error) {
-    if (!m_failed) RecordFailure(m_targetPath, error);  // the first failed step is the cause
-    m_failed = true;
-    return false;
+const Refusal& AtomicFileWriter::Fail(int error) {
+    // The first failed step is the cause.
+    if (m_failure.Ok()) m_failure = Refusal::FromErrno(m_targetPath, error);
+    return m_failure;
 }
 
 void AtomicFileWriter::Discard() {
@@ -286,23 +275,18 @@ void AtomicFileWriter::Discard() {
     m_pendingSlot = -1;
 }
 
-bool CopyFileAtomically(const std::string& from, const std::string& to) {
+Refusal CopyFileAtomically(const std::string& from, const std::string& to) {
     const FileHandle source = OpenRegularFile(from);
-    if (!source) {
-        RecordFailure(from, errno);
-        return false;
-    }
+    if (!source) return Refusal::FromErrno(from, errno);
     AtomicFileWriter target(to);
-    if (!target.Open()) return false;
+    if (Refusal opened = target.Open(); !opened.Ok()) return opened;
     std::array<char, 1 << 16> buffer;
     std::size_t count = 0;
     while ((count = std::fread(buffer.data(), 1, buffer.size(), source.get())) > 0) {
         target.Write(buffer.data(), count);
     }
-    if (std::ferror(source.get()) != 0) {
-        RecordFailure(from, errno);
-        return false;  // the target's temporary file goes with the writer
-    }
+    // The target's temporary file goes with the writer.
+    if (std::ferror(source.get()) != 0) return Refusal::FromErrno(from, errno);
     return target.Commit();
 }
 

@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <string>
 
+#include "io/refusal.h"
+
 struct iovec;
 
 namespace glyphoria {
@@ -26,20 +28,22 @@ class AtomicFileWriter {
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    // Creates the temporary file (or opens an in-place target); false when that is impossible.
-    bool Open();
+    // Creates the temporary file (or opens an in-place target); the refusal, naming the target as
+    // given and the system's error, when that is impossible.
+    Refusal Open();
     // Appends bytes; a failure is remembered and makes Commit fail. Each call goes to the file
     // at once (one system call for most sizes): hand over large pieces.
     void Write(const void* data, std::size_t size);
     // Appends the pieces in order, as one gathering write where the system allows.
     void Write(const iovec* pieces, std::size_t count);
-    // Flushes, closes and renames over the target; false on any failure along the way.
-    bool Commit();
+    // Flushes, closes and renames over the target; the refusal of the first step that failed
+    // along the way (a write, the close, the rename), naming the target as given.
+    Refusal Commit();
 
   private:
-    bool OpenInPlace(const std::string& path, bool truncate);
-    bool OpenTemporaryBeside(const std::string& finalPath);
-    bool Fail(int error);  // records the first failed step; always false
+    Refusal OpenInPlace(const std::string& path, bool truncate);
+    Refusal OpenTemporaryBeside(const std::string& finalPath);
+    const Refusal& Fail(int error);  // records the first failed step, and gives it back
     void Discard();
 
     std::string m_targetPath;  // as given: the name failures are reported with
@@ -47,16 +51,8 @@ class AtomicFileWriter {
     std::string m_tempPath;    // empty when writing in place
     int m_fd = -1;
     int m_pendingSlot = -1;  // where the temporary name is listed for RemovePendingTemporaryFiles
-    bool m_failed = false;
+    Refusal m_failure;       // the first failed step
 };
-
-// The failed step of the last AtomicFileWriter (or CopyFileAtomically) failure in this process:
-// the path as the caller named it and the step's errno. Empty (error 0) while nothing failed.
-struct FileFailure {
-    std::string path;
-    int error = 0;
-};
-FileFailure LastWriteFailure();
 
 // Removes the temporary files of writers not yet committed. Async-signal-safe: meant for a
 // handler of SIGINT or SIGTERM that then ends the process. The names live in fixed static storage;
@@ -70,8 +66,9 @@ void RemovePendingTemporaryFiles() noexcept;
 // on keeps every writer from creating or renaming one. Misses nothing.
 void RemovePendingTemporaryFilesBeforeExit() noexcept;
 
-// Copies a regular file to `to` with the writer's policy above. False when `from` is not a
-// readable regular file or `to` cannot be written; the previous `to` then stays as it was.
-bool CopyFileAtomically(const std::string& from, const std::string& to);
+// Copies a regular file to `to` with the writer's policy above. Refused, naming the file that
+// failed, when `from` is not a readable regular file or `to` cannot be written; the previous `to`
+// then stays as it was.
+Refusal CopyFileAtomically(const std::string& from, const std::string& to);
 
 }  // namespace glyphoria

@@ -35,11 +35,19 @@ void WriteAll(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
+Refusal WriteText(const std::string& path, const std::string& text) {
     AtomicFileWriter writer(path);
-    if (!writer.Open()) return false;
+    if (Refusal opened = writer.Open(); !opened.Ok()) return opened;
     writer.Write(text.data(), text.size());
     return writer.Commit();
+}
+
+// The refusal names the target as the caller gave it, the system's error and its text.
+void ExpectRefused(const Refusal& refusal, const std::string& path, int error) {
+    EXPECT_FALSE(refusal.Ok());
+    EXPECT_EQ(refusal.Path(), path);
+    EXPECT_EQ(refusal.Error(), error) << refusal.Message();
+    EXPECT_EQ(refusal.Message(), path + ": " + strerrordesc_np(error));
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -139,9 +147,7 @@ TEST(AtomicFile, LinkLoopIsRefused) {
     TestFolder folder;
     ASSERT_EQ(symlink("b", (folder / "a").c_str()), 0);
     ASSERT_EQ(symlink("a", (folder / "b").c_str()), 0);
-    EXPECT_FALSE(WriteText(folder / "a", "new"));
-    EXPECT_EQ(LastWriteFailure().path, folder / "a");
-    EXPECT_EQ(LastWriteFailure().error, ELOOP);
+    ExpectRefused(WriteText(folder / "a", "new"), folder / "a", ELOOP);
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"a", "b"}));
 }
 
@@ -158,10 +164,8 @@ TEST(AtomicFile, DeviceTargetsAreWrittenInPlace) {
     static PixelRaster raster;
     EXPECT_TRUE(WriteBmp(null, 14, 14, raster, kRasterWidth));
     EXPECT_TRUE(S_ISCHR(ModeOf(null)));
-    EXPECT_FALSE(WriteText(full, std::string(10000, 'x')));
+    ExpectRefused(WriteText(full, std::string(10000, 'x')), full, ENOSPC);
     EXPECT_TRUE(S_ISCHR(ModeOf(full)));
-    EXPECT_EQ(LastWriteFailure().path, full);
-    EXPECT_EQ(LastWriteFailure().error, ENOSPC);
     // Through a link the device is written in place as well.
     ASSERT_EQ(symlink("null", (folder / "out").c_str()), 0);
     EXPECT_TRUE(WriteText(folder / "out", "bytes"));
@@ -174,8 +178,7 @@ TEST(AtomicFile, FifoTargetIsWrittenInPlaceAndNeverWaitedFor) {
     const std::string fifo = folder / "pipe";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     // No reader: refused at once.
-    EXPECT_FALSE(WriteText(fifo, "nobody reads"));
-    EXPECT_EQ(LastWriteFailure().error, ENXIO);
+    ExpectRefused(WriteText(fifo, "nobody reads"), fifo, ENXIO);
     // A reader: it gets the bytes, and the FIFO stays a FIFO.
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
@@ -260,8 +263,7 @@ TEST(IoPieces, SkipMovedBytesPassesWholePiecesAndShortensAPartOne) {
 TEST(AtomicFile, DirectoryTargetIsRefused) {
     TestFolder folder;
     ASSERT_EQ(mkdir((folder / "ascii.ans").c_str(), 0700), 0);
-    EXPECT_FALSE(WriteText(folder / "ascii.ans", "new"));
-    EXPECT_EQ(LastWriteFailure().error, EISDIR);
+    ExpectRefused(WriteText(folder / "ascii.ans", "new"), folder / "ascii.ans", EISDIR);
     EXPECT_TRUE(S_ISDIR(ModeOf(folder / "ascii.ans")));
     EXPECT_EQ(folder.Names(), std::set<std::string>{"ascii.ans"});
 }
@@ -278,12 +280,23 @@ TEST(AtomicFile, LongTargetNamesCanBeWritten) {
     }
 }
 
-TEST(AtomicFile, FailureNamesTheFileAndTheReason) {
+// Each writer answers for itself: a writer that fails while another is open leaves the other's
+// commit untouched, and the refusal stays its own after other writers fail or succeed.
+TEST(AtomicFile, EachWriterGivesItsOwnRefusal) {
     TestFolder folder;
-    const std::string path = folder / "no-such-folder/ascii.bmp";
-    EXPECT_FALSE(WriteText(path, "x"));
-    EXPECT_EQ(LastWriteFailure().path, path);
-    EXPECT_EQ(LastWriteFailure().error, ENOENT);
+    ASSERT_EQ(mkdir((folder / "folder").c_str(), 0700), 0);
+    const std::string missing = folder / "no-such-folder/ascii.bmp";
+    AtomicFileWriter good(folder / "good.ans");
+    ASSERT_TRUE(good.Open());
+    const Refusal first = WriteText(missing, "x");
+    const Refusal second = WriteText(folder / "folder", "x");
+    good.Write("kept", 4);
+    EXPECT_TRUE(good.Commit());
+    ExpectRefused(first, missing, ENOENT);
+    ExpectRefused(second, folder / "folder", EISDIR);
+    EXPECT_EQ(ReadAll(folder / "good.ans"), "kept");
+    // A writer never opened, or committed already, is refused without a system error.
+    EXPECT_EQ(good.Commit().Error(), EBADF);
 }
 
 // An interrupted run: the handler of the signal removes the temporary file of a writer not yet
@@ -334,8 +347,9 @@ TEST(AtomicFile, CopyFollowsTheSamePolicy) {
     ASSERT_EQ(mkdir((folder / "dir").c_str(), 0700), 0);
     ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
     for (const char* source : {"dir", "pipe", "missing"}) {
-        EXPECT_FALSE(CopyFileAtomically(folder / source, folder / "saved.ans")) << source;
-        EXPECT_EQ(LastWriteFailure().path, folder / source);
+        const Refusal copied = CopyFileAtomically(folder / source, folder / "saved.ans");
+        EXPECT_FALSE(copied.Ok()) << source;
+        EXPECT_EQ(copied.Path(), folder / source);
         EXPECT_EQ(ReadAll(folder / "saved.ans"), "converted") << source;
     }
     EXPECT_EQ(folder.Names(),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <fstream>
 #include <set>
@@ -107,12 +108,14 @@ TEST(BmpWriter, AFailedWriteKeepsThePreviousFileAndLeavesNoTemporaryFile) {
     const TestFolder dir;
     const std::string path = dir / "ascii.bmp";
     { std::ofstream(path, std::ios::binary) << "previous"; }
-    bool wrote = false;
+    Refusal wrote;
     {
         FileSizeLimit limit(1000);  // like a full disk: writes past 1000 bytes fail
         wrote = WriteBmp(path, 800, 600, raster, kRasterWidth);
     }
     EXPECT_FALSE(wrote);
+    EXPECT_EQ(wrote.Path(), path);  // the target, not the temporary file beside it
+    EXPECT_EQ(wrote.Error(), EFBIG);
     EXPECT_EQ(ReadFileBytes(path),
               (std::vector<std::uint8_t>{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
     EXPECT_EQ(dir.Names(), std::set<std::string>{"ascii.bmp"}) << "temporary file left behind";

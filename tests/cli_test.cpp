@@ -626,9 +626,23 @@ TEST(CliOutput, FullStandardOutputAndWriteFailuresAreReported) {
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
-    const auto unwritable = Cli({"--ans", "/nonexistent-dir/a.ans", "--no-bmp", kSample});
-    EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_EQ(unwritable.err, "glyphoria-cli: /nonexistent-dir/a.ans: No such file or directory\n");
+    // A target that cannot be written is named with the system's reason, whichever file it is.
+    const std::string missing = folder + "/missing/a.ans";
+    const std::string taken = TempFolder("full/taken");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } unwritable[] = {
+        {{"--ans", missing, "--no-bmp", kSample}, missing + ": No such file or directory"},
+        {{"--no-ans", "--bmp", taken, kSample}, taken + ": Is a directory"},
+        {{"--ans", taken, "--no-bmp", kSample}, taken + ": Is a directory"},
+        {{"--encoding", "utf8", "--ans", taken, "--no-bmp", kSample}, taken + ": Is a directory"},
+    };
+    for (const auto& c : unwritable) {
+        const auto result = Cli(c.args);
+        EXPECT_EQ(result.exitCode, 1) << c.message;
+        EXPECT_EQ(result.err, "glyphoria-cli: " + c.message + "\n");
+    }
 }
 
 TEST(CliOutput, EchoedValuesShowControlBytesAsEscapes) {

@@ -21,6 +21,7 @@
 
 #include "engine/bmp_reader.h"
 #include "engine/converter.h"
+#include "io/bounded_read.h"
 #include "io/regular_file.h"
 #include "tests/bmp_fixture.h"
 #include "tests/test_folder.h"
@@ -107,6 +108,12 @@ void ExpectRefused(const std::string& path, const std::string& fifo, int error,
     });
     WithoutBlocking(fifo, what + ": LoadPicture",
                     [&] { EXPECT_FALSE(converter.LoadPicture(path)) << what; });
+    WithoutBlocking(fifo, what + ": BoundedFile", [&] {
+        BoundedFile file;
+        const Refusal opened = file.Open(path);
+        EXPECT_EQ(opened.Code(), RefusalCode::NotRegularFile) << what;
+        EXPECT_EQ(opened.Message(), path + ": not a regular file") << what;
+    });
     WithoutBlocking(fifo, what + ": OpenRegularFile", [&] {
         errno = 0;
         const FileHandle file = OpenRegularFile(path);

@@ -81,7 +81,7 @@ bool WritePicture(const std::string& path, const RgbImage& image) {
                 pixel[2 - c] = image.rgb[(std::size_t(y) * image.width + x) * 3 + c];
         }
     }
-    return WriteBmp(path, image.width, image.height, *raster, kRasterWidth);
+    return WriteBmp(path, image.width, image.height, *raster, kRasterWidth).Ok();
 }
 
 }  // namespace

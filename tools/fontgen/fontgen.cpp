@@ -276,13 +276,13 @@ std::uint8_t* Cell(std::vector<std::uint8_t>& block, unsigned a, unsigned b) {
 // Writes the block so that a failed run never leaves a partial file behind.
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& data) {
     AtomicFileWriter file(path);
-    if (file.Open()) {
+    Refusal written = file.Open();
+    if (written.Ok()) {
         file.Write(data.data(), data.size());
-        if (file.Commit()) return true;
+        written = file.Commit();
     }
-    const FileFailure failure = LastWriteFailure();
-    std::fprintf(stderr, "fontgen: cannot write %s: %s\n", failure.path.c_str(),
-                 std::strerror(failure.error));
+    if (written.Ok()) return true;
+    std::fprintf(stderr, "fontgen: cannot write %s\n", written.Message().c_str());
     return false;
 }
 

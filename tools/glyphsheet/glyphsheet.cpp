@@ -138,9 +138,8 @@ class Sheet {
     static bool WriteBmp(const char* path, const std::vector<Rgb>& px, int w, int h, int scale) {
         const int sw = w * scale, sh = h * scale;
         AtomicFileWriter file(path);
-        if (!file.Open()) {
-            std::fprintf(stderr, "glyphsheet: cannot create %s: %s\n", path,
-                         std::strerror(LastWriteFailure().error));
+        if (const Refusal opened = file.Open(); !opened.Ok()) {
+            std::fprintf(stderr, "glyphsheet: cannot create %s\n", opened.Message().c_str());
             return false;
         }
         const auto headers = BmpHeaders(sw, sh);
@@ -156,9 +155,9 @@ class Sheet {
             bytes.insert(bytes.end(), row.begin(), row.end());
         }
         file.Write(bytes.data(), bytes.size());
-        if (file.Commit()) return true;
-        std::fprintf(stderr, "glyphsheet: cannot write %s: %s\n", path,
-                     std::strerror(LastWriteFailure().error));
+        const Refusal written = file.Commit();
+        if (written.Ok()) return true;
+        std::fprintf(stderr, "glyphsheet: cannot write %s\n", written.Message().c_str());
         return false;
     }
 
