@@ -1,6 +1,5 @@
 // glyphoria::Converter: one CConverter with the settings glyphoria-cli would use, so that the
 // library gives the command line's bytes for the same options and picture.
-#include <cstring>
 #include <limits>
 #include <new>
 
@@ -47,11 +46,12 @@ std::optional<DecodedPicture> GivenPicture(const std::uint8_t* rgb, int width, i
     return picture;
 }
 
-// Why a write of `path` failed, as the system said it.
-std::string WriteFailure(const std::string& path) {
-    const FileFailure failure = LastWriteFailure();
-    if (failure.error == 0) return path + ": could not be written";
-    return failure.path + ": " + std::strerror(failure.error);
+// Writes `text` whole or not at all; the refusal says why not.
+Refusal WriteTextFile(const std::string& path, const std::string& text) {
+    AtomicFileWriter file(path);
+    if (Refusal opened = file.Open(); !opened.Ok()) return opened;
+    file.Write(text.data(), text.size());
+    return file.Commit();
 }
 
 }  // namespace
@@ -189,22 +189,17 @@ bool Converter::ArtWasCut() const {
 bool Converter::WriteText(const std::string& path, Encoding encoding) {
     State& state = *m_state;
     if (!state.RequireArt()) return false;
-    if (encoding == Encoding::Gbk) {
-        return state.converter.WriteAnsi(path) || state.Fail(WriteFailure(path));
-    }
-    const std::string text = Text(encoding);
-    AtomicFileWriter file(path);
-    if (file.Open()) file.Write(text.data(), text.size());
-    return file.Commit() || state.Fail(WriteFailure(path));
+    const Refusal written = WriteTextFile(path, Text(encoding));
+    return written.Ok() || state.Fail(written.Message());
 }
 
 bool Converter::WriteArtBmp(const std::string& path) {
     State& state = *m_state;
     if (!state.RequireArt()) return false;
     const CConverter& converter = state.converter;
-    return WriteBmp(path, converter.m_artWidth, converter.m_artHeight, converter.m_artRaster,
-                    converter.m_artRaster.Width()) ||
-           state.Fail(WriteFailure(path));
+    const Refusal written = WriteBmp(path, converter.m_artWidth, converter.m_artHeight,
+                                     converter.m_artRaster, converter.m_artRaster.Width());
+    return written.Ok() || state.Fail(written.Message());
 }
 
 const std::string& Converter::Error() const {
