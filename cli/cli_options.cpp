@@ -1,12 +1,9 @@
-#include "cli/cli_options.h"
+#include "cli_options.h"
 
 #include <getopt.h>
 
 #include <algorithm>
 #include <array>
-
-#include "library/setting_values.h"
-#include "library/visible_text.h"
 
 namespace glyphoria {
 
@@ -24,7 +21,7 @@ std::string ParseEncoding(const std::string& value, CliOptions& o) {
     } else if (value == "utf8" || value == "utf-8") {
         o.encoding = TextEncoding::Utf8;
     } else {
-        return "--encoding needs gbk or utf8, not " + Quoted(value);
+        return "--encoding needs gbk or utf8, not '" + VisibleText(value) + "'";
     }
     return {};
 }

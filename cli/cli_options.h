@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "library/conversion_settings.h"
+#include "glyphoria/glyphoria.hpp"
 
 namespace glyphoria {
 

@@ -1,14 +1,11 @@
-// One loaded picture through the engine and out to its files, the terminal or a pipe. The text
-// file in the default encoding is written by the engine itself; every other form of the text is
-// made from the same bytes.
+// One converted picture out to its files, the terminal or a pipe, with what the user should know
+// of it said on standard error first.
 #pragma once
 
 #include <string>
 
-#include "cli/cli_options.h"
-#include "cli/progress.h"
-#include "engine/converter.h"
-#include "library/art_size.h"
+#include "cli_options.h"
+#include "glyphoria/glyphoria.hpp"
 
 namespace glyphoria {
 
@@ -18,16 +15,9 @@ struct PictureTargets {
     bool print = false;
 };
 
-// Converts the loaded picture with the options and writes the targets. Says on standard error what
-// failed (first the program's own message) and answers false then. The band progress ends
-// before anything is written or printed.
-bool ConvertLoadedPicture(CConverter& converter, const CliOptions& options,
-                          const PictureTargets& targets, ProgressLine& progress);
-
-// The part of ConvertLoadedPicture after the conversion, for a picture converted elsewhere
-// (`converted`: what ConvertLoaded answered): says whether the art was cut or the conversion
-// failed, then writes the targets, with the same messages and answer.
-bool WriteConvertedPicture(CConverter& converter, bool converted, const CliOptions& options,
+// Says whether the art was cut at the scale limit (unless quiet), then writes the targets. Says on
+// standard error what failed and answers false then.
+bool WriteConvertedPicture(Converter& converter, const CliOptions& options,
                            const PictureTargets& targets);
 
 }  // namespace glyphoria

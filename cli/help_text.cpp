@@ -1,12 +1,9 @@
-#include "cli/help_text.h"
+#include "help_text.h"
 
 #include <optional>
 #include <sstream>
 
-#include "cli/cli_options.h"
-#include "common/gbk_codec.h"
-#include "engine/converter.h"
-#include "library/setting_values.h"
+#include "cli_options.h"
 
 namespace glyphoria {
 
@@ -92,10 +89,6 @@ std::string ColorListText(const char* indent) {
         text += indent + left + std::to_string(row + 8) + " " + names[row + 8] + "\n";
     }
     return text;
-}
-
-std::string PresetCharacters(int preset) {
-    return GbkToUtf8(PresetText(preset));
 }
 
 std::string CliUsage() {

@@ -20,7 +20,4 @@ std::string OptionSynopsis(const ConversionOption& option);
 // What the user reads about the colours: each palette entry's number and name.
 std::string ColorListText(const char* indent);
 
-// The characters of preset `preset` as UTF-8 text.
-std::string PresetCharacters(int preset);
-
 }  // namespace glyphoria

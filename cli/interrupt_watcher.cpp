@@ -1,4 +1,4 @@
-#include "cli/interrupt_watcher.h"
+#include "interrupt_watcher.h"
 
 #include <pthread.h>
 
@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "io/atomic_file.h"
+#include "glyphoria/glyphoria.hpp"
 
 namespace glyphoria {
 
@@ -47,12 +47,12 @@ void WaitForEndingSignal(sigset_t signals) {
     int signal = 0;
     while (sigwait(&signals, &signal) != 0) {
     }
-    RemovePendingTemporaryFilesBeforeExit();
+    RemovePendingFilesBeforeExit();
     EndBySignal(signal);
 }
 
 void RemoveTemporaryFilesAndEnd(int signal) {
-    RemovePendingTemporaryFiles();
+    RemovePendingFiles();
     EndBySignal(signal);
 }
 
@@ -76,7 +76,7 @@ void StartInterruptWatcher() {
 
 void EndBySignalUnlessIgnored(int signal) {
     if (sigismember(&g_watchedSignals, signal) != 1) return;
-    RemovePendingTemporaryFilesBeforeExit();
+    RemovePendingFilesBeforeExit();
     EndBySignal(signal);
 }
 

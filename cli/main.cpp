@@ -1,29 +1,24 @@
-// glyphoria-cli: the command-line converter. The same engine calls as GO of the desktop program:
-// settings, character set, picture, the colour checks, then the conversion; for one picture or
-// for many into a folder, several at once.
+// glyphoria-cli: the command-line converter, a program on the public library: the options make
+// one settings value, which a glyphoria::Converter converts with, for one picture, or a
+// glyphoria::Batch, for many into a folder, several at once.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "cli/batch_conversion.h"
-#include "cli/cli_options.h"
-#include "cli/conversion.h"
-#include "cli/help_text.h"
-#include "cli/interrupt_watcher.h"
-#include "cli/memory_hints.h"
-#include "cli/output_targets.h"
-#include "cli/picture_input.h"
-#include "cli/progress.h"
-#include "cli/standard_output.h"
-#include "cli/terminal_size.h"
-#include "engine/converter.h"
-#include "library/art_size.h"
-#include "library/visible_text.h"
-#include "res/font_block.h"
+#include "cli_options.h"
+#include "conversion.h"
+#include "glyphoria/glyphoria.hpp"
+#include "help_text.h"
+#include "interrupt_watcher.h"
+#include "memory_hints.h"
+#include "output_targets.h"
+#include "picture_input.h"
+#include "progress.h"
+#include "standard_output.h"
+#include "terminal_size.h"
 
 namespace glyphoria {
 
@@ -128,15 +123,19 @@ std::string CheckAllTargets(const CliOptions& o) {
     return CheckOutputsSparePictures(PictureFiles(o), AllOutputFiles(o));
 }
 
-int ConvertOne(CConverter& converter, const CliOptions& o) {
+int ConvertOne(const CliOptions& o) {
+    Converter converter;
     // Checked before: nothing here is refused.
-    PrepareConversion(converter, o, "--");
+    converter.Configure(o);
     const std::string& picture = o.picturePaths.front();
     ProgressLine progress(o.quiet);
-    if (!LoadPictureInput(converter, picture, progress, o)) return kExitFailure;
+    PrepareHeapForPicture();
     progress.FollowBands(converter);
-    const bool converted = ConvertLoadedPicture(converter, o, TargetsFor(o, picture), progress);
-    return converted ? EXIT_SUCCESS : kExitFailure;
+    const bool converted = ConvertPictureInput(converter, picture);
+    progress.StopBands();
+    if (!converted) return kExitFailure;
+    const bool written = WriteConvertedPicture(converter, o, TargetsFor(o, picture));
+    return written ? EXIT_SUCCESS : kExitFailure;
 }
 
 // Reports a refused picture of a batch, or writes its converted art; false when it failed.
@@ -144,8 +143,8 @@ bool WriteBatchPicture(BatchPicture& result, const std::string& picture, const C
                        ProgressLine& progress) {
     // Neither a refusal nor the art stands under a progress line.
     progress.Finish();
-    if (!result.loaded) {
-        ReportPictureRefusal(picture, result.refused);
+    if (!result.converted) {
+        ReportPictureRefusal(result.converter);
         return false;
     }
     // Shown one under another, each art under its picture's name.
@@ -154,12 +153,7 @@ bool WriteBatchPicture(BatchPicture& result, const std::string& picture, const C
         ReportStandardOutputFailure(error);
         return false;
     }
-    return WriteConvertedPicture(result.converter, result.converted, o, TargetsFor(o, picture));
-}
-
-// One thread per core for decoding and converting together.
-unsigned BatchThreads() {
-    return std::max(1u, std::thread::hardware_concurrency());
+    return WriteConvertedPicture(result.converter, o, TargetsFor(o, picture));
 }
 
 // Converts every picture into --out-dir or onto the terminal, several at once; each is reported
@@ -175,7 +169,7 @@ int ConvertMany(const CliOptions& o) {
     ProgressLine progress(o.quiet);
     // Every decoded photograph then reuses freed heap memory instead of fresh pages.
     PrepareHeapForPicture();
-    BatchConversion batch(o.picturePaths, o, BatchThreads());
+    Batch batch(o.picturePaths, o);
     const int count = static_cast<int>(o.picturePaths.size());
     int failures = 0;
     for (int i = 0; i < count; ++i) {
@@ -187,7 +181,7 @@ int ConvertMany(const CliOptions& o) {
     return failures == 0 ? EXIT_SUCCESS : kExitFailure;
 }
 
-int Convert(CConverter& converter, CliOptions o) {
+int Convert(CliOptions o) {
     const std::string refusal = CheckSettings(o, "--");
     if (!refusal.empty()) {
         std::fprintf(stderr, "glyphoria-cli: %s\n", refusal.c_str());
@@ -197,7 +191,7 @@ int Convert(CConverter& converter, CliOptions o) {
     if (!collision.empty()) return UsageError(collision);
     o.artSize = ResolveArtSize(o);
     const bool one = o.outDir.empty() && o.picturePaths.size() == 1;
-    return one ? ConvertOne(converter, o) : ConvertMany(o);
+    return one ? ConvertOne(o) : ConvertMany(o);
 }
 
 }  // namespace
@@ -207,7 +201,6 @@ int Convert(CConverter& converter, CliOptions o) {
 int main(int argc, char** argv) {
     using namespace glyphoria;
     StartInterruptWatcher();
-    CConverter converter;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = ParseCommandLine(args);
     if (!parsed.options) return UsageError(parsed.error);
@@ -215,5 +208,5 @@ int main(int argc, char** argv) {
     if (o.help) return PrintText(CliUsage());
     if (o.listPresets) return PrintText(PresetList());
     if (o.version) return PrintText(std::string("glyphoria-cli ") + GLYPHORIA_VERSION + "\n");
-    return Convert(converter, o);
+    return Convert(o);
 }

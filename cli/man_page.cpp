@@ -1,9 +1,9 @@
-#include "cli/man_page.h"
+#include "man_page.h"
 
 #include <sstream>
 
-#include "cli/cli_options.h"
-#include "cli/help_text.h"
+#include "cli_options.h"
+#include "help_text.h"
 
 namespace glyphoria {
 

@@ -1,4 +1,4 @@
-#include "cli/memory_hints.h"
+#include "memory_hints.h"
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-
-#include "engine/converter.h"
 
 namespace glyphoria {
 

@@ -1,4 +1,4 @@
-#include "cli/output_targets.h"
+#include "output_targets.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,7 @@
 #include <tuple>
 #include <utility>
 
-#include "library/visible_text.h"
+#include "glyphoria/glyphoria.hpp"  // VisibleText
 
 namespace glyphoria {
 

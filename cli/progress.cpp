@@ -1,11 +1,8 @@
-#include "cli/progress.h"
+#include "progress.h"
 
 #include <unistd.h>
 
 #include <cstdio>
-
-#include "engine/converter.h"
-#include "library/visible_text.h"
 
 namespace glyphoria {
 
@@ -16,15 +13,15 @@ ProgressLine::~ProgressLine() {
     Finish();
 }
 
-void ProgressLine::FollowBands(CConverter& converter) {
+void ProgressLine::FollowBands(Converter& converter) {
     if (!m_enabled) return;
-    converter.SetStatusSink([this](const char* text) { Show(text); });
+    converter.SetProgress([this](const char* text) { Show(text); });
     m_following = &converter;
 }
 
 void ProgressLine::StopBands() {
     if (m_following == nullptr) return;
-    m_following->SetStatusSink(nullptr);
+    m_following->SetProgress(nullptr);
     Finish();
     m_following = nullptr;
 }

@@ -6,9 +6,9 @@
 
 #include <string>
 
-namespace glyphoria {
+#include "glyphoria/glyphoria.hpp"
 
-class CConverter;
+namespace glyphoria {
 
 class ProgressLine {
   public:
@@ -18,7 +18,7 @@ class ProgressLine {
     ProgressLine& operator=(const ProgressLine&) = delete;
 
     // Shows the converter's band texts while one picture converts, until StopBands.
-    void FollowBands(CConverter& converter);
+    void FollowBands(Converter& converter);
     void StopBands();
     // Shows "[index/count] name".
     void ShowPicture(int index, int count, const std::string& name);
@@ -30,7 +30,7 @@ class ProgressLine {
   private:
     bool m_enabled;
     bool m_open = false;
-    CConverter* m_following = nullptr;
+    Converter* m_following = nullptr;
 };
 
 }  // namespace glyphoria

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/man_page.h"
-#include "cli/shell_completions.h"
 #include "glyphoria/glyphoria.hpp"
+#include "man_page.h"
+#include "shell_completions.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "cli/shell_completions.h"
+#include "shell_completions.h"
 
 #include <string_view>
 #include <vector>
 
-#include "cli/cli_options.h"
+#include "cli_options.h"
 
 namespace glyphoria {
 

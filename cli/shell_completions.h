@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "library/conversion_settings.h"
+#include "glyphoria/glyphoria.hpp"
 
 namespace glyphoria {
 

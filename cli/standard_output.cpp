@@ -1,4 +1,4 @@
-#include "cli/standard_output.h"
+#include "standard_output.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/interrupt_watcher.h"
+#include "interrupt_watcher.h"
 
 namespace glyphoria {
 

@@ -1,8 +1,9 @@
-#include "cli/terminal_size.h"
+#include "terminal_size.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -43,6 +44,13 @@ FittingSize FittingTerminalSize() {
     if (columns > 0 && rows > 0) return {{columns, rows}, TerminalSizeSource::Environment};
     return {{columns > 0 ? columns : kDefaultSize.columns, rows > 0 ? rows : kDefaultSize.rows},
             TerminalSizeSource::Default};
+}
+
+ArtSizeRequest RequestForTerminal(int columns, int rows) {
+    ArtSizeRequest request;
+    request.columns = std::clamp(columns / 2 * 2, 2, kMaxArtColumns);
+    request.rows = std::clamp(rows - 1, 1, kMaxArtRows);
+    return request;
 }
 
 }  // namespace glyphoria

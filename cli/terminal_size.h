@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "glyphoria/glyphoria.hpp"  // ArtSizeRequest
+
 namespace glyphoria {
 
 struct TerminalSize {
@@ -25,5 +27,9 @@ struct FittingSize {
 // The terminal's size; without a terminal the COLUMNS and LINES variables (each on its own, as
 // a shell sets them), and for what they do not give 80 columns and 24 rows.
 FittingSize FittingTerminalSize();
+
+// A terminal of `columns` x `rows` as the art's size: the widest even column count that fits and
+// one row less than the terminal, for the prompt that follows; both within the art limits.
+ArtSizeRequest RequestForTerminal(int columns, int rows);
 
 }  // namespace glyphoria

@@ -29,11 +29,4 @@ ScaleRates RatesForArtSize(int pictureWidth, int pictureHeight, const ArtSizeReq
     return {rate, rate};
 }
 
-ArtSizeRequest RequestForTerminal(int columns, int rows) {
-    ArtSizeRequest request;
-    request.columns = std::clamp(columns / 2 * 2, 2, kMaxArtColumns);
-    request.rows = std::clamp(rows - 1, 1, kMaxArtRows);
-    return request;
-}
-
 }  // namespace glyphoria

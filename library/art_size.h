@@ -16,8 +16,4 @@ struct ScaleRates {
 // included). With only columns the art is exactly that wide, with only rows exactly that high.
 ScaleRates RatesForArtSize(int pictureWidth, int pictureHeight, const ArtSizeRequest& request);
 
-// A terminal of `columns` x `rows` as a request: the widest even column count that fits and one
-// row less than the terminal, for the prompt that follows; both within the art limits.
-ArtSizeRequest RequestForTerminal(int columns, int rows);
-
 }  // namespace glyphoria

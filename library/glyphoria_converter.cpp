@@ -7,10 +7,12 @@
 #include "engine/converter.h"
 #include "glyphoria/glyphoria.hpp"
 #include "io/atomic_file.h"
+#include "io/bounded_read.h"
 #include "library/conversion_settings.h"
 #include "library/terminal_art.h"
 #include "picture/picture_fit.h"
 #include "picture/picture_loader.h"
+#include "res/font_block.h"
 
 namespace glyphoria {
 
@@ -19,6 +21,9 @@ namespace {
 // Pictures given as pixels are held whole before they are fitted; a bound keeps a caller's
 // mistaken size from asking for any amount of memory.
 constexpr long long kMaxGivenPixels = 100LL * 1000 * 1000;
+
+// Largest picture read from a stream (standard input, a pipe).
+constexpr std::size_t kMaxStreamBytes = std::size_t{256} << 20;
 
 // The pixels as a decoded picture, fitted like a decoded file; nullopt with `error` when refused.
 std::optional<DecodedPicture> GivenPicture(const std::uint8_t* rgb, int width, int height,
@@ -57,6 +62,9 @@ Refusal WriteTextFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 struct Converter::State {
+    // Started before any progress sink is set: the start-up's own texts are no conversion's.
+    State() { converter.Initialize(BuiltInFontBlock()); }
+
     CConverter converter;
     ConversionSettings settings;
     bool converted = false;
@@ -75,6 +83,7 @@ struct Converter::State {
     }
 
     bool ConvertLoadedPicture() {
+        if (!fitted.empty()) converter.ShowStatus(fitted.c_str());
         if (!ConvertLoaded(converter, settings)) {
             converted = false;
             return Fail("not enough memory for the art");
@@ -85,6 +94,17 @@ struct Converter::State {
     }
 
     bool RequireArt() { return converted || Fail("nothing converted yet"); }
+
+    // Loads a picture decoded from a stream's bytes and converts it.
+    bool ConvertDecoded(const PictureResult& result, const std::string& name,
+                        const PictureLimits& limits) {
+        if (!result.picture) return Fail(name + ": " + RefusalReason(result.refusal, limits));
+        if (!LoadDecodedPicture(converter, *result.picture)) {
+            return Fail(name + ": " + RefusalReason(PictureRefusal::NoMemory, limits));
+        }
+        fitted = FitDescription(*result.picture);
+        return ConvertLoadedPicture();
+    }
 };
 
 Converter::Converter() : m_state(std::make_unique<State>()) {}
@@ -123,11 +143,27 @@ bool Converter::ConvertFile(const std::string& path) {
     State& state = *m_state;
     if (!state.Prepare()) return false;
     const PictureLimits limits = PictureLimitsFor(state.settings);
+    if (IsNamedPipe(path)) {
+        std::vector<std::uint8_t> bytes;
+        const Refusal read = ReadNamedPipeWithin(path, kMaxStreamBytes, bytes);
+        if (!read.Ok()) return state.Fail(read.At(path).Message());
+        return state.ConvertDecoded(DecodePictureBytes(bytes, limits), path, limits);
+    }
     const PictureRefusal refusal = LoadPictureFile(state.converter, path, state.fitted, limits);
     if (refusal != PictureRefusal::None) {
         return state.Fail(path + ": " + RefusalReason(refusal, limits));
     }
     return state.ConvertLoadedPicture();
+}
+
+bool Converter::ConvertStream(int fd, const std::string& name) {
+    State& state = *m_state;
+    if (!state.Prepare()) return false;
+    const PictureLimits limits = PictureLimitsFor(state.settings);
+    std::vector<std::uint8_t> bytes;
+    const Refusal read = ReadStreamWithin(fd, kMaxStreamBytes, name, bytes);
+    if (!read.Ok()) return state.Fail(read.At(name).Message());
+    return state.ConvertDecoded(DecodePictureBytes(bytes, limits), name, limits);
 }
 
 bool Converter::ConvertRgb(const std::uint8_t* rgb, int width, int height, int stride) {

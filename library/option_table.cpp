@@ -321,4 +321,8 @@ const std::array<PresetName, 4>& PresetNames() {
     return kPresetNames;
 }
 
+std::string PresetCharacters(int preset) {
+    return GbkToUtf8(PresetText(preset));
+}
+
 }  // namespace glyphoria

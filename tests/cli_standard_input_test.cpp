@@ -1,5 +1,5 @@
-// Reading a picture from standard input within the size limit: bounded reads of a pipe fed by the
-// test, and the converter refusing an endless stream at once with the limit in its message.
+// Reading a picture from standard input within the size limit: the converter refuses an endless
+// stream at once with the limit in its message (the bounded reads themselves: bounded_read_test).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -16,8 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "cli/bounded_input.h"
-#include "cli/picture_input.h"
 #include "tests/bmp_fixture.h"
 
 extern char** environ;
@@ -29,6 +27,8 @@ namespace {
 const std::string kCli = std::string(GLYPHORIA_BUILD_DIR) + "/glyphoria-cli";
 
 constexpr std::size_t kEndless = SIZE_MAX;
+// The largest picture the converter reads from a stream.
+constexpr std::size_t kMaxPictureInputBytes = std::size_t{256} << 20;
 
 // A fresh folder in the test folder.
 std::string TempFolder(const std::string& name) {
@@ -58,53 +58,6 @@ void Feed(int fd, std::size_t count) {
         sent += static_cast<std::size_t>(written);
     }
     ::close(fd);
-}
-
-struct ReadCase {
-    const char* name;
-    std::size_t sent;
-    std::size_t limit;
-    BoundedReadStatus status;
-};
-
-TEST(CliStandardInput, ReadsWithinTheLimitAndStopsJustBeyondIt) {
-    constexpr std::size_t kMiB = std::size_t{1} << 20;
-    const ReadCase cases[] = {
-        {"empty", 0, 100, BoundedReadStatus::Complete},
-        {"exactly-the-limit", 100000, 100000, BoundedReadStatus::Complete},
-        {"over-several-blocks", 70 * kMiB, 70 * kMiB, BoundedReadStatus::Complete},
-        {"one-byte-over", 100001, 100000, BoundedReadStatus::TooLarge},
-        {"endless", kEndless, 100000, BoundedReadStatus::TooLarge},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        int ends[2];
-        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
-        std::thread feeder(Feed, ends[1], c.sent);
-        const BoundedRead read = ReadAllWithin(ends[0], c.limit);
-        ::close(ends[0]);  // an endless feeder stops here
-        feeder.join();
-        EXPECT_EQ(read.status, c.status);
-        if (c.status != BoundedReadStatus::Complete) {
-            EXPECT_TRUE(read.bytes.empty());
-            continue;
-        }
-        ASSERT_EQ(read.bytes.size(), c.sent);
-        std::size_t wrong = 0;
-        for (std::size_t i = 0; i < read.bytes.size(); ++i)
-            wrong += read.bytes[i] != PatternByte(i);
-        EXPECT_EQ(wrong, 0u);
-    }
-}
-
-TEST(CliStandardInput, ReadErrorsAreFailures) {
-    const std::string folder = TempFolder("read-error");
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    const BoundedRead read = ReadAllWithin(fd, 100);
-    ::close(fd);
-    EXPECT_EQ(read.status, BoundedReadStatus::Failed);
-    EXPECT_EQ(read.error, EISDIR);
 }
 
 // An endless stream on standard input: the converter reads one byte beyond the limit, says the

@@ -55,15 +55,19 @@ class GLYPHORIA_API Converter {
     bool Configure(const ConversionSettings& settings);
     const ConversionSettings& Settings() const;
 
-    // Where progress texts go while a picture converts ("y:3/42" after band 3 of 42); called on
-    // the converting thread. None until set.
+    // Where progress texts go while a picture converts: the picture's sizes when it was shrunk
+    // while decoding ("4000×3000 → 800×600"), then "y:3/42" after band 3 of 42; called on the
+    // converting thread. None until set.
     void SetProgress(std::function<void(const char* text)> progress);
     // How many threads one conversion may use; 0 (the default): one per processor.
     void SetThreads(int threads);
 
-    // Converts a picture file, or rows of red, green, blue pixels `stride` bytes apart. False,
-    // with Error() set, when the picture is refused; the previous art stays.
+    // Converts a picture file (a named pipe is read as a stream), a picture read to its end from
+    // the open descriptor `fd` (standard input, a pipe; `name` stands for it in messages), or
+    // rows of red, green, blue pixels `stride` bytes apart. False, with Error() set, when the
+    // picture is refused; the previous art stays. A stream is read within 256 MiB.
     bool ConvertFile(const std::string& path);
+    bool ConvertStream(int fd, const std::string& name);
     bool ConvertRgb(const std::uint8_t* rgb, int width, int height, int stride);
 
     // The last art; empty before the first conversion.
@@ -107,3 +111,7 @@ GLYPHORIA_API void RemovePendingFilesBeforeExit() noexcept;
 GLYPHORIA_API std::string VisibleText(std::string_view text);
 
 }  // namespace glyphoria
+
+#define GLYPHORIA_INSIDE_HPP
+#include "glyphoria/batch.hpp"
+#undef GLYPHORIA_INSIDE_HPP

@@ -50,5 +50,7 @@ struct PresetName {
     const char* chinese;
 };
 GLYPHORIA_API const std::array<PresetName, 4>& PresetNames();
+// The characters of preset 0..3 as UTF-8 text; empty for any other number.
+GLYPHORIA_API std::string PresetCharacters(int preset);
 
 }  // namespace glyphoria
