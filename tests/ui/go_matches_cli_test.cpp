@@ -58,22 +58,36 @@ class GoMatchesCliTest : public QObject {
         const QList<int> defaults{0, 15};
         const QList<int> all{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
         // 1200 x 600 scaled pixels: the width is cut.
-        QTest::newRow("width cut") << "2" << "1.5" << "0" << "0" << defaults << false << false
-                                   << "114×42";
+        QTest::newRow("width cut") << "2"
+                                   << "1.5"
+                                   << "0"
+                                   << "0" << defaults << false << false << "114×42";
         // (600 + 7) x 2 by (400 + 20) x 1.5: both are cut.
-        QTest::newRow("both cut, offsets")
-            << "2" << "1.5" << "7" << "20" << defaults << false << false << "114×42";
+        QTest::newRow("both cut, offsets") << "2"
+                                           << "1.5"
+                                           << "7"
+                                           << "20" << defaults << false << false << "114×42";
         // (600 - 30) x 2 by (400 - 9) x 1.5 = 586 rows of pixels: only the width is cut.
-        QTest::newRow("negative offsets")
-            << "2" << "1.5" << "-30" << "-9" << all << false << false << "114×41";
-        QTest::newRow("perceptual match")
-            << "2" << "1.5" << "7" << "20" << all << true << false << "114×42";
-        QTest::newRow("dither") << "2" << "1.5" << "7" << "20" << defaults << false << true
-                                << "114×42";
-        QTest::newRow("perceptual match and dither")
-            << "2" << "1.5" << "7" << "20" << all << true << true << "114×42";
-        QTest::newRow("within the limit")
-            << "1.25" << "0.75" << "-5" << "3" << all << true << true << "106×21";
+        QTest::newRow("negative offsets") << "2"
+                                          << "1.5"
+                                          << "-30"
+                                          << "-9" << all << false << false << "114×41";
+        QTest::newRow("perceptual match") << "2"
+                                          << "1.5"
+                                          << "7"
+                                          << "20" << all << true << false << "114×42";
+        QTest::newRow("dither") << "2"
+                                << "1.5"
+                                << "7"
+                                << "20" << defaults << false << true << "114×42";
+        QTest::newRow("perceptual match and dither") << "2"
+                                                     << "1.5"
+                                                     << "7"
+                                                     << "20" << all << true << true << "114×42";
+        QTest::newRow("within the limit") << "1.25"
+                                          << "0.75"
+                                          << "-5"
+                                          << "3" << all << true << true << "106×21";
     }
     void goWritesTheCommandLinesFiles() {
         QFETCH(QString, xRate);
