@@ -1,6 +1,7 @@
 // The main form view: the controls that set the conversion, the picture area below them, and
 // the engine object. Its handlers are spread over a few files by concern:
 //   glyphoria_view.cpp   members, data exchange, colour swatches, first set-up, presets
+//   view_settings.cpp    the form and the view menu's choices as one ConversionSettings value
 //   view_display.cpp     drawing the picture area and the three view-mode radio buttons
 //   view_loading.cpp     loading a picture and watching it for changes on disk
 //   view_commands.cpp    GO and the export commands
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "engine/converter.h"
+#include "library/conversion_settings.h"
 #include "res/ui/form_template.h"
 #include "ui/background_task.h"
 #include "ui/kept_result.h"
@@ -106,16 +108,25 @@ class CGlyphoriaView : public CFormView {
     bool PreviewShown() const { return m_previewShown; }
     const PreviewResult& ShownPreview() const { return m_previewResult; }
     const CLivePreview* Preview() const { return m_preview.get(); }
-    // A form value, a colour or the colour match changed.
+    // A form value, a colour, the colour match or the dither changed.
     void OnSettingsEdited();
+
+    // The settings of a conversion as the form's members and the view menu's choices give them:
+    // the one value GO, the grid view, a load and the live preview hand to the converter.
+    ConversionSettings FormSettings() const;
+    // The view menu's conversion choices: 感知配色 (the perceptual colour match instead of the
+    // classic one) and 抖动 (error diffusion at the command line's default strength). Each
+    // keeps its menu item's check and updates the live preview.
+    void SetPerceptualMatch(bool on);
+    void SetDither(bool on);
 
     // The view menu's form commands.
     void OnColumns();
     void OnAllColors();
     void OnDefaultColors();
-    // The form as it stands, read without messages: a box the exchange would refuse counts with
-    // its member's value, and `allRead` tells whether every box was read. RestoreForm puts
-    // remembered values back.
+    // The form as it stands, read without messages, with the view menu's choices: a box the
+    // exchange would refuse counts with its member's value, and `allRead` tells whether every box
+    // was read. RestoreForm puts remembered values back into the form and the menu.
     RememberedForm CurrentForm(bool* allRead = nullptr) const;
     void RestoreForm(const RememberedForm& form);
 
@@ -158,8 +169,6 @@ class CGlyphoriaView : public CFormView {
     void TakeLoadedPicture();
     std::optional<PreviewRequest> QuietPreviewRequest() const;
     void SetPreset(int preset);
-    // Copies the form's settings and character set into the converter.
-    void ApplySettingsToConverter();
     void CopyWorkingText(bool collapseEscapes);
     // Shows the size in characters of the art of the last scaling in the status line, or
     // clears it (`shown` false) when no art belongs to the shown picture.
@@ -170,7 +179,8 @@ class CGlyphoriaView : public CFormView {
     void SaveResult(const std::string& bytes, const char* filter, const char* suffix);
     // Runs the converter on its thread; the form waits for it with the converter's controls
     // disabled, and OnConversionEnded follows on this thread.
-    void StartConversion(const std::string& ansPath, const std::string& bmpPath);
+    void StartConversion(const ConversionSettings& settings, const std::string& ansPath,
+                         const std::string& bmpPath);
     void OnConversionEnded(bool converted);
     // The message of a failed conversion, or the art of a successful one with its controls.
     void ShowConversionResult(bool converted);
@@ -179,8 +189,12 @@ class CGlyphoriaView : public CFormView {
     void HoldConverterControls();
     void ReleaseConverterControls();
 
-    // Declared after m_converter, so that it is destroyed first: a running conversion ends
-    // before the converter goes.
+    ColorMatch m_colorMatch = ColorMatch::Classic;  // the view menu's 感知配色
+    DitherSetting m_dither;                         // the view menu's 抖动
+
+    KeptResult m_resultOfRun;  // written by the conversion's thread, taken at its end
+    // Declared after m_converter and m_resultOfRun, so that it is destroyed first: a running
+    // conversion ends before what it writes goes.
     CBackgroundTask m_conversion;
     std::optional<CWaitCursor> m_waitCursor;
     QPointer<QWidget> m_focusBeforeConversion;
@@ -191,11 +205,10 @@ class CGlyphoriaView : public CFormView {
     bool m_changeWatchMissed = false;    // the window was activated during a conversion
 
     CStatusThrottle m_statusThrottle;
-    KeptResult m_keptResult;   // of the last successful GO
-    KeptResult m_resultOfRun;  // written by the conversion's thread, taken at its end
-    ShownArt m_goArt;          // GO's art since the last load, with its scaled picture
-    QImage m_loadedImage;      // the loaded picture
-    QSize m_formSize;          // the form's own size, without a grown picture area
+    KeptResult m_keptResult;  // of the last successful GO
+    ShownArt m_goArt;         // GO's art since the last load, with its scaled picture
+    QImage m_loadedImage;     // the loaded picture
+    QSize m_formSize;         // the form's own size, without a grown picture area
     double m_zoom = 1.0;
     bool m_sideBySide = false;
 

@@ -36,19 +36,14 @@ PreviewResult ConvertPreview(CConverter& converter, const PreviewRequest& reques
                              std::shared_ptr<const PreviewSource>& loadedSource) {
     PreviewResult result;
     const PreviewSource* source = request.source.get();
-    if (source == nullptr || CheckColorChoice(request.colorEnabled) != ColorChoice::Usable)
+    if (source == nullptr || !PrepareConversion(converter, request.settings, "").empty())
         return result;
     if (loadedSource != request.source) {
         loadedSource.reset();
         if (!converter.LoadPixels(source->rgb.data(), source->width, source->height)) return result;
         loadedSource = request.source;
     }
-    converter.SetSettings(request.xRate, request.yRate, request.dx, request.dy,
-                          request.colorEnabled.data());
-    converter.ParseCharset(request.charsetGbk.c_str());
-    converter.SetColorMatch(request.colorMatch);
-    converter.SetDither(request.dither);
-    if (!converter.Scale() || !converter.ConvertBands()) return result;
+    if (!ConvertLoaded(converter, request.settings)) return result;
     result.converted = true;
     result.picture =
         RasterImage(converter.m_scaledRaster, converter.m_scaledWidth, converter.m_scaledHeight);

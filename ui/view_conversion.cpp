@@ -5,6 +5,7 @@
 #include <QThread>
 #include <utility>
 
+#include "ui/desktop_conversion.h"
 #include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
@@ -20,12 +21,13 @@ void EnableFrameCommands(bool enable) {
 
 }  // namespace
 
-void CGlyphoriaView::StartConversion(const std::string& ansPath, const std::string& bmpPath) {
+void CGlyphoriaView::StartConversion(const ConversionSettings& settings, const std::string& ansPath,
+                                     const std::string& bmpPath) {
     RebuildDisplay();  // what the picture area shows until the end
     HoldConverterControls();
     m_conversion.Start(
-        [this, ansPath, bmpPath] {
-            const bool converted = m_converter.Run(ansPath, bmpPath);
+        [this, settings, ansPath, bmpPath] {
+            const bool converted = ConvertToWorkingFiles(m_converter, settings, ansPath, bmpPath);
             // What was just written, kept before any other window's GO can replace the files.
             m_resultOfRun = converted ? KeepResult(m_converter) : KeptResult{};
             return converted;

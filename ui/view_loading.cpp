@@ -1,10 +1,8 @@
 // Loading a picture into the view, and the watch that offers to reload it when another program
 // changes the file.
-#include "common/gbk_codec.h"
 #include "picture/picture_loader.h"
 #include "picture/qt_decoder_link.h"
 #include "res/ui/ui_texts.h"
-#include "ui/charset_text.h"
 #include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
 #include "ui/picture_display.h"
@@ -16,25 +14,25 @@ namespace glyphoria {
 namespace {
 
 // Any picture kind; the desktop program has Qt loaded anyway and uses the decoder it links.
-PictureRefusal LoadAnyPicture(CConverter& converter, const std::string& path, std::string& fit) {
+PictureRefusal LoadAnyPicture(CConverter& converter, const std::string& path,
+                              const PictureLimits& limits, std::string& fit) {
     static const bool linkedDecoder = (SetQtDecoder(&GlyphoriaQtDecode), true);
     (void)linkedDecoder;
-    return LoadPictureFile(converter, path, fit);
+    return LoadPictureFile(converter, path, fit, limits);
 }
 
 }  // namespace
 
-void CGlyphoriaView::ApplySettingsToConverter() {
-    m_converter.SetSettings(m_xRate, m_yRate, m_dx, m_dy, m_colorEnabled.data());
-    m_converter.ParseCharset(CharsetTextToGbk(m_charsetText).c_str());
-}
-
 bool CGlyphoriaView::OpenPicture(const std::string& path) {
     UpdateData(true);
-    ApplySettingsToConverter();
+    // The form's settings reach the converter with every load; whether the colours convert is
+    // GO's to say.
+    const ConversionSettings settings = FormSettings();
+    PrepareConversion(m_converter, settings, "");
     m_viewMode = display::kLoaded;
     std::string fit;
-    if (LoadAnyPicture(m_converter, path, fit) != PictureRefusal::None) {
+    if (LoadAnyPicture(m_converter, path, PictureLimitsFor(settings), fit) !=
+        PictureRefusal::None) {
         AfxMessageBox(QString::fromUtf8(texts::kLoadFailed));
         return false;
     }

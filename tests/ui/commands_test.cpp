@@ -142,7 +142,7 @@ class CommandsTest : public QObject {
 
         item->trigger();
         QVERIFY(item->isChecked());
-        QCOMPARE(g_view->m_converter.GetDither().diffuse, true);
+        QCOMPARE(g_view->FormSettings().dither.diffuse, true);
         QVERIFY(ClickGo());
         const QByteArray dithered = FileBytes(WorkingFile("ascii.ans"));
         QVERIFY(dithered != plain);

@@ -54,10 +54,10 @@ std::shared_ptr<const PreviewSource> PlainSource(int width, int height, std::uin
 PreviewRequest RequestAt(double rate, std::shared_ptr<const PreviewSource> source) {
     PreviewRequest request;
     request.source = std::move(source);
-    request.xRate = rate;
-    request.yRate = rate;
-    request.colorEnabled.fill(1);
-    request.charsetGbk = CConverter().GetPresetText(3);
+    request.settings.xRate = rate;
+    request.settings.yRate = rate;
+    request.settings.colorEnabled.fill(1);
+    request.settings.charsetGbk = PresetText(3);
     return request;
 }
 
@@ -119,7 +119,7 @@ class LivePreviewTest : public QObject {
         std::vector<PreviewResult> delivered;
         CLivePreview preview([&delivered](const PreviewResult& r) { delivered.push_back(r); });
         PreviewRequest oneColour = RequestAt(1.0, PlainSource(70, 28, 10));
-        oneColour.colorEnabled = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        oneColour.settings.colorEnabled = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         preview.Request(oneColour);
         QTRY_COMPARE_WITH_TIMEOUT(int(delivered.size()), 1, kWaitBoundMilliseconds);
         QVERIFY(!delivered[0].converted);

@@ -169,7 +169,7 @@ class ViewMenuTest : public QObject {
             QCOMPARE(TextOf(ctl::kDy), QString("4"));
             QCOMPARE(TickedColors(), QList<int>({0, 4, 9, 15}));
             QVERIFY(started.Frame()->Action(cmd::kViewPerceptualMatch)->isChecked());
-            QCOMPARE(g_view->m_converter.GetColorMatch(), ColorMatch::Perceptual);
+            QCOMPARE(g_view->FormSettings().colorMatch, ColorMatch::Perceptual);
             moreBlocks = TextOf(ctl::kCharset);
             Click(ctl::kPresetMoreBlocks);
             QCOMPARE(TextOf(ctl::kCharset), moreBlocks);
