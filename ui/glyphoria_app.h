@@ -34,7 +34,6 @@ class CGlyphoriaApp {
     void ShowStatus(const char* text);
 
     CMainFrame* MainFrame() const { return m_frame.get(); }
-    CGlyphoriaDoc* Document() const { return m_document.get(); }
     const CRecentFileList& RecentFiles() const { return m_recentFiles; }
 
   private:

@@ -14,8 +14,6 @@ class CGlyphoriaDoc {
     // Checks that the file can be opened (a clear message naming it when not), then loads it
     // into the view.
     bool OnOpenDocument(const QString& path);
-    // Nothing is ever saved or read through the document.
-    void Serialize() {}
 
     void SetPathName(const QString& path);
     const QString& GetPathName() const { return m_pathName; }
