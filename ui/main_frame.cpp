@@ -288,7 +288,7 @@ void CMainFrame::dropEvent(QDropEvent* e) {
     const QStringList files = LocalFiles(e->mimeData());
     e->acceptProposedAction();
     activateWindow();
-    for (const QString& file : files) m_app.OpenDocumentFile(file);
+    m_app.OpenDocumentFiles(files);
 }
 
 }  // namespace glyphoria

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "library/conversion_settings.h"
+#include "picture/decoded_picture.h"
 
 namespace glyphoria {
 
@@ -19,6 +20,8 @@ struct PreviewSource {
     int height = 0;
 };
 
+// The pixels of a decoded picture as the preview's source.
+std::shared_ptr<const PreviewSource> PreviewSourceOf(DecodedPicture picture);
 // A copy of the loaded picture of `converter` (nothing for an empty one).
 std::shared_ptr<const PreviewSource> CopyPreviewSource(const CConverter& converter);
 

@@ -101,7 +101,7 @@ class GoMatchesCliTest : public QObject {
 
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         TypeInto(ctl::kXRate, xRate);
         TypeInto(ctl::kYRate, yRate);
         TypeInto(ctl::kDx, dx);
