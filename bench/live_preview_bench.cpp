@@ -48,9 +48,9 @@ std::shared_ptr<const PreviewSource> TestSource() {
 PreviewRequest HeavyRequest(std::shared_ptr<const PreviewSource> source, int round) {
     PreviewRequest request;
     request.source = std::move(source);
-    request.dx = round % 2;
-    request.colorEnabled.fill(1);
-    request.charsetGbk = CConverter().GetPresetText(3);
+    request.settings.dx = round % 2;
+    request.settings.colorEnabled.fill(1);
+    request.settings.charsetGbk = PresetText(3);
     return request;
 }
 

@@ -71,14 +71,17 @@ bool CGlyphoriaApp::InitInstance(const QStringList& arguments) {
     // The form is set up before a file named on the command line is opened, so that the file
     // is read with the form's defaults and shown.
     m_frame->View()->OnInitialUpdate();
+    // The idle text shows when the message loop first runs: queued before the file named on the
+    // command line starts loading, so that what its end shows (a picture's fit) comes after it.
+    QMetaObject::invokeMethod(
+        m_frame.get(), [this] { m_frame->SetMessageText(QString::fromUtf8(texts::kReady)); },
+        Qt::QueuedConnection);
     if (!arguments.isEmpty()) OpenDocumentFile(arguments.first());
 
     // The frame is first fitted to the form, so that un-maximising gives that window, whole and
     // on screen; then it is maximised.
     m_frame->ResizeParentToFit();
     m_frame->showMaximized();
-    QTimer::singleShot(0, m_frame.get(),
-                       [this] { m_frame->SetMessageText(QString::fromUtf8(texts::kReady)); });
     return true;
 }
 
@@ -92,23 +95,37 @@ void CGlyphoriaApp::WriteRecentFiles() {
     m_recentFiles.WriteList(profile);
 }
 
-bool CGlyphoriaApp::OpenDocumentFile(const QString& path) {
-    // Loading would reach the converter that a running conversion uses; a file dropped
-    // meanwhile is not opened.
-    if (m_frame->View()->IsConverting()) return false;
+bool CGlyphoriaApp::OpenDocumentFile(const QString& path, OpenedHandler opened) {
+    // Loading would reach the converter that a running conversion uses, or start a second load;
+    // a file dropped meanwhile is not opened.
+    const CGlyphoriaView* view = m_frame->View();
+    if (view->IsConverting() || view->IsLoading()) return false;
     if (IsSameFile(path, m_document->GetPathName())) {
         m_frame->raise();
         m_frame->activateWindow();
+        if (opened) opened(true);
         return true;
     }
-    if (!m_document->OnOpenDocument(path)) return false;
+    return m_document->OnOpenDocument(path, [this, path, opened](bool loaded) {
+        if (loaded) TakeOpenedDocument(path);
+        if (opened) opened(loaded);
+    });
+}
+
+void CGlyphoriaApp::TakeOpenedDocument(const QString& path) {
     m_document->SetPathName(QFileInfo(path).absoluteFilePath());
     m_frame->SetDocumentTitle(m_document->GetTitle());
     m_recentFiles.Add(path);
     m_frame->ShowRecentFiles(m_recentFiles.Paths());
     WriteRecentFiles();
     m_frame->View()->OnInitialUpdate();
-    return true;
+}
+
+void CGlyphoriaApp::OpenDocumentFiles(QStringList paths) {
+    if (paths.isEmpty()) return;
+    const QString first = paths.takeFirst();
+    const auto openRest = [this, paths](bool) { OpenDocumentFiles(paths); };
+    if (!OpenDocumentFile(first, openRest)) openRest(false);
 }
 
 void CGlyphoriaApp::OnFileOpen() {

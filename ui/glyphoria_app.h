@@ -24,9 +24,16 @@ class CGlyphoriaApp {
     // Writes the recent-file list back to the profile.
     void ExitInstance();
 
-    // Opens a file as File Open does. Choosing the file already open only brings the window
-    // forward. While a conversion runs nothing is opened (false, no message).
-    bool OpenDocumentFile(const QString& path);
+    // Opens a file as File Open does. Its picture is loaded on a thread of its own; once the
+    // view has taken it, the file becomes the document (title, recent files), and `opened`
+    // follows with true, or with false after the message of a refused picture. Choosing the
+    // file already open only brings the window forward (true, and `opened` at once). False when
+    // the open is refused at once, `opened` never called: while a conversion or a load runs
+    // (no message), or when the file cannot be opened (a message names it).
+    using OpenedHandler = std::function<void(bool opened)>;
+    bool OpenDocumentFile(const QString& path, OpenedHandler opened = {});
+    // Opens the files one after another, each once the one before has been opened or refused.
+    void OpenDocumentFiles(QStringList paths);
     void OnFileOpen();
     void OnOpenRecentFile(int index);
     void OnAppAbout();
@@ -34,11 +41,12 @@ class CGlyphoriaApp {
     void ShowStatus(const char* text);
 
     CMainFrame* MainFrame() const { return m_frame.get(); }
-    CGlyphoriaDoc* Document() const { return m_document.get(); }
     const CRecentFileList& RecentFiles() const { return m_recentFiles; }
 
   private:
     void WriteRecentFiles();
+    // The file whose picture the view has just taken becomes the document.
+    void TakeOpenedDocument(const QString& path);
 
     std::unique_ptr<CGlyphoriaDoc> m_document;
     std::unique_ptr<CMainFrame> m_frame;

@@ -15,14 +15,14 @@ bool CGlyphoriaDoc::OnNewDocument() {
     return true;
 }
 
-bool CGlyphoriaDoc::OnOpenDocument(const QString& path) {
+bool CGlyphoriaDoc::OnOpenDocument(const QString& path, std::function<void(bool loaded)> loaded) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         AfxMessageBox(QString::fromUtf8(texts::kCannotOpenFile).arg(VisibleFileName(path)));
         return false;
     }
     file.close();
-    return g_view->OpenPicture(QFile::encodeName(path).toStdString());
+    return g_view->OpenPicture(QFile::encodeName(path).toStdString(), std::move(loaded));
 }
 
 void CGlyphoriaDoc::SetPathName(const QString& path) {

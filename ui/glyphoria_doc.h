@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace glyphoria {
 
@@ -11,11 +12,10 @@ class CGlyphoriaDoc {
   public:
     // A fresh, untitled document.
     bool OnNewDocument();
-    // Checks that the file can be opened (a clear message naming it when not), then loads it
-    // into the view.
-    bool OnOpenDocument(const QString& path);
-    // Nothing is ever saved or read through the document.
-    void Serialize() {}
+    // Checks that the file can be opened, then has the view load it: `loaded` follows once the
+    // view has taken the picture or refused it. False when the file cannot be opened (a clear
+    // message names it) or the view cannot load now; `loaded` is then never called.
+    bool OnOpenDocument(const QString& path, std::function<void(bool loaded)> loaded);
 
     void SetPathName(const QString& path);
     const QString& GetPathName() const { return m_pathName; }

@@ -113,7 +113,7 @@ void CGlyphoriaView::OnInitialUpdate() {
 
 void CGlyphoriaView::SetPreset(int preset) {
     UpdateData(true);
-    m_charsetText = preset < 0 ? std::string() : GbkToUtf8(m_converter.GetPresetText(preset));
+    m_charsetText = preset < 0 ? std::string() : GbkToUtf8(PresetText(preset));
     UpdateData(false);
 }
 

@@ -1,8 +1,9 @@
 // The main form view: the controls that set the conversion, the picture area below them, and
 // the engine object. Its handlers are spread over a few files by concern:
 //   glyphoria_view.cpp   members, data exchange, colour swatches, first set-up, presets
+//   view_settings.cpp    the form and the view menu's choices as one ConversionSettings value
 //   view_display.cpp     drawing the picture area and the three view-mode radio buttons
-//   view_loading.cpp     loading a picture and watching it for changes on disk
+//   view_loading.cpp     loading a picture on a thread of its own, and watching it for changes
 //   view_commands.cpp    GO and the export commands
 //   view_conversion.cpp  GO's conversion on a thread of its own, and what the form does meanwhile
 //   view_zoom.cpp        the picture area's zoom and side-by-side layout
@@ -14,12 +15,15 @@
 #include <QPointer>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/converter.h"
+#include "library/conversion_settings.h"
+#include "picture/picture_loader.h"
 #include "res/ui/form_template.h"
 #include "ui/background_task.h"
 #include "ui/kept_result.h"
@@ -40,7 +44,7 @@ struct ShownArt {
 };
 
 // The form's controls whose commands reach the converter or the working files it writes (the
-// clear button goes with the presets): disabled while a conversion runs.
+// clear button goes with the presets): disabled while a conversion or a load runs.
 inline constexpr std::array<int, 15> kConverterControls{ctl::kGo,           ctl::kOpen,
                                                         ctl::kPresetSingle, ctl::kPresetTriangles,
                                                         ctl::kPresetBlocks, ctl::kPresetMoreBlocks,
@@ -59,7 +63,12 @@ class CGlyphoriaView : public CFormView {
     void OnInitialUpdate();
     // The change watch, run whenever the main window becomes active.
     void OnActivateView(bool activate);
-    bool OpenPicture(const std::string& path);
+    // Reads the form, then loads the picture at `path` on a thread of its own; `loaded` follows
+    // on this thread once the view has taken the picture (true) or refused it with its message
+    // (false). False, with nothing done and `loaded` never called, while a conversion or another
+    // load runs.
+    using LoadedHandler = std::function<void(bool loaded)>;
+    bool OpenPicture(const std::string& path, LoadedHandler loaded = {});
     // Prints the picture the picture area shows, fitted to the page.
     void OnFilePrint();
 
@@ -81,6 +90,9 @@ class CGlyphoriaView : public CFormView {
 
     // True while GO's conversion runs on its thread: the converter is then that thread's alone.
     bool IsConverting() const { return m_conversion.Running(); }
+    // True while a picture is being decoded on its thread, until the view has taken it; the
+    // converter is not touched before then.
+    bool IsLoading() const { return m_loading.Running(); }
     // Shows a progress text of the converter in the status line. Called on another thread, the
     // text is shown on this one, in the order the texts came, at most every 50 ms; the last one
     // always shows.
@@ -106,16 +118,25 @@ class CGlyphoriaView : public CFormView {
     bool PreviewShown() const { return m_previewShown; }
     const PreviewResult& ShownPreview() const { return m_previewResult; }
     const CLivePreview* Preview() const { return m_preview.get(); }
-    // A form value, a colour or the colour match changed.
+    // A form value, a colour, the colour match or the dither changed.
     void OnSettingsEdited();
+
+    // The settings of a conversion as the form's members and the view menu's choices give them:
+    // the one value GO, the grid view, a load and the live preview hand to the converter.
+    ConversionSettings FormSettings() const;
+    // The view menu's conversion choices: 感知配色 (the perceptual colour match instead of the
+    // classic one) and 抖动 (error diffusion at the command line's default strength). Each
+    // keeps its menu item's check and updates the live preview.
+    void SetPerceptualMatch(bool on);
+    void SetDither(bool on);
 
     // The view menu's form commands.
     void OnColumns();
     void OnAllColors();
     void OnDefaultColors();
-    // The form as it stands, read without messages: a box the exchange would refuse counts with
-    // its member's value, and `allRead` tells whether every box was read. RestoreForm puts
-    // remembered values back.
+    // The form as it stands, read without messages, with the view menu's choices: a box the
+    // exchange would refuse counts with its member's value, and `allRead` tells whether every box
+    // was read. RestoreForm puts remembered values back into the form and the menu.
     RememberedForm CurrentForm(bool* allRead = nullptr) const;
     void RestoreForm(const RememberedForm& form);
 
@@ -155,11 +176,9 @@ class CGlyphoriaView : public CFormView {
     // Shows GO's result or the chosen view again in place of a preview.
     void HidePreview();
     // The picture that just loaded, as the preview and the side-by-side layout take it.
-    void TakeLoadedPicture();
+    void TakeLoadedPicture(DecodedPicture picture);
     std::optional<PreviewRequest> QuietPreviewRequest() const;
     void SetPreset(int preset);
-    // Copies the form's settings and character set into the converter.
-    void ApplySettingsToConverter();
     void CopyWorkingText(bool collapseEscapes);
     // Shows the size in characters of the art of the last scaling in the status line, or
     // clears it (`shown` false) when no art belongs to the shown picture.
@@ -170,32 +189,48 @@ class CGlyphoriaView : public CFormView {
     void SaveResult(const std::string& bytes, const char* filter, const char* suffix);
     // Runs the converter on its thread; the form waits for it with the converter's controls
     // disabled, and OnConversionEnded follows on this thread.
-    void StartConversion(const std::string& ansPath, const std::string& bmpPath);
+    void StartConversion(const ConversionSettings& settings, const std::string& ansPath,
+                         const std::string& bmpPath);
     void OnConversionEnded(bool converted);
+    // Decodes the picture on its thread, with the converter's controls disabled as for GO;
+    // OnLoadEnded follows on this thread and gives the picture to the converter.
+    void StartLoading(const std::string& path, const PictureLimits& limits, LoadedHandler loaded);
+    void OnLoadEnded(const std::string& path, const LoadedHandler& loaded);
+    // The form for a picture just taken: path, time, view, control states, preview.
+    void ShowLoadedPicture(const std::string& path, DecodedPicture picture);
+    // The change watch that an activation during a conversion or a load put off.
+    void RunMissedChangeWatch();
     // The message of a failed conversion, or the art of a successful one with its controls.
     void ShowConversionResult(bool converted);
     // Disables the controls and commands that reach the converter or its working files, with
-    // the wait cursor; Release gives them back the states they had.
+    // the wait cursor, while a conversion or a load runs; Release gives them back the states
+    // they had.
     void HoldConverterControls();
     void ReleaseConverterControls();
 
-    // Declared after m_converter, so that it is destroyed first: a running conversion ends
-    // before the converter goes.
+    ColorMatch m_colorMatch = ColorMatch::Classic;  // the view menu's 感知配色
+    DitherSetting m_dither;                         // the view menu's 抖动
+
+    // What the threads write, taken at their ends.
+    KeptResult m_resultOfRun;    // by GO's conversion
+    PictureResult m_loadResult;  // by the loading of a picture
+    // Declared after m_converter and what the threads write, so that they are destroyed first:
+    // running work ends before anything it uses goes.
     CBackgroundTask m_conversion;
+    CBackgroundTask m_loading;
     std::optional<CWaitCursor> m_waitCursor;
-    QPointer<QWidget> m_focusBeforeConversion;
-    QPointer<QWidget> m_focusDuringConversion;
-    std::array<bool, kConverterControls.size()> m_enabledBeforeConversion{};
+    QPointer<QWidget> m_focusBeforeHold;
+    QPointer<QWidget> m_focusDuringHold;
+    std::array<bool, kConverterControls.size()> m_enabledBeforeHold{};
     bool m_displayShowsPicture = false;  // whether the display buffer holds a picture to draw
     QSize m_displayPictureSize;          // the picture's size within the display buffer
-    bool m_changeWatchMissed = false;    // the window was activated during a conversion
+    bool m_changeWatchMissed = false;    // the window was activated during a conversion or load
 
     CStatusThrottle m_statusThrottle;
-    KeptResult m_keptResult;   // of the last successful GO
-    KeptResult m_resultOfRun;  // written by the conversion's thread, taken at its end
-    ShownArt m_goArt;          // GO's art since the last load, with its scaled picture
-    QImage m_loadedImage;      // the loaded picture
-    QSize m_formSize;          // the form's own size, without a grown picture area
+    KeptResult m_keptResult;  // of the last successful GO
+    ShownArt m_goArt;         // GO's art since the last load, with its scaled picture
+    QImage m_loadedImage;     // the loaded picture
+    QSize m_formSize;         // the form's own size, without a grown picture area
     double m_zoom = 1.0;
     bool m_sideBySide = false;
 

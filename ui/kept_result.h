@@ -14,8 +14,8 @@ struct KeptResult {
     std::string bmpBytes;
 };
 
-// The result of `converter` right after a successful Run: its text and its art picture as the
-// files hold them.
+// The result of `converter` right after GO has written its files: its text and its art picture as
+// the files hold them.
 KeptResult KeepResult(const CConverter& converter);
 
 // The bytes WriteBmp writes for the top-left width x height rectangle of a raster whose rows are

@@ -1,7 +1,5 @@
 #include "ui/live_preview.h"
 
-#include "res/font_block.h"
-
 namespace glyphoria {
 
 CLivePreview::CLivePreview(ReadyHandler ready)
@@ -36,8 +34,7 @@ void CLivePreview::CancelAll() {
 }
 
 void CLivePreview::WorkerLoop() {
-    CConverter converter;
-    converter.Initialize(BuiltInFontBlock());
+    CConverter converter;                               // given the font by its first conversion
     std::shared_ptr<const PreviewSource> loadedSource;  // the picture the converter holds
     for (;;) {
         PreviewRequest request;

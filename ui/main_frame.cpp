@@ -142,13 +142,9 @@ void CMainFrame::RunCommand(int id) {
             m_actions[cmd::kViewStatusBar]->setChecked(statusBar()->isVisible());
             return;
         case cmd::kViewPerceptualMatch:  // the item checks itself; the next GO uses it
-            m_view->m_converter.SetColorMatch(m_actions[id]->isChecked() ? ColorMatch::Perceptual
-                                                                         : ColorMatch::Classic);
-            return m_view->OnSettingsEdited();
-        case cmd::kViewDither:  // likewise: error diffusion at the command line's strength
-            m_view->m_converter.SetDither(m_actions[id]->isChecked() ? DitherSetting{true}
-                                                                     : DitherSetting{});
-            return m_view->OnSettingsEdited();
+            return m_view->SetPerceptualMatch(m_actions[id]->isChecked());
+        case cmd::kViewDither:  // likewise
+            return m_view->SetDither(m_actions[id]->isChecked());
         default:
             return RunViewCommand(id);
     }
@@ -292,7 +288,7 @@ void CMainFrame::dropEvent(QDropEvent* e) {
     const QStringList files = LocalFiles(e->mimeData());
     e->acceptProposedAction();
     activateWindow();
-    for (const QString& file : files) m_app.OpenDocumentFile(file);
+    m_app.OpenDocumentFiles(files);
 }
 
 }  // namespace glyphoria

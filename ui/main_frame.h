@@ -27,8 +27,8 @@ class CMainFrame : public QMainWindow {
     QString ArtSizeText() const;
     void ShowRecentFiles(const QStringList& paths);
     QAction* Action(int id) const;
-    // Enables or disables the menu and key commands that reach the converter: open, the recent
-    // files, print, the colour match.
+    // Enables or disables the menu and key commands that wait for a conversion or a load: open,
+    // the recent files, print, the colour match, the dither.
     void EnableConverterCommands(bool enable);
     // Sizes the frame so that the whole form shows without scrolling, as far as the screen's
     // free area allows, and centres it there.

@@ -4,6 +4,14 @@
 
 namespace glyphoria {
 
+std::shared_ptr<const PreviewSource> PreviewSourceOf(DecodedPicture picture) {
+    auto source = std::make_shared<PreviewSource>();
+    source->rgb = std::move(picture.rgb);
+    source->width = picture.width;
+    source->height = picture.height;
+    return source;
+}
+
 std::shared_ptr<const PreviewSource> CopyPreviewSource(const CConverter& converter) {
     const int width = converter.m_srcWidth;
     const int height = converter.m_srcHeight;
@@ -36,19 +44,14 @@ PreviewResult ConvertPreview(CConverter& converter, const PreviewRequest& reques
                              std::shared_ptr<const PreviewSource>& loadedSource) {
     PreviewResult result;
     const PreviewSource* source = request.source.get();
-    if (source == nullptr || CheckColorChoice(request.colorEnabled) != ColorChoice::Usable)
+    if (source == nullptr || !PrepareConversion(converter, request.settings, "").empty())
         return result;
     if (loadedSource != request.source) {
         loadedSource.reset();
         if (!converter.LoadPixels(source->rgb.data(), source->width, source->height)) return result;
         loadedSource = request.source;
     }
-    converter.SetSettings(request.xRate, request.yRate, request.dx, request.dy,
-                          request.colorEnabled.data());
-    converter.ParseCharset(request.charsetGbk.c_str());
-    converter.SetColorMatch(request.colorMatch);
-    converter.SetDither(request.dither);
-    if (!converter.Scale() || !converter.ConvertBands()) return result;
+    if (!ConvertLoaded(converter, request.settings)) return result;
     result.converted = true;
     result.picture =
         RasterImage(converter.m_scaledRaster, converter.m_scaledWidth, converter.m_scaledHeight);

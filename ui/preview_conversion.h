@@ -1,16 +1,15 @@
-// One conversion for the live preview: the form's settings applied to a copy of the loaded
-// picture in a converter of the preview's own, converted in memory. No file is written and no
-// progress text is sent.
+// One conversion for the live preview: the form's settings value applied to a copy of the loaded
+// picture in a converter of the preview's own, converted in memory through the same route as GO.
+// No file is written and no progress text is sent.
 #pragma once
 
 #include <QImage>
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "engine/converter.h"
+#include "library/conversion_settings.h"
+#include "picture/decoded_picture.h"
 
 namespace glyphoria {
 
@@ -21,19 +20,14 @@ struct PreviewSource {
     int height = 0;
 };
 
+// The pixels of a decoded picture as the preview's source.
+std::shared_ptr<const PreviewSource> PreviewSourceOf(DecodedPicture picture);
 // A copy of the loaded picture of `converter` (nothing for an empty one).
 std::shared_ptr<const PreviewSource> CopyPreviewSource(const CConverter& converter);
 
 struct PreviewRequest {
     std::shared_ptr<const PreviewSource> source;
-    double xRate = 1.0;
-    double yRate = 1.0;
-    int dx = 0;
-    int dy = 0;
-    std::array<int, 16> colorEnabled = kDefaultColorChoice;
-    std::string charsetGbk;
-    ColorMatch colorMatch = ColorMatch::Classic;
-    DitherSetting dither;
+    ConversionSettings settings = DesktopSettings();
 };
 
 struct PreviewResult {
@@ -45,8 +39,8 @@ struct PreviewResult {
     int rows = 0;
 };
 
-// Converts `request` with `converter` (initialised, the preview's own). `loadedSource` is the
-// source the converter holds already: the picture is copied in only when it differs.
+// Converts `request` with `converter` (the preview's own). `loadedSource` is the source the
+// converter holds already: the picture is copied in only when it differs.
 PreviewResult ConvertPreview(CConverter& converter, const PreviewRequest& request,
                              std::shared_ptr<const PreviewSource>& loadedSource);
 

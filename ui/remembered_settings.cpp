@@ -4,7 +4,7 @@
 #include <QSettings>
 #include <QStringList>
 
-#include "engine/converter.h"
+#include "ui/charset_text.h"
 
 namespace glyphoria {
 
@@ -13,7 +13,7 @@ namespace {
 constexpr char kChosenKey[] = "Remember";
 constexpr char kFormGroup[] = "Form";
 
-QSettings FormSettings() {
+QSettings FormFile() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope,
                      QCoreApplication::organizationName(),
                      QCoreApplication::applicationName() + "-form");
@@ -26,46 +26,50 @@ bool InRange(double rate) {
 }  // namespace
 
 bool RememberSettingsChosen() {
-    return FormSettings().value(kChosenKey, false).toBool();
+    return FormFile().value(kChosenKey, false).toBool();
 }
 
 void SetRememberSettingsChosen(bool chosen) {
-    FormSettings().setValue(kChosenKey, chosen);
+    FormFile().setValue(kChosenKey, chosen);
 }
 
 std::optional<RememberedForm> ReadRememberedForm() {
-    QSettings settings = FormSettings();
-    settings.beginGroup(kFormGroup);
-    if (!settings.contains("XRate")) return std::nullopt;
+    QSettings stored = FormFile();
+    stored.beginGroup(kFormGroup);
+    if (!stored.contains("XRate")) return std::nullopt;
     bool ok[5] = {};
     RememberedForm form;
-    form.xRate = settings.value("XRate").toDouble(&ok[0]);
-    form.yRate = settings.value("YRate").toDouble(&ok[1]);
-    form.dx = settings.value("Dx").toInt(&ok[2]);
-    form.dy = settings.value("Dy").toInt(&ok[3]);
-    const QStringList colors = settings.value("Colors").toString().split(',');
+    ConversionSettings& settings = form.settings;
+    settings.xRate = stored.value("XRate").toDouble(&ok[0]);
+    settings.yRate = stored.value("YRate").toDouble(&ok[1]);
+    settings.dx = stored.value("Dx").toInt(&ok[2]);
+    settings.dy = stored.value("Dy").toInt(&ok[3]);
+    const QStringList colors = stored.value("Colors").toString().split(',');
     ok[4] = colors.size() == 16;
-    for (int k = 0; ok[4] && k < 16; ++k) form.colorEnabled[k] = colors[k] == "1" ? 1 : 0;
-    form.charsetText = settings.value("Charset").toString().toStdString();
-    form.perceptual = settings.value("Perceptual", false).toBool();
+    for (int k = 0; ok[4] && k < 16; ++k) settings.colorEnabled[k] = colors[k] == "1" ? 1 : 0;
+    form.charsetText = stored.value("Charset").toString().toStdString();
+    settings.charsetGbk = CharsetTextToGbk(form.charsetText);
+    const bool perceptual = stored.value("Perceptual", false).toBool();
+    settings.colorMatch = perceptual ? ColorMatch::Perceptual : ColorMatch::Classic;
     for (bool read : ok)
         if (!read) return std::nullopt;
-    if (!InRange(form.xRate) || !InRange(form.yRate)) return std::nullopt;
+    if (!InRange(settings.xRate) || !InRange(settings.yRate)) return std::nullopt;
     return form;
 }
 
 void WriteRememberedForm(const RememberedForm& form) {
-    QSettings settings = FormSettings();
-    settings.beginGroup(kFormGroup);
-    settings.setValue("XRate", form.xRate);
-    settings.setValue("YRate", form.yRate);
-    settings.setValue("Dx", form.dx);
-    settings.setValue("Dy", form.dy);
+    const ConversionSettings& settings = form.settings;
+    QSettings stored = FormFile();
+    stored.beginGroup(kFormGroup);
+    stored.setValue("XRate", settings.xRate);
+    stored.setValue("YRate", settings.yRate);
+    stored.setValue("Dx", settings.dx);
+    stored.setValue("Dy", settings.dy);
     QStringList colors;
-    for (int enabled : form.colorEnabled) colors << (enabled ? "1" : "0");
-    settings.setValue("Colors", colors.join(','));
-    settings.setValue("Charset", QString::fromStdString(form.charsetText));
-    settings.setValue("Perceptual", form.perceptual);
+    for (int enabled : settings.colorEnabled) colors << (enabled ? "1" : "0");
+    stored.setValue("Colors", colors.join(','));
+    stored.setValue("Charset", QString::fromStdString(form.charsetText));
+    stored.setValue("Perceptual", settings.colorMatch == ColorMatch::Perceptual);
 }
 
 }  // namespace glyphoria

@@ -4,20 +4,19 @@
 // only the recent files.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 
+#include "library/conversion_settings.h"
+
 namespace glyphoria {
 
+// What is kept of the form: the rates, offsets, colours and colour match of its settings value,
+// and the character set as the box shows it (its GBK bytes are the settings' character set).
+// The settings' other fields are the desktop program's start settings.
 struct RememberedForm {
-    double xRate = 1.0;
-    double yRate = 1.0;
-    int dx = 0;
-    int dy = 0;
-    std::array<int, 16> colorEnabled{};
-    std::string charsetText;  // UTF-8, as the box shows it
-    bool perceptual = false;
+    ConversionSettings settings = DesktopSettings();
+    std::string charsetText;  // UTF-8
 };
 
 bool RememberSettingsChosen();

@@ -35,8 +35,8 @@ void CGlyphoriaView::OnGo() {
     // A refused form value is reported before the conversion starts, so the wait cursor covers
     // the conversion alone and never a message box.
     UpdateData(true);
-    ApplySettingsToConverter();
-    const ColorChoice colors = CheckColorChoice(m_colorEnabled);
+    const ConversionSettings settings = FormSettings();
+    const ColorChoice colors = CheckColorChoice(settings.colorEnabled);
     if (colors == ColorChoice::TooFewColors) return Warn(texts::kNeedTwoColors);
     if (colors == ColorChoice::NoBackground) return Warn(texts::kNeedBackground);
     const PreparedWorkingFiles working = PrepareWorkingFiles(kAnsName, kBmpName);
@@ -46,7 +46,7 @@ void CGlyphoriaView::OnGo() {
     if (working.check == WorkingFilesCheck::FileNotSafe) {
         return WarnAboutFile(texts::kWorkingFileUnsafe, working.refusedPath);
     }
-    StartConversion(working.directory + kAnsName, working.directory + kBmpName);
+    StartConversion(settings, working.directory + kAnsName, working.directory + kBmpName);
 }
 
 void CGlyphoriaView::ShowConversionResult(bool converted) {

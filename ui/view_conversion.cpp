@@ -1,10 +1,11 @@
 // GO's conversion on a thread of its own. Meanwhile the window goes on: it repaints (the picture
 // area keeps what it showed), takes the converter's progress texts into the status line, and
-// keeps every control and command that reaches the converter disabled until the end.
+// keeps every control and command that reaches the converter disabled until the end. A picture
+// being loaded holds the same controls (view_loading.cpp).
 #include <QApplication>
 #include <QThread>
-#include <utility>
 
+#include "ui/desktop_conversion.h"
 #include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
@@ -20,12 +21,13 @@ void EnableFrameCommands(bool enable) {
 
 }  // namespace
 
-void CGlyphoriaView::StartConversion(const std::string& ansPath, const std::string& bmpPath) {
+void CGlyphoriaView::StartConversion(const ConversionSettings& settings, const std::string& ansPath,
+                                     const std::string& bmpPath) {
     RebuildDisplay();  // what the picture area shows until the end
     HoldConverterControls();
     m_conversion.Start(
-        [this, ansPath, bmpPath] {
-            const bool converted = m_converter.Run(ansPath, bmpPath);
+        [this, settings, ansPath, bmpPath] {
+            const bool converted = ConvertToWorkingFiles(m_converter, settings, ansPath, bmpPath);
             // What was just written, kept before any other window's GO can replace the files.
             m_resultOfRun = converted ? KeepResult(m_converter) : KeptResult{};
             return converted;
@@ -37,31 +39,29 @@ void CGlyphoriaView::OnConversionEnded(bool converted) {
     m_statusThrottle.Flush();  // the last band's text
     ReleaseConverterControls();
     ShowConversionResult(converted);
-    // An activation during the conversion skipped the change watch; it runs now, as it would
-    // have after a GO that held the window.
-    if (std::exchange(m_changeWatchMissed, false)) OnActivateView(true);
+    RunMissedChangeWatch();
 }
 
 void CGlyphoriaView::HoldConverterControls() {
     m_waitCursor.emplace();
-    m_focusBeforeConversion = QApplication::focusWidget();
+    m_focusBeforeHold = QApplication::focusWidget();
     for (std::size_t i = 0; i < kConverterControls.size(); ++i) {
         QWidget* control = GetDlgItem(kConverterControls[i]);
-        m_enabledBeforeConversion[i] = control->isEnabled();
+        m_enabledBeforeHold[i] = control->isEnabled();
         control->setEnabled(false);
     }
     EnableFrameCommands(false);
-    m_focusDuringConversion = QApplication::focusWidget();
+    m_focusDuringHold = QApplication::focusWidget();
 }
 
 void CGlyphoriaView::ReleaseConverterControls() {
     for (std::size_t i = 0; i < kConverterControls.size(); ++i)
-        EnableWindow(kConverterControls[i], m_enabledBeforeConversion[i]);
+        EnableWindow(kConverterControls[i], m_enabledBeforeHold[i]);
     EnableFrameCommands(true);
     // Disabling the focused button (GO) moved the focus on; it goes back unless the user has
     // put it elsewhere meanwhile.
-    if (m_focusBeforeConversion && QApplication::focusWidget() == m_focusDuringConversion)
-        m_focusBeforeConversion->setFocus();
+    if (m_focusBeforeHold && QApplication::focusWidget() == m_focusDuringHold)
+        m_focusBeforeHold->setFocus();
     m_waitCursor.reset();
 }
 

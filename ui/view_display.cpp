@@ -4,6 +4,7 @@
 
 #include "engine/band_converter.h"
 #include "res/ui/ui_texts.h"
+#include "ui/desktop_conversion.h"
 #include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
@@ -36,9 +37,9 @@ void CGlyphoriaView::OnShowLoaded() {
 void CGlyphoriaView::OnShowGrid() {
     HidePreview();
     UpdateData(true);
-    ApplySettingsToConverter();
+    const ConversionSettings settings = FormSettings();
     m_viewMode = display::kGrid;
-    if (m_converter.Scale()) RefreshPicture();
+    if (ScaleLoaded(m_converter, settings)) RefreshPicture();
     ShowArtSize();
 }
 

@@ -1,10 +1,11 @@
 // Loading a picture into the view, and the watch that offers to reload it when another program
-// changes the file.
-#include "common/gbk_codec.h"
-#include "picture/picture_loader.h"
+// changes the file. The file is decoded on a thread of its own, as GO converts: meanwhile the
+// window goes on with the converter's controls held, and the view takes the decoded picture when
+// it arrives.
+#include <utility>
+
 #include "picture/qt_decoder_link.h"
 #include "res/ui/ui_texts.h"
-#include "ui/charset_text.h"
 #include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
 #include "ui/picture_display.h"
@@ -15,29 +16,54 @@ namespace glyphoria {
 
 namespace {
 
-// Any picture kind; the desktop program has Qt loaded anyway and uses the decoder it links.
-PictureRefusal LoadAnyPicture(CConverter& converter, const std::string& path, std::string& fit) {
-    static const bool linkedDecoder = (SetQtDecoder(&GlyphoriaQtDecode), true);
-    (void)linkedDecoder;
-    return LoadPictureFile(converter, path, fit);
+// Any picture kind: the desktop program has Qt loaded anyway and uses the decoder it links. Set
+// on the window's thread, before any decoding thread asks for the decoder.
+void UseLinkedQtDecoder() {
+    static const bool linked = (SetQtDecoder(&GlyphoriaQtDecode), true);
+    (void)linked;
 }
 
 }  // namespace
 
-void CGlyphoriaView::ApplySettingsToConverter() {
-    m_converter.SetSettings(m_xRate, m_yRate, m_dx, m_dy, m_colorEnabled.data());
-    m_converter.ParseCharset(CharsetTextToGbk(m_charsetText).c_str());
+bool CGlyphoriaView::OpenPicture(const std::string& path, LoadedHandler loaded) {
+    if (IsConverting() || IsLoading()) return false;
+    UpdateData(true);
+    // The form's settings reach the converter with every load; whether the colours convert is
+    // GO's to say.
+    const ConversionSettings settings = FormSettings();
+    PrepareConversion(m_converter, settings, "");
+    m_viewMode = display::kLoaded;
+    StartLoading(path, PictureLimitsFor(settings), std::move(loaded));
+    return true;
 }
 
-bool CGlyphoriaView::OpenPicture(const std::string& path) {
-    UpdateData(true);
-    ApplySettingsToConverter();
-    m_viewMode = display::kLoaded;
-    std::string fit;
-    if (LoadAnyPicture(m_converter, path, fit) != PictureRefusal::None) {
+void CGlyphoriaView::StartLoading(const std::string& path, const PictureLimits& limits,
+                                  LoadedHandler loaded) {
+    UseLinkedQtDecoder();
+    HoldConverterControls();
+    m_loading.Start(
+        [this, path, limits] {
+            m_loadResult = DecodePictureFile(path, limits);
+            return m_loadResult.picture.has_value();
+        },
+        [this, path, loaded = std::move(loaded)](bool) { OnLoadEnded(path, loaded); });
+}
+
+void CGlyphoriaView::OnLoadEnded(const std::string& path, const LoadedHandler& loaded) {
+    ReleaseConverterControls();
+    std::optional<DecodedPicture> picture = std::exchange(m_loadResult, {}).picture;
+    const bool taken = picture && LoadDecodedPicture(m_converter, *picture);
+    if (taken) {
+        ShowLoadedPicture(path, std::move(*picture));
+    } else {
+        // Nothing else changes: path, time, controls and the picture shown stay.
         AfxMessageBox(QString::fromUtf8(texts::kLoadFailed));
-        return false;
     }
+    if (loaded) loaded(taken);
+    RunMissedChangeWatch();
+}
+
+void CGlyphoriaView::ShowLoadedPicture(const std::string& path, DecodedPicture picture) {
     m_path = path;
     if (const auto time = LastWriteTime(path)) m_fileTime = *time;
     CheckRadioButton(ctl::kShowLoaded, ctl::kShowAscii, ctl::kShowLoaded);
@@ -47,11 +73,11 @@ bool CGlyphoriaView::OpenPicture(const std::string& path) {
         EnableWindow(id, enable);
     }
     ShowArtSize(false);
-    TakeLoadedPicture();
-    RefreshPicture();
     // A picture shrunk to fit says so in the status line ("4000×3000 → 800×600").
+    const std::string fit = FitDescription(picture);
+    TakeLoadedPicture(std::move(picture));
+    RefreshPicture();
     if (!fit.empty() && g_app != nullptr) g_app->ShowStatus(fit.c_str());
-    return true;
 }
 
 void CGlyphoriaView::OnOpen() {
@@ -60,7 +86,8 @@ void CGlyphoriaView::OnOpen() {
 
 void CGlyphoriaView::OnActivateView(bool activate) {
     if (!activate || m_path.empty()) return;
-    if (IsConverting()) {  // a reload would reach the converter; the watch runs at the end
+    // A reload would reach the converter or start a second load; the watch runs at the end.
+    if (IsConverting() || IsLoading()) {
         m_changeWatchMissed = true;
         return;
     }
@@ -71,6 +98,12 @@ void CGlyphoriaView::OnActivateView(bool activate) {
     m_fileTime = *time;
     if (AfxMessageBox(QString::fromUtf8(texts::kFileChanged), mb::kYesNo) == mb::kIdYes)
         OpenPicture(m_path);
+}
+
+void CGlyphoriaView::RunMissedChangeWatch() {
+    // An activation during the conversion or the load skipped the change watch; it runs now, as
+    // it would have after work that held the window.
+    if (std::exchange(m_changeWatchMissed, false)) OnActivateView(true);
 }
 
 }  // namespace glyphoria

@@ -6,7 +6,6 @@
 #include <QPlainTextEdit>
 
 #include "res/ui/ui_texts.h"
-#include "ui/charset_text.h"
 #include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
@@ -41,8 +40,8 @@ void CGlyphoriaView::OnSettingsEdited() {
     if (LivePreview()) RequestPreview();
 }
 
-void CGlyphoriaView::TakeLoadedPicture() {
-    m_previewSource = CopyPreviewSource(m_converter);
+void CGlyphoriaView::TakeLoadedPicture(DecodedPicture picture) {
+    m_previewSource = PreviewSourceOf(std::move(picture));
     m_loadedImage =
         RasterImage(m_converter.m_srcRaster, m_converter.m_srcWidth, m_converter.m_srcHeight);
     m_goArt = {};
@@ -52,20 +51,10 @@ void CGlyphoriaView::TakeLoadedPicture() {
 
 std::optional<PreviewRequest> CGlyphoriaView::QuietPreviewRequest() const {
     bool allRead = true;
-    const RememberedForm form = CurrentForm(&allRead);
+    RememberedForm form = CurrentForm(&allRead);
     // A box being typed into ("0." on the way to "0.5") keeps the last preview.
     if (!allRead || !m_previewSource) return std::nullopt;
-    PreviewRequest request;
-    request.source = m_previewSource;
-    request.xRate = form.xRate;
-    request.yRate = form.yRate;
-    request.dx = form.dx;
-    request.dy = form.dy;
-    request.colorEnabled = form.colorEnabled;
-    request.charsetGbk = CharsetTextToGbk(form.charsetText);
-    request.colorMatch = m_converter.GetColorMatch();
-    request.dither = m_converter.GetDither();
-    return request;
+    return PreviewRequest{m_previewSource, std::move(form.settings)};
 }
 
 void CGlyphoriaView::RequestPreview() {

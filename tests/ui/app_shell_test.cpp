@@ -5,20 +5,17 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
-#include <QUrl>
 #include <cstdio>
 #include <functional>
 
@@ -41,18 +38,6 @@ QStringList MenuTexts(QMenu* menu) {
     for (QAction* action : menu->actions())
         if (action->isVisible()) texts << (action->isSeparator() ? "-" : action->text());
     return texts;
-}
-
-void Drop(CMainFrame* frame, const QStringList& files) {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& file : files) urls << QUrl::fromLocalFile(file);
-    data.setUrls(urls);
-    const QPoint point = frame->rect().center();
-    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(frame, &enter);
-    QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(frame, &drop);
 }
 
 // Runs `inspect` on the modal window that `open` shows, then closes that window.
@@ -191,8 +176,8 @@ class AppShellTest : public QObject {
         {
             MessageRecorder recorder;
             StartedApp started;
-            QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(first)));
-            QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(second)));
+            QVERIFY(OpenFile(started, first));
+            QVERIFY(OpenFile(started, second));
         }
         QSettings profile;
         QCOMPARE(profile.value("Recent File List/File1").toString(),
@@ -211,9 +196,9 @@ class AppShellTest : public QObject {
         const std::string gone = MakePlainBmp("gone.bmp", 8, 8, Qt::red);
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(kept)));
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(gone)));
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(kept)));
+        QVERIFY(OpenFile(started, kept));
+        QVERIFY(OpenFile(started, gone));
+        QVERIFY(OpenFile(started, kept));
         std::remove(gone.c_str());
         const QStringList before = started.app.RecentFiles().Paths();
         started.Frame()->Action(cmd::kFirstRecentFile)->trigger();  // the placeholder: entry 1
@@ -230,7 +215,7 @@ class AppShellTest : public QObject {
         const std::string path = MakePlainBmp("R&D.bmp", 8, 8, Qt::red);
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(path)));
+        QVERIFY(OpenFile(started, path));
         QMenu* fileMenu = started.Frame()->menuBar()->actions()[0]->menu();
         QVERIFY(MenuTexts(fileMenu)[2].startsWith("&1 "));
         QVERIFY(MenuTexts(fileMenu)[2].endsWith("/R&&D.bmp"));
@@ -348,7 +333,8 @@ class AppShellTest : public QObject {
         const std::string second = MakePlainBmp("drop2.bmp", 20, 10, Qt::green);
         MessageRecorder recorder;
         StartedApp started;
-        Drop(started.Frame(), {QString::fromStdString(first), QString::fromStdString(second)});
+        DropFiles(started.Frame(), {QString::fromStdString(first), QString::fromStdString(second)});
+        QVERIFY(WaitForLoadEnd());
         QCOMPARE(started.Frame()->windowTitle(), QString("drop2.bmp - Glyphoria"));
         QCOMPARE(started.View()->m_converter.m_srcWidth, 20);
         QCOMPARE(started.app.RecentFiles().Paths().size(), 2);  // both were opened
@@ -361,7 +347,7 @@ class AppShellTest : public QObject {
         MessageRecorder recorder;
         StartedApp started({QString::fromStdString(path)});
         started.View()->m_viewMode = 2;  // a reload would set it back to 0
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(path)));
+        QVERIFY(OpenFile(started, path));
         QCOMPARE(started.View()->m_viewMode, 2);
     }
 

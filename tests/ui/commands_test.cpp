@@ -89,7 +89,7 @@ class CommandsTest : public QObject {
         QFETCH(QString, message);
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         SetColors(colors);
         QVERIFY(ClickGo());
         QCOMPARE(recorder.Texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -105,7 +105,7 @@ class CommandsTest : public QObject {
         QAction* item = started.Frame()->Action(cmd::kViewPerceptualMatch);
         QVERIFY(item->isCheckable());
         QVERIFY(!item->isChecked());
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         SetColors({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
         QVERIFY(ClickGo());
         const QByteArray classic = FileBytes(WorkingFile("ascii.ans"));
@@ -135,14 +135,14 @@ class CommandsTest : public QObject {
         QVERIFY(item->isCheckable());
         QVERIFY(!item->isChecked());
         const std::string ramp = MakeBmp("ramp.bmp", 140, 56, GreyRamp);
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(ramp)));
+        QVERIFY(OpenFile(started, ramp));
         SetColors({0, 15});
         QVERIFY(ClickGo());
         const QByteArray plain = FileBytes(WorkingFile("ascii.ans"));
 
         item->trigger();
         QVERIFY(item->isChecked());
-        QCOMPARE(g_view->m_converter.GetDither().diffuse, true);
+        QCOMPARE(g_view->FormSettings().dither.diffuse, true);
         QVERIFY(ClickGo());
         const QByteArray dithered = FileBytes(WorkingFile("ascii.ans"));
         QVERIFY(dithered != plain);
@@ -158,7 +158,7 @@ class CommandsTest : public QObject {
     void copyPutsTheTextOnTheClipboard() {
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         QVERIFY(ClickGo());
         QVERIFY(started.Frame()->MessageText().startsWith("y:"));  // the band progress
         const QByteArray ans = FileBytes(WorkingFile("ascii.ans"));
@@ -194,7 +194,7 @@ class CommandsTest : public QObject {
     void saveCopiesTheWorkingFile() {
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         QVERIFY(ClickGo());
         const std::string target = WriteTempFile("saved.bmp", {'o', 'l', 'd'});
         AnswerFileDialogs(QString::fromStdString(target));
@@ -216,7 +216,7 @@ class CommandsTest : public QObject {
     void failedSaveSaysSoAndKeepsTheOldFile() {
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         QVERIFY(ClickGo());
         // A folder that cannot exist, since its parent is a regular file: fails also for root.
         const std::string blocker = WriteTempFile("blocker", {'x'});
@@ -283,7 +283,7 @@ class CommandsTest : public QObject {
     void copyIgnoresWhatReplacedTheWorkingFile() {
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         QVERIFY(ClickGo());
         const std::string ans = WorkingFile("ascii.ans");
         const QByteArray written = FileBytes(ans);
@@ -322,7 +322,7 @@ class CommandsTest : public QObject {
         QFETCH(QString, kind);
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         QVERIFY(ClickGo());
         const std::string path = WorkingFile(name.toUtf8().constData());
         const std::string other = WorkingFile(name == "ascii.ans" ? "ascii.bmp" : "ascii.ans");
@@ -358,7 +358,7 @@ class CommandsTest : public QObject {
     void waitCursorCoversOnlyTheConversion() {
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         std::vector<bool> busyAtMessage;
         SetMessageBoxHook([&](const QString&, unsigned) {
             busyAtMessage.push_back(QGuiApplication::overrideCursor() != nullptr);
@@ -377,7 +377,7 @@ class CommandsTest : public QObject {
     void ansiStartsTheOpenerInTheWorkingFolder() {
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         QVERIFY(ClickGo());
         // A stand-in opener first on the search path records where and on what it was started.
         QTemporaryDir bin;
@@ -407,7 +407,7 @@ class CommandsTest : public QObject {
     void altFPressesFtermCopyOnceItIsEnabledAndOpensTheFileMenuBefore() {
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         started.Frame()->activateWindow();
         Control(ctl::kXRate)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
@@ -434,7 +434,7 @@ class CommandsTest : public QObject {
     void artSizeShowsInTheStatusLine() {
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));  // 42 x 28
+        QVERIFY(OpenFile(started, m_picture));  // 42 x 28
         QCOMPARE(started.Frame()->ArtSizeText(), QString());
         QVERIFY(ClickGo());
         QCOMPARE(started.Frame()->ArtSizeText(), QString("6×2"));
@@ -445,8 +445,7 @@ class CommandsTest : public QObject {
         TypeInto(ctl::kDx, "-100000");  // an offset past the picture: no characters
         Click(ctl::kShowGrid);
         QCOMPARE(started.Frame()->ArtSizeText(), QString("0×2"));
-        QVERIFY(started.app.OpenDocumentFile(
-            QString::fromStdString(MakePlainBmp("other.bmp", 14, 14, Qt::red))));
+        QVERIFY(OpenFile(started, MakePlainBmp("other.bmp", 14, 14, Qt::red)));
         QCOMPARE(started.Frame()->ArtSizeText(), QString());
     }
 
@@ -454,12 +453,13 @@ class CommandsTest : public QObject {
         const std::string path = MakePlainBmp("watched.bmp", 14, 14, Qt::red);
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(path)));
+        QVERIFY(OpenFile(started, path));
         QVERIFY(ClickGo());
         MakePlainBmp("watched.bmp", 14, 14, Qt::green);
         Touch(path, 5);
         recorder.answer = mb::kIdYes;
         SwitchBackTo(started.Frame());
+        QVERIFY(WaitForLoadEnd());
         QCOMPARE(recorder.Texts(), QStringList{"Bmp图被别的程序改动过了，要更新吗？"});
         QCOMPARE(g_view->m_viewMode, 0);
         QVERIFY(!IsEnabled(ctl::kCopy));
@@ -472,7 +472,7 @@ class CommandsTest : public QObject {
         const std::string path = MakePlainBmp("watched-no.bmp", 14, 14, Qt::red);
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(path)));
+        QVERIFY(OpenFile(started, path));
         MakePlainBmp("watched-no.bmp", 14, 14, Qt::green);
         Touch(path, 5);
         recorder.answer = mb::kIdNo;
@@ -489,7 +489,7 @@ class CommandsTest : public QObject {
         const std::string path = MakePlainBmp("watched-gone.bmp", 14, 14, Qt::red);
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(path)));
+        QVERIFY(OpenFile(started, path));
         std::filesystem::remove(path);
         SwitchBackTo(started.Frame());
         QVERIFY(recorder.messages.empty());

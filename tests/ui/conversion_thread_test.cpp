@@ -1,10 +1,7 @@
 // GO converts on a thread of its own: the window keeps handling events, the controls that reach
 // the converter wait for the end, and the results are those of a conversion on the window's
 // thread.
-#include <QAction>
 #include <QGuiApplication>
-#include <QMenu>
-#include <QMenuBar>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -19,7 +16,6 @@
 #include "engine/converter.h"
 #include "picture/picture_loader.h"
 #include "res/font_block.h"
-#include "res/ui/menu_table.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
@@ -76,54 +72,6 @@ class HeldConversion {
     std::shared_ptr<Gate> m_gate;
 };
 
-// The form's controls and the menu commands that must wait for a conversion's end.
-struct HeldControl {
-    const char* name;
-    int id;
-};
-constexpr HeldControl kHeldControls[] = {
-    {"GO", ctl::kGo},
-    {"Open", ctl::kOpen},
-    {"preset single", ctl::kPresetSingle},
-    {"preset triangles", ctl::kPresetTriangles},
-    {"preset blocks", ctl::kPresetBlocks},
-    {"preset more blocks", ctl::kPresetMoreBlocks},
-    {"clear", ctl::kClearCharset},
-    {"COPY", ctl::kCopy},
-    {"Fterm COPY", ctl::kFtermCopy},
-    {"ANSI", ctl::kAnsi},
-    {"Save Bmp", ctl::kSaveBmp},
-    {"Save Ascii", ctl::kSaveAscii},
-    {"loaded view", ctl::kShowLoaded},
-    {"grid view", ctl::kShowGrid},
-    {"ascii view", ctl::kShowAscii},
-};
-constexpr HeldControl kHeldCommands[] = {
-    {"File Open", cmd::kFileOpen},
-    {"Print", cmd::kFilePrint},
-    {"perceptual match", cmd::kViewPerceptualMatch},
-};
-
-// The recent-file entries of the 文件 menu ("&1 name", ...).
-QList<QAction*> RecentFileActions(CMainFrame* frame) {
-    QList<QAction*> recent;
-    for (QAction* action : frame->menuBar()->actions()[0]->menu()->actions())
-        if (action->text().startsWith("&1 ")) recent << action;
-    return recent;
-}
-
-// The names of the held controls and commands whose enabled state is not `enabled`.
-QStringList NotInState(CMainFrame* frame, bool enabled) {
-    QStringList wrong;
-    for (const HeldControl& control : kHeldControls)
-        if (IsEnabled(control.id) != enabled) wrong << control.name;
-    for (const HeldControl& command : kHeldCommands)
-        if (frame->Action(command.id)->isEnabled() != enabled) wrong << command.name;
-    for (QAction* recent : RecentFileActions(frame))
-        if (recent->isEnabled() != enabled) wrong << recent->text();
-    return wrong;
-}
-
 }  // namespace
 
 class ConversionThreadTest : public QObject {
@@ -133,7 +81,7 @@ class ConversionThreadTest : public QObject {
 
     // Opens the test picture and waits until the held conversion's first band text shows.
     static bool StartHeldGo(StartedApp& started, const std::string& picture) {
-        if (!started.app.OpenDocumentFile(QString::fromStdString(picture))) return false;
+        if (!OpenFile(started, picture)) return false;
         Click(ctl::kGo);
         return g_view->IsConverting() &&
                QTest::qWaitFor([&] { return started.Frame()->MessageText() == "y:1/4"; },
@@ -149,7 +97,7 @@ class ConversionThreadTest : public QObject {
     void windowHandlesEventsWhileTheConversionRuns() {
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         const QColor loaded = ShownPixel(3, 5);
         QCOMPARE(loaded, Stripes(3, 5));
         HeldConversion held(started.View());
@@ -181,7 +129,7 @@ class ConversionThreadTest : public QObject {
         HeldConversion held(started.View());
         QVERIFY(StartHeldGo(started, m_picture));
         QCOMPARE(RecentFileActions(started.Frame()).size(), 1);
-        QCOMPARE(NotInState(started.Frame(), false), QStringList());
+        QCOMPARE(HeldControlsNotInState(started.Frame(), false), QStringList());
         QVERIFY(QGuiApplication::overrideCursor());  // the wait cursor
         // What the disabled controls cannot reach is refused too: opening a file, and the watch
         // on the loaded file, which waits for the end.
@@ -195,7 +143,7 @@ class ConversionThreadTest : public QObject {
 
         held.Release();
         QVERIFY(WaitForConversionEnd());
-        QCOMPARE(NotInState(started.Frame(), true), QStringList());
+        QCOMPARE(HeldControlsNotInState(started.Frame(), true), QStringList());
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(recorder.Texts(), QStringList{"Bmp图被别的程序改动过了，要更新吗？"});
         QCOMPARE(g_view->m_converter.m_srcWidth, 42);  // the other picture was not opened
@@ -204,7 +152,7 @@ class ConversionThreadTest : public QObject {
     void resultsAndTextsAreThoseOfAConversionOnTheWindowsThread() {
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         SetColors(kAllColors);
         // The status line as it reads after each text, read on the window's thread in turn.
         QStringList shown;
@@ -251,7 +199,7 @@ class ConversionThreadTest : public QObject {
     void closingDuringAConversionWaitsForIt() {
         MessageRecorder recorder;
         auto started = std::make_unique<StartedApp>();
-        QVERIFY(started->app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(*started, m_picture));
         QVERIFY(ClickGo());
         const QByteArray ans = FileBytes(WorkingFile("ascii.ans"));
         const QByteArray bmp = FileBytes(WorkingFile("ascii.bmp"));

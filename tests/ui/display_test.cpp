@@ -20,7 +20,7 @@ QColor Stripes(int row, int column) {
 }
 
 void Open(StartedApp& started, const std::string& path) {
-    QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(path)));
+    QVERIFY(OpenFile(started, path));
 }
 
 }  // namespace

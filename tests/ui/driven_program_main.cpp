@@ -1,7 +1,8 @@
 // The test variant of the desktop program, for the end-to-end tests and the screenshot script in
 // a real X server. It is the real program plus environment variables that act for the user:
-// GLYPHORIA_TEST_CLICKS="1024 1004" acts in turn once the window is up, each step after the
-// conversion a GO started has ended and after the live preview has shown the newest edit:
+// GLYPHORIA_TEST_CLICKS="1024 1004" acts in turn once the window is up and the picture named on
+// the command line has loaded, each step after the conversion a GO started or the load an open
+// started has ended and after the live preview has shown the newest edit:
 //   1004        clicks the form's control with this id, through the same click path as the mouse
 //   32780       triggers the menu command with this id, as choosing the menu item does
 //   1001=0.5    types the text into the form's edit box with this id
@@ -41,18 +42,24 @@ void Act(const QString& step) {
 
 bool Busy() {
     const CLivePreview* preview = g_view->Preview();
-    return g_view->IsConverting() || (preview != nullptr && preview->Pending());
+    return g_view->IsConverting() || g_view->IsLoading() ||
+           (preview != nullptr && preview->Pending());
+}
+
+void WaitWhileBusy() {
+    while (Busy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void RunTestClicks() {
     const QStringList steps =
         qEnvironmentVariable("GLYPHORIA_TEST_CLICKS").split(' ', Qt::SkipEmptyParts);
     const bool printTimes = qEnvironmentVariableIntValue("GLYPHORIA_TEST_TIMES") == 1;
+    WaitWhileBusy();
     for (const QString& step : steps) {
         QElapsedTimer took;
         took.start();
         Act(step);
-        while (Busy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        WaitWhileBusy();
         g_view->repaint();
         if (printTimes) std::printf("%s: %lld ms\n", qPrintable(step), took.elapsed());
     }

@@ -195,7 +195,7 @@ class FormTest : public QObject {
         const std::string picture = MakePlainBmp("tab.bmp", 28, 28, Qt::blue);
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(picture)));
+        QVERIFY(OpenFile(started, picture));
         QVERIFY(ClickGo());
         Click(ctl::kShowGrid);
         started.Frame()->activateWindow();
@@ -303,16 +303,16 @@ class FormTest : public QObject {
     }
 
     void controlStatesOverTheProgramsLife() {
-        const QString good = QString::fromStdString(MakePlainBmp("states.bmp", 28, 28, Qt::blue));
+        const std::string good = MakePlainBmp("states.bmp", 28, 28, Qt::blue);
         // A picture too wide for the raster is shrunk now; a file that is no picture is refused.
-        const QString bad = QString::fromStdString(WriteTempFile("no-picture.bmp", {'B', 'M', 0}));
+        const std::string bad = WriteTempFile("no-picture.bmp", {'B', 'M', 0});
         MessageRecorder recorder;
         StartedApp started;
         QCOMPARE(ControlStates(), QString("--------- none mode -1"));
-        QVERIFY(started.app.OpenDocumentFile(bad) == false);
+        QVERIFY(OpenFile(started, bad) == false);
         QCOMPARE(ControlStates(),
                  QString("--------- none mode 0"));  // failed load keeps the states
-        QVERIFY(started.app.OpenDocumentFile(good));
+        QVERIFY(OpenFile(started, good));
         QCOMPARE(ControlStates(), QString("--E---EE- 1003 mode 0"));
         QVERIFY(ClickGo());
         QCOMPARE(ControlStates(), QString("EEEEEEEEE 1005 mode 2"));
@@ -320,7 +320,8 @@ class FormTest : public QObject {
         QVERIFY(ClickGo());
         QCOMPARE(recorder.Texts().last(), QString("请至少选择两种颜色！"));
         QCOMPARE(ControlStates(), QString("EEEEEEEEE 1005 mode 2"));  // failed GO changes nothing
-        started.View()->OpenPicture(good.toStdString());              // a reload
+        started.View()->OpenPicture(good);                            // a reload
+        QVERIFY(WaitForLoadEnd());
         QCOMPARE(ControlStates(), QString("--E---EE- 1003 mode 0"));
     }
 };

@@ -54,10 +54,10 @@ std::shared_ptr<const PreviewSource> PlainSource(int width, int height, std::uin
 PreviewRequest RequestAt(double rate, std::shared_ptr<const PreviewSource> source) {
     PreviewRequest request;
     request.source = std::move(source);
-    request.xRate = rate;
-    request.yRate = rate;
-    request.colorEnabled.fill(1);
-    request.charsetGbk = CConverter().GetPresetText(3);
+    request.settings.xRate = rate;
+    request.settings.yRate = rate;
+    request.settings.colorEnabled.fill(1);
+    request.settings.charsetGbk = PresetText(3);
     return request;
 }
 
@@ -119,7 +119,7 @@ class LivePreviewTest : public QObject {
         std::vector<PreviewResult> delivered;
         CLivePreview preview([&delivered](const PreviewResult& r) { delivered.push_back(r); });
         PreviewRequest oneColour = RequestAt(1.0, PlainSource(70, 28, 10));
-        oneColour.colorEnabled = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        oneColour.settings.colorEnabled = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         preview.Request(oneColour);
         QTRY_COMPARE_WITH_TIMEOUT(int(delivered.size()), 1, kWaitBoundMilliseconds);
         QVERIFY(!delivered[0].converted);
@@ -132,7 +132,7 @@ class LivePreviewTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(!MenuAction(started, cmd::kViewLivePreview)->isChecked());
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         TypeInto(ctl::kXRate, "0.5");
         QCoreApplication::processEvents();
         QVERIFY(!g_view->LivePreview());
@@ -145,7 +145,7 @@ class LivePreviewTest : public QObject {
     void editsShowTheArtWithoutWritingFiles() {
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         RemoveWorkingFiles();
         MenuAction(started, cmd::kViewLivePreview)->trigger();
         QVERIFY(g_view->LivePreview());
@@ -177,7 +177,7 @@ class LivePreviewTest : public QObject {
     void aValueBeingTypedKeepsTheLastPreviewSilently() {
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         MenuAction(started, cmd::kViewLivePreview)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(g_view->PreviewShown(), kWaitBoundMilliseconds);
         const int before = g_view->Preview()->NewestGeneration();
@@ -190,7 +190,7 @@ class LivePreviewTest : public QObject {
     void turningThePreviewOffShowsTheChosenViewAgain() {
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         QAction* live = MenuAction(started, cmd::kViewLivePreview);
         live->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(g_view->PreviewShown(), kWaitBoundMilliseconds);
@@ -237,7 +237,7 @@ class LivePreviewTest : public QObject {
     void exportsUseThisWindowsOwnResult() {
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         QVERIFY(ClickGo());
         const QByteArray ans = FileBytes(WorkingFile("ascii.ans"));
         const QByteArray bmp = FileBytes(WorkingFile("ascii.bmp"));

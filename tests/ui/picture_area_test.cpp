@@ -26,7 +26,7 @@ QColor WindowColor() {
 }
 
 void Open(StartedApp& started, const std::string& path) {
-    QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(path)));
+    QVERIFY(OpenFile(started, path));
 }
 
 void Trigger(StartedApp& started, int id) {

@@ -52,6 +52,7 @@ class PictureKindsTest : public QObject {
         QVERIFY(!jpeg.empty());
         AnswerFileDialogs(QString::fromStdString(jpeg));
         Click(ctl::kOpen);  // &Open
+        QVERIFY(WaitForLoadEnd());
         QCOMPARE(DialogFilters(LastFileDialogRequest().filter),
                  QStringList({"图片文件 (*.bmp *.png *.jpg *.jpeg *.webp *.gif *.tif *.tiff)",
                               "Bmp 文件 (*.bmp)", "所有文件 (*.*)"}));
@@ -65,12 +66,25 @@ class PictureKindsTest : public QObject {
         QVERIFY2(bottom.blue() > 200 && bottom.red() < 60, qPrintable(bottom.name()));
     }
 
+    // The start's idle text comes first; the fit of the picture named on the command line,
+    // which loads once the window is up, stays after it.
+    void aJpegNamedOnTheCommandLineSaysItsFit() {
+        MessageRecorder recorder;
+        const std::string jpeg = MakePicture("command-line.jpg", "1200x1200", "red-blue");
+        QVERIFY(!jpeg.empty());
+        StartedApp started({QString::fromStdString(jpeg)});
+        QVERIFY(recorder.messages.empty());
+        QCOMPARE(started.View()->m_converter.m_srcHeight, 600);
+        QCOMPARE(started.Frame()->MessageText(), QString("1200×1200 → 600×600"));
+    }
+
     void opensAJpegDroppedOnTheWindow() {
         MessageRecorder recorder;
         StartedApp started;
         const std::string jpeg = MakePicture("dropped.jpg", "120x90", "green-yellow");
         QVERIFY(!jpeg.empty());
         Drop(started.Frame(), jpeg);
+        QVERIFY(WaitForLoadEnd());
         QVERIFY(recorder.messages.empty());
         QCOMPARE(started.View()->m_converter.m_srcWidth, 120);
         QCOMPARE(started.View()->m_converter.m_srcHeight, 90);
@@ -81,9 +95,9 @@ class PictureKindsTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         const std::string png = MakePicture("kept.png", "70x40", "white-black");
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(png)));
+        QVERIFY(OpenFile(started, png));
         const std::string text = WriteTempFile("notes.png", {'h', 'i'});
-        QVERIFY(!started.app.OpenDocumentFile(QString::fromStdString(text)));
+        QVERIFY(!OpenFile(started, text));
         QCOMPARE(recorder.Texts(), QStringList({"文件读取错误或bmp文件过大!"}));
         QCOMPARE(started.View()->m_converter.m_srcWidth, 70);
         QCOMPARE(QString::fromStdString(started.View()->m_path), QString::fromStdString(png));
@@ -93,11 +107,12 @@ class PictureKindsTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         const std::string png = MakePicture("watched.png", "50x30", "white-black");
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(png)));
+        QVERIFY(OpenFile(started, png));
         QVERIFY(!MakePicture("watched.png", "64x48", "blue-red").empty());
         const auto time = std::filesystem::last_write_time(png);
         std::filesystem::last_write_time(png, time + std::chrono::seconds(5));
         started.View()->OnActivateView(true);
+        QVERIFY(WaitForLoadEnd());
         QCOMPARE(recorder.Texts(), QStringList({"Bmp图被别的程序改动过了，要更新吗？"}));
         QCOMPARE(started.View()->m_converter.m_srcWidth, 64);
     }

@@ -1,15 +1,25 @@
 #include "tests/ui/ui_test_support.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <memory>
+#include <optional>
 
+#include "res/ui/menu_table.h"
 #include "tests/bmp_fixture.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
@@ -46,6 +56,7 @@ StartedApp::StartedApp(const QStringList& arguments) {
     g_firstInit = true;
     app.InitInstance(arguments);
     QApplication::processEvents();
+    WaitForLoadEnd();
 }
 
 StartedApp::~StartedApp() = default;
@@ -103,9 +114,85 @@ bool ClickGo() {
     return WaitForConversionEnd();
 }
 
+bool WaitForLoadEnd() {
+    return QTest::qWaitFor([] { return !g_view->IsLoading(); }, kWaitBoundMilliseconds);
+}
+
+bool OpenFile(StartedApp& started, const std::string& path) {
+    // Shared with the handler, which may come after a failed test has gone on.
+    const auto opened = std::make_shared<std::optional<bool>>();
+    if (!started.app.OpenDocumentFile(QString::fromStdString(path),
+                                      [opened](bool result) { *opened = result; }))
+        return false;
+    return QTest::qWaitFor([&opened] { return opened->has_value(); }, kWaitBoundMilliseconds) &&
+           **opened;
+}
+
 void SwitchBackTo(QWidget* frame) {
     QApplication::setActiveWindow(nullptr);
     QApplication::setActiveWindow(frame);
+}
+
+void DropFiles(QWidget* frame, const QStringList& files) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& file : files) urls << QUrl::fromLocalFile(file);
+    data.setUrls(urls);
+    const QPoint point = frame->rect().center();
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &enter);
+    QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &drop);
+}
+
+namespace {
+
+struct HeldControl {
+    const char* name;
+    int id;
+};
+constexpr HeldControl kHeldControls[] = {
+    {"GO", ctl::kGo},
+    {"Open", ctl::kOpen},
+    {"preset single", ctl::kPresetSingle},
+    {"preset triangles", ctl::kPresetTriangles},
+    {"preset blocks", ctl::kPresetBlocks},
+    {"preset more blocks", ctl::kPresetMoreBlocks},
+    {"clear", ctl::kClearCharset},
+    {"COPY", ctl::kCopy},
+    {"Fterm COPY", ctl::kFtermCopy},
+    {"ANSI", ctl::kAnsi},
+    {"Save Bmp", ctl::kSaveBmp},
+    {"Save Ascii", ctl::kSaveAscii},
+    {"loaded view", ctl::kShowLoaded},
+    {"grid view", ctl::kShowGrid},
+    {"ascii view", ctl::kShowAscii},
+};
+constexpr HeldControl kHeldCommands[] = {
+    {"File Open", cmd::kFileOpen},
+    {"Print", cmd::kFilePrint},
+    {"perceptual match", cmd::kViewPerceptualMatch},
+    {"dither", cmd::kViewDither},
+};
+
+}  // namespace
+
+QList<QAction*> RecentFileActions(CMainFrame* frame) {
+    QList<QAction*> recent;
+    for (QAction* action : frame->menuBar()->actions()[0]->menu()->actions())
+        if (action->text().startsWith("&1 ")) recent << action;
+    return recent;
+}
+
+QStringList HeldControlsNotInState(CMainFrame* frame, bool enabled) {
+    QStringList wrong;
+    for (const HeldControl& control : kHeldControls)
+        if (IsEnabled(control.id) != enabled) wrong << control.name;
+    for (const HeldControl& command : kHeldCommands)
+        if (frame->Action(command.id)->isEnabled() != enabled) wrong << command.name;
+    for (QAction* recent : RecentFileActions(frame))
+        if (recent->isEnabled() != enabled) wrong << recent->text();
+    return wrong;
 }
 
 std::string WorkingFile(const char* name) {

@@ -16,6 +16,7 @@
 #include "ui/glyphoria_app.h"
 #include "ui/platform/file_dialogs.h"
 
+class QAction;
 class QWidget;
 
 namespace glyphoria {
@@ -39,7 +40,8 @@ class MessageRecorder {
 };
 
 // A started program: the profile goes to a temporary folder and the form's first set-up runs
-// again for each one.
+// again for each one. A file named in `arguments` has been loaded or refused when the
+// constructor returns.
 class StartedApp {
   public:
     explicit StartedApp(const QStringList& arguments = {});
@@ -73,8 +75,25 @@ bool WaitForConversionEnd();
 // Clicks GO and waits for its conversion to end; false as WaitForConversionEnd.
 bool ClickGo();
 
+// Waits until the picture being loaded has been taken or refused and that end has been handled:
+// messages, control states, view mode, title (at once when none loads). False when it has not
+// ended within the bound.
+bool WaitForLoadEnd();
+// Opens a file as File Open does and waits until its picture has been taken or refused: true
+// when the file was opened.
+bool OpenFile(StartedApp& started, const std::string& path);
+
 // Deactivates and activates the main window, as switching back from another program does.
 void SwitchBackTo(QWidget* frame);
+// Drops the files on the main window as the file manager does.
+void DropFiles(QWidget* frame, const QStringList& files);
+
+// The recent-file entries of the 文件 menu ("&1 name", ...).
+QList<QAction*> RecentFileActions(CMainFrame* frame);
+// The names of the controls and commands that wait for a conversion or a load (GO, Open, the
+// presets, the exports, the view buttons; File Open, Print, the colour match, the dither, the
+// recent files) whose enabled state is not `enabled`.
+QStringList HeldControlsNotInState(CMainFrame* frame, bool enabled);
 
 // A working file of the program ("ascii.ans", "ascii.bmp") in the folder GO writes to.
 std::string WorkingFile(const char* name);

@@ -86,7 +86,7 @@ class ViewMenuTest : public QObject {
         Trigger(cmd::kViewDefaultColors);
         QCOMPARE(TickedColors(), QList<int>({0, 15}));
         // GO takes what the boxes show.
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         Trigger(cmd::kViewAllColors);
         QVERIFY(ClickGo());
         QCOMPARE(g_view->m_colorEnabled[5], 1);
@@ -109,7 +109,7 @@ class ViewMenuTest : public QObject {
         QFETCH(QString, artSize);
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         AnswerColumnsDialog(columns, rows);
         Trigger(cmd::kViewColumns);
         const ScaleRates rates = RatesForArtSize(84, 56, {columns / 2 * 2, rows});
@@ -125,7 +125,7 @@ class ViewMenuTest : public QObject {
         StartedApp started;
         Trigger(cmd::kViewColumns);
         QCOMPARE(recorder.Texts(), QStringList({"请先打开一张图片。"}));
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         AnswerColumnsDialog(40, 0, false);
         Trigger(cmd::kViewColumns);
         QCOMPARE(TextOf(ctl::kXRate), QString("1"));
@@ -169,7 +169,7 @@ class ViewMenuTest : public QObject {
             QCOMPARE(TextOf(ctl::kDy), QString("4"));
             QCOMPARE(TickedColors(), QList<int>({0, 4, 9, 15}));
             QVERIFY(started.Frame()->Action(cmd::kViewPerceptualMatch)->isChecked());
-            QCOMPARE(g_view->m_converter.GetColorMatch(), ColorMatch::Perceptual);
+            QCOMPARE(g_view->FormSettings().colorMatch, ColorMatch::Perceptual);
             moreBlocks = TextOf(ctl::kCharset);
             Click(ctl::kPresetMoreBlocks);
             QCOMPARE(TextOf(ctl::kCharset), moreBlocks);
@@ -214,6 +214,7 @@ class ViewMenuTest : public QObject {
         QVERIFY(QFile::copy(QString::fromStdString(m_picture), chosen));
         AnswerFileDialogs(chosen);
         Click(ctl::kOpen);
+        QVERIFY(WaitForLoadEnd());
         QCOMPARE(g_view->m_path, chosen.toStdString());
 
         QTemporaryDir saved;
@@ -317,7 +318,7 @@ class ViewMenuTest : public QObject {
         QFETCH(bool, opens);
         MessageRecorder recorder;
         StartedApp started;
-        QVERIFY(started.app.OpenDocumentFile(QString::fromStdString(m_picture)));
+        QVERIFY(OpenFile(started, m_picture));
         QVERIFY(ClickGo());
         QTemporaryDir bin;
         if (!database.isEmpty()) WriteScript(bin.filePath("xdg-mime"), "#!/bin/sh\n" + database);

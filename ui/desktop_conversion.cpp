@@ -1,0 +1,25 @@
+#include "ui/desktop_conversion.h"
+
+#include "engine/bmp_writer.h"
+
+namespace glyphoria {
+
+bool ConvertToWorkingFiles(CConverter& converter, const ConversionSettings& settings,
+                           const std::string& ansPath, const std::string& bmpPath) {
+    if (!PrepareConversion(converter, settings, "").empty()) return false;
+    if (!ConvertLoaded(converter, settings)) return false;
+    return WriteBmp(bmpPath, converter.m_artWidth, converter.m_artHeight, converter.m_artRaster,
+                    converter.m_artRaster.Width()) &&
+           converter.WriteAnsi(ansPath);
+}
+
+bool ScaleLoaded(CConverter& converter, const ConversionSettings& settings) {
+    // Refused colours leave the converter as it was, with the desktop's scale limit, which the
+    // converter has from its start.
+    PrepareConversion(converter, settings, "");
+    const ScaleRates rates = RatesFor(converter, settings);
+    converter.SetSettings(rates.x, rates.y, settings.dx, settings.dy, settings.colorEnabled.data());
+    return converter.Scale();
+}
+
+}  // namespace glyphoria
