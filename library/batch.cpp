@@ -18,8 +18,8 @@ struct Slot {
 };
 
 void ConvertInput(Converter& converter, const std::string& path, BatchPicture& picture) {
-    picture.converted = path == "-" ? converter.ConvertStream(STDIN_FILENO, path)
-                                    : converter.ConvertFile(path);
+    picture.converted =
+        path == "-" ? converter.ConvertStream(STDIN_FILENO, path) : converter.ConvertFile(path);
 }
 
 }  // namespace

@@ -81,10 +81,14 @@ ScaleRates RatesFor(const CConverter& converter, const ConversionSettings& setti
                            offsetSize(converter.m_srcHeight, settings.dy), settings.artSize);
 }
 
-bool ConvertLoaded(CConverter& converter, const ConversionSettings& settings) {
+bool ScaleLoaded(CConverter& converter, const ConversionSettings& settings) {
     const ScaleRates rates = RatesFor(converter, settings);
     converter.SetSettings(rates.x, rates.y, settings.dx, settings.dy, settings.colorEnabled.data());
-    return converter.Scale() && converter.ConvertBands();
+    return converter.Scale();
+}
+
+bool ConvertLoaded(CConverter& converter, const ConversionSettings& settings) {
+    return ScaleLoaded(converter, settings) && converter.ConvertBands();
 }
 
 }  // namespace glyphoria

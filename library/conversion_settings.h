@@ -31,8 +31,11 @@ std::string PrepareConversion(CConverter& converter, const ConversionSettings& s
 // included), or the settings' own rates when no size is given.
 ScaleRates RatesFor(const CConverter& converter, const ConversionSettings& settings);
 
-// Scales and converts the loaded picture of a prepared converter with the settings' rates,
-// offsets and colours; false when memory ran out.
+// Scales the loaded picture of a prepared converter with the settings' rates and offsets (and
+// gives it their colours); false when memory ran out.
+bool ScaleLoaded(CConverter& converter, const ConversionSettings& settings);
+
+// ScaleLoaded, then the conversion; false when memory ran out.
 bool ConvertLoaded(CConverter& converter, const ConversionSettings& settings);
 
 }  // namespace glyphoria

@@ -13,13 +13,11 @@ bool ConvertToWorkingFiles(CConverter& converter, const ConversionSettings& sett
            converter.WriteAnsi(ansPath);
 }
 
-bool ScaleLoaded(CConverter& converter, const ConversionSettings& settings) {
+bool ScaleForGrid(CConverter& converter, const ConversionSettings& settings) {
     // Refused colours leave the converter as it was, with the desktop's scale limit, which the
     // converter has from its start.
     PrepareConversion(converter, settings, "");
-    const ScaleRates rates = RatesFor(converter, settings);
-    converter.SetSettings(rates.x, rates.y, settings.dx, settings.dy, settings.colorEnabled.data());
-    return converter.Scale();
+    return ScaleLoaded(converter, settings);
 }
 
 }  // namespace glyphoria

@@ -19,6 +19,6 @@ bool ConvertToWorkingFiles(CConverter& converter, const ConversionSettings& sett
 // The grid view's picture: the loaded picture scaled with the settings' rates and offsets as
 // ConvertLoaded scales it, and not converted. The colours do not matter to the scale, so
 // colours a conversion would refuse still scale. False when memory ran out.
-bool ScaleLoaded(CConverter& converter, const ConversionSettings& settings);
+bool ScaleForGrid(CConverter& converter, const ConversionSettings& settings);
 
 }  // namespace glyphoria

@@ -39,7 +39,7 @@ void CGlyphoriaView::OnShowGrid() {
     UpdateData(true);
     const ConversionSettings settings = FormSettings();
     m_viewMode = display::kGrid;
-    if (ScaleLoaded(m_converter, settings)) RefreshPicture();
+    if (ScaleForGrid(m_converter, settings)) RefreshPicture();
     ShowArtSize();
 }
 
