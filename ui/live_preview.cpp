@@ -1,28 +1,32 @@
 #include "ui/live_preview.h"
 
+#include "engine/thread_pool.h"
+
 namespace glyphoria {
 
-CLivePreview::CLivePreview(ReadyHandler ready)
-    : m_ready(std::move(ready)), m_worker([this] { WorkerLoop(); }) {}
+CLivePreview::CLivePreview(ReadyHandler ready) : m_ready(std::move(ready)) {}
 
 CLivePreview::~CLivePreview() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_one();
-    m_worker.join();  // results posted meanwhile go with m_receiver
+    std::unique_lock lock(m_mutex);
+    m_stopping = true;
+    m_waiting.reset();
+    m_idle.wait(lock,
+                [this] { return !m_working; });  // results posted meanwhile go with m_receiver
 }
 
 int CLivePreview::Request(PreviewRequest request) {
     const int generation = ++m_newest;
+    bool start = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_waiting) ++m_cancelled;  // replaced before it started
         m_waiting = std::move(request);
         m_waitingGeneration = generation;
+        start = !m_working;
+        m_working = true;
     }
-    m_wake.notify_one();
+    // One task at a time converts: a running one takes the new request when it is done.
+    if (start && !ThreadPool::Shared().Post([this] { ConvertWaiting(); })) ConvertWaiting();
     return generation;
 }
 
@@ -33,21 +37,22 @@ void CLivePreview::CancelAll() {
     m_settled = ++m_newest;  // a result on its way is older than this and is dropped
 }
 
-void CLivePreview::WorkerLoop() {
-    CConverter converter;                               // given the font by its first conversion
-    std::shared_ptr<const PreviewSource> loadedSource;  // the picture the converter holds
+void CLivePreview::ConvertWaiting() {
     for (;;) {
         PreviewRequest request;
         int generation = 0;
         {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || m_waiting.has_value(); });
-            if (m_stopping) return;
+            std::lock_guard lock(m_mutex);
+            if (m_stopping || !m_waiting) {
+                m_working = false;
+                m_idle.notify_all();
+                return;
+            }
             request = std::move(*m_waiting);
             m_waiting.reset();
             generation = m_waitingGeneration;
         }
-        PreviewResult result = ConvertPreview(converter, request, loadedSource);
+        PreviewResult result = ConvertPreview(m_converter, request, m_loadedSource);
         result.generation = generation;
         QMetaObject::invokeMethod(
             &m_receiver, [this, result = std::move(result)] { Deliver(result); },

@@ -1,7 +1,8 @@
-// The live preview's worker: one thread with a converter of its own that converts the newest
-// request of the form. A newer request cancels an older one: a request still waiting is replaced,
-// and the result of one already converting is dropped when it arrives. Only the newest request's
-// result reaches `ready`, on the thread that made the preview.
+// The live preview's worker: a converter of its own that converts the newest request of the form
+// on a thread of the process's pool, one request at a time. A newer request cancels an older
+// one: a request still waiting is replaced, and the result of one already converting is dropped
+// when it arrives. Only the newest request's result reaches `ready`, on the thread that made the
+// preview.
 #pragma once
 
 #include <QObject>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "ui/preview_conversion.h"
 
@@ -19,7 +19,7 @@ class CLivePreview {
   public:
     using ReadyHandler = std::function<void(const PreviewResult&)>;
     explicit CLivePreview(ReadyHandler ready);
-    // Stops the worker after the conversion it is in; its result is dropped.
+    // Waits for the conversion under way; its result is dropped.
     ~CLivePreview();
     CLivePreview(const CLivePreview&) = delete;
     CLivePreview& operator=(const CLivePreview&) = delete;
@@ -36,7 +36,8 @@ class CLivePreview {
     int CancelledCount() const { return m_cancelled; }
 
   private:
-    void WorkerLoop();
+    // On the pool: converts waiting requests until none is left.
+    void ConvertWaiting();
     void Deliver(PreviewResult result);
 
     ReadyHandler m_ready;
@@ -45,12 +46,16 @@ class CLivePreview {
     int m_cancelled = 0;
     int m_settled = 0;  // the newest generation delivered or cancelled
 
+    // Used only by the one conversion under way.
+    CConverter m_converter;
+    std::shared_ptr<const PreviewSource> m_loadedSource;  // the picture the converter holds
+
     std::mutex m_mutex;
-    std::condition_variable m_wake;
+    std::condition_variable m_idle;           // no conversion under way
     std::optional<PreviewRequest> m_waiting;  // guarded by m_mutex
     int m_waitingGeneration = 0;              // guarded by m_mutex
+    bool m_working = false;                   // guarded by m_mutex: a conversion is under way
     bool m_stopping = false;                  // guarded by m_mutex
-    std::thread m_worker;                     // last: starts once everything above exists
 };
 
 }  // namespace glyphoria
