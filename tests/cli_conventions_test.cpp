@@ -76,7 +76,7 @@ std::string Art(const std::vector<std::string>& args) {
 // Sets environment variables for one scope and puts the old values back after it.
 class ScopedEnvironment {
   public:
-    ScopedEnvironment(std::vector<std::pair<std::string, const char*>> values) {
+    explicit ScopedEnvironment(const std::vector<std::pair<std::string, const char*>>& values) {
         for (const auto& [name, value] : values) {
             const char* old = std::getenv(name.c_str());
             m_saved.emplace_back(name,

@@ -93,7 +93,7 @@ TEST(ThreadPool, BandsOfConversionsOnThePoolsOwnThreadsAllFinish) {
 
 TEST(ThreadPool, APoolThatCannotStartAThreadRefusesTasks) {
     int starts = 0;
-    ThreadPool pool(2, [&](std::function<void()>) -> std::thread {
+    ThreadPool pool(2, [&](const std::function<void()>&) -> std::thread {
         ++starts;
         throw std::runtime_error("no thread");
     });

@@ -95,7 +95,7 @@ void CGlyphoriaApp::WriteRecentFiles() {
     m_recentFiles.WriteList(profile);
 }
 
-bool CGlyphoriaApp::OpenDocumentFile(const QString& path, OpenedHandler opened) {
+bool CGlyphoriaApp::OpenDocumentFile(const QString& path, const OpenedHandler& opened) {
     // Loading would reach the converter that a running conversion uses, or start a second load;
     // a file dropped meanwhile is not opened.
     const CGlyphoriaView* view = m_frame->View();

@@ -31,7 +31,7 @@ class CGlyphoriaApp {
     // the open is refused at once, `opened` never called: while a conversion or a load runs
     // (no message), or when the file cannot be opened (a message names it).
     using OpenedHandler = std::function<void(bool opened)>;
-    bool OpenDocumentFile(const QString& path, OpenedHandler opened = {});
+    bool OpenDocumentFile(const QString& path, const OpenedHandler& opened = {});
     // Opens the files one after another, each once the one before has been opened or refused.
     void OpenDocumentFiles(QStringList paths);
     void OnFileOpen();

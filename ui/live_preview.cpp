@@ -60,7 +60,7 @@ void CLivePreview::ConvertWaiting() {
     }
 }
 
-void CLivePreview::Deliver(PreviewResult result) {
+void CLivePreview::Deliver(const PreviewResult& result) {
     if (result.generation != m_newest) {
         ++m_cancelled;  // a newer request came while this one converted
         return;

@@ -38,7 +38,7 @@ class CLivePreview {
   private:
     // On the pool: converts waiting requests until none is left.
     void ConvertWaiting();
-    void Deliver(PreviewResult result);
+    void Deliver(const PreviewResult& result);
 
     ReadyHandler m_ready;
     QObject m_receiver;  // lives on the making thread; results are delivered to it

@@ -36,7 +36,7 @@ void CStatusThrottle::Flush() {
     if (m_kept) ShowNow(m_keptText);
 }
 
-void CStatusThrottle::ShowNow(QString text) {
+void CStatusThrottle::ShowNow(const QString& text) {
     m_timer.stop();
     m_kept = false;
     m_keptText.clear();  // `text` is a copy: it may have been this one

@@ -25,7 +25,7 @@ class CStatusThrottle {
     bool HasKeptText() const { return m_kept; }
 
   private:
-    void ShowNow(QString text);
+    void ShowNow(const QString& text);
 
     Show m_show;
     Clock m_clock;

@@ -155,7 +155,7 @@ std::optional<QBrush> CFormView::OnCtlColor(QWidget*) {
 
 void CFormView::OnDraw(QPainter&) {}
 
-void CFormView::MapCommand(int id, std::function<void()> handler) {
+void CFormView::MapCommand(int id, const std::function<void()>& handler) {
     if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
         QObject::connect(button, &QAbstractButton::clicked, this, [handler] { handler(); });
 }

@@ -42,7 +42,7 @@ class CFormView : public QWidget {
     virtual void OnDraw(QPainter& painter);
 
     // Runs `handler` when the button with this id is clicked.
-    void MapCommand(int id, std::function<void()> handler);
+    void MapCommand(int id, const std::function<void()>& handler);
 
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;

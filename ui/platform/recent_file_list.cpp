@@ -48,8 +48,7 @@ QString CRecentFileList::DisplayName(const QString& path, int maxLength) {
     if (head.isEmpty() && !parts.isEmpty()) head = "/" + parts.takeFirst();
     while (!parts.isEmpty()) {
         parts.removeFirst();
-        const QString candidate =
-            (QStringList{head, "..."} + parts + QStringList{fileName}).join('/');
+        QString candidate = (QStringList{head, "..."} + parts + QStringList{fileName}).join('/');
         if (candidate.size() <= maxLength) return candidate;
     }
     return fileName.left(maxLength);
