@@ -36,7 +36,8 @@ void CStatusThrottle::Flush() {
     if (m_kept) ShowNow(m_keptText);
 }
 
-void CStatusThrottle::ShowNow(const QString& text) {
+// By value: Flush hands over m_keptText, which is cleared before the text is shown.
+void CStatusThrottle::ShowNow(QString text) {  // NOLINT(performance-unnecessary-value-param)
     m_timer.stop();
     m_kept = false;
     m_keptText.clear();  // `text` is a copy: it may have been this one

@@ -25,7 +25,7 @@ class CStatusThrottle {
     bool HasKeptText() const { return m_kept; }
 
   private:
-    void ShowNow(const QString& text);
+    void ShowNow(QString text);  // by value: it may be given m_keptText, which it clears
 
     Show m_show;
     Clock m_clock;
