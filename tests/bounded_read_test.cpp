@@ -81,7 +81,8 @@ TEST(BoundedRead, StreamsAreReadWithinTheLimitAndStopJustBeyondIt) {
         feeder.join();
         EXPECT_EQ(read.Code(), c.code);
         if (c.code != RefusalCode::None) {
-            EXPECT_EQ(read.Message(), "-: too large: more than " + std::to_string(c.limit) + " bytes");
+            EXPECT_EQ(read.Message(),
+                      "-: too large: more than " + std::to_string(c.limit) + " bytes");
             EXPECT_TRUE(bytes.empty());
             continue;
         }
