@@ -35,14 +35,14 @@ std::optional<DecodedPicture> GivenPicture(const std::uint8_t* rgb, int width, i
         error = "stride smaller than 3 x width";
         return std::nullopt;
     }
-    DecodedPicture picture{width, height, width, height, {}};
+    RgbPicture picture{width, height, width, height, {}};
     picture.rgb.reserve(rowBytes * static_cast<std::size_t>(height));
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* start = rgb + static_cast<std::size_t>(row) * stride;
         picture.rgb.insert(picture.rgb.end(), start, start + rowBytes);
     }
     FitPicture(picture, art);
-    return picture;
+    return DecodedPicture::FromRgb(picture);
 }
 
 }  // namespace
@@ -91,11 +91,9 @@ bool Converter::ConvertFile(const std::string& path) {
     State& state = *m_state;
     if (!state.Prepare()) return false;
     const PictureLimits limits = PictureLimitsFor(state.settings);
-    std::string fit;
-    const PictureRefusal refusal = LoadPictureFile(state.converter, path, fit, limits);
-    if (refusal != PictureRefusal::None) {
-        return state.Fail(path + ": " + RefusalReason(refusal, limits));
-    }
+    const Refusal loaded =
+        LoadDecodedPicture(state.converter, DecodePicture(PictureSource::File(path), limits));
+    if (!loaded.Ok()) return state.Fail(loaded.At(path).Message());
     return state.ConvertLoadedPicture();
 }
 
@@ -104,13 +102,14 @@ bool Converter::ConvertRgb(const std::uint8_t* rgb, int width, int height, int s
     if (!state.Prepare()) return false;
     const PictureLimits& limits = state.settings.pictureLimits;
     if (width > 0 && height > 0 && std::int64_t{width} * height > limits.maxPixels) {
-        return state.Fail(RefusalReason(PictureRefusal::TooLarge, limits));
+        return state.Fail(TooLargeReason(limits));
     }
     std::string refusal;
-    const auto picture =
+    auto picture =
         GivenPicture(rgb, width, height, stride, PictureLimitsFor(state.settings).art, refusal);
     if (!picture) return state.Fail(refusal);
-    if (!LoadDecodedPicture(state.converter, *picture)) return state.Fail("picture refused");
+    const Refusal loaded = LoadDecodedPicture(state.converter, std::move(*picture));
+    if (!loaded.Ok()) return state.Fail(loaded.Message());
     return state.ConvertLoadedPicture();
 }
 

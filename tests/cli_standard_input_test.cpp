@@ -1,5 +1,5 @@
-// Reading a picture from standard input within the size limit: bounded reads of a pipe fed by the
-// test, and the converter refusing an endless stream at once with the limit in its message.
+// Reading a picture from standard input within the size limit: the converter refuses an endless
+// stream at once with the limit in its message (the bounded reads themselves: bounded_read_test).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -16,8 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/bounded_input.h"
-#include "cli/picture_input.h"
+#include "picture/picture_limits.h"
 #include "tests/bmp_fixture.h"
 
 extern char** environ;
@@ -60,53 +59,6 @@ void Feed(int fd, std::size_t count) {
     ::close(fd);
 }
 
-struct ReadCase {
-    const char* name;
-    std::size_t sent;
-    std::size_t limit;
-    BoundedReadStatus status;
-};
-
-TEST(CliStandardInput, ReadsWithinTheLimitAndStopsJustBeyondIt) {
-    constexpr std::size_t kMiB = std::size_t{1} << 20;
-    const ReadCase cases[] = {
-        {"empty", 0, 100, BoundedReadStatus::Complete},
-        {"exactly-the-limit", 100000, 100000, BoundedReadStatus::Complete},
-        {"over-several-blocks", 70 * kMiB, 70 * kMiB, BoundedReadStatus::Complete},
-        {"one-byte-over", 100001, 100000, BoundedReadStatus::TooLarge},
-        {"endless", kEndless, 100000, BoundedReadStatus::TooLarge},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        int ends[2];
-        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
-        std::thread feeder(Feed, ends[1], c.sent);
-        const BoundedRead read = ReadAllWithin(ends[0], c.limit);
-        ::close(ends[0]);  // an endless feeder stops here
-        feeder.join();
-        EXPECT_EQ(read.status, c.status);
-        if (c.status != BoundedReadStatus::Complete) {
-            EXPECT_TRUE(read.bytes.empty());
-            continue;
-        }
-        ASSERT_EQ(read.bytes.size(), c.sent);
-        std::size_t wrong = 0;
-        for (std::size_t i = 0; i < read.bytes.size(); ++i)
-            wrong += read.bytes[i] != PatternByte(i);
-        EXPECT_EQ(wrong, 0u);
-    }
-}
-
-TEST(CliStandardInput, ReadErrorsAreFailures) {
-    const std::string folder = TempFolder("read-error");
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    const BoundedRead read = ReadAllWithin(fd, 100);
-    ::close(fd);
-    EXPECT_EQ(read.status, BoundedReadStatus::Failed);
-    EXPECT_EQ(read.error, EISDIR);
-}
-
 // An endless stream on standard input: the converter reads one byte beyond the limit, says the
 // picture is too large, names the limit, and ends; its memory stays near the limit instead of a
 // buffer doubled past it (a margin for the program itself and a sanitizer's shadow memory).
@@ -138,9 +90,9 @@ TEST(CliStandardInput, EndlessStreamIsRefusedAsTooLarge) {
     const std::vector<std::uint8_t> said = ReadFileBytes(messages);
     const std::string text(said.begin(), said.end());
     EXPECT_EQ(text, "glyphoria-cli: -: too large: more than " +
-                        std::to_string(kMaxPictureInputBytes) + " bytes\n");
+                        std::to_string(kMaxPictureFileBytes) + " bytes\n");
     const auto peakBytes = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
-    EXPECT_LT(peakBytes, kMaxPictureInputBytes + kMaxPictureInputBytes / 2) << peakBytes;
+    EXPECT_LT(peakBytes, kMaxPictureFileBytes + kMaxPictureFileBytes / 2) << peakBytes;
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 PictureRefusal LoadAnyPicture(CConverter& converter, const std::string& path, std::string& fit) {
     static const bool linkedDecoder = (SetQtDecoder(&GlyphoriaQtDecode), true);
     (void)linkedDecoder;
-    return LoadPictureFile(converter, path, fit);
+    return LoadDecodedPicture(converter, DecodePicture(PictureSource::File(path)), &fit).Code();
 }
 
 }  // namespace
