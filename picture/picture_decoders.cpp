@@ -145,8 +145,7 @@ Refusal DecodeQtPicture(OpenedPicture& picture, const PictureLimits& limits, Dec
     if (Refusal read = picture.Bytes(bytes); !read.Ok()) return read;
     const DeclaredPicture declared =
         ReadDeclaredPicture(bytes.data(), bytes.size(), limits.Frame());
-    if (Refusal checked =
-            CheckDeclared(declared, bytes, QtBytesPerPixel(limits.Frame()), limits);
+    if (Refusal checked = CheckDeclared(declared, bytes, QtBytesPerPixel(limits.Frame()), limits);
         !checked.Ok()) {
         return checked;
     }

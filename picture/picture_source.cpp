@@ -73,8 +73,8 @@ Refusal OpenedPicture::Open(const PictureSource& source) {
             break;
         case PictureSource::Kind::Stream:
             Prepare();
-            opened = ReadStreamWithin(source.m_descriptor, kMaxPictureFileBytes, m_name,
-                                      m_streamBytes);
+            opened =
+                ReadStreamWithin(source.m_descriptor, kMaxPictureFileBytes, m_name, m_streamBytes);
             m_bytes = m_streamBytes;
             break;
         case PictureSource::Kind::File:
@@ -96,8 +96,7 @@ std::FILE* OpenedPicture::Stream() {
     if (m_bytes.empty()) return nullptr;
     if (m_memoryStream == nullptr) {
         // A read-only memory stream over the bytes serves the BMP reader.
-        m_memoryStream =
-            fmemopen(const_cast<std::uint8_t*>(m_bytes.data()), m_bytes.size(), "rb");
+        m_memoryStream = fmemopen(const_cast<std::uint8_t*>(m_bytes.data()), m_bytes.size(), "rb");
     }
     return m_memoryStream != nullptr && std::fseek(m_memoryStream, 0, SEEK_SET) == 0
                ? m_memoryStream
@@ -136,7 +135,8 @@ Refusal OpenedPicture::CheckBytes() const {
         return {RefusalCode::TooLarge,
                 "too large: more than " + std::to_string(kMaxPictureFileBytes) + " bytes", m_name};
     }
-    if (m_bytes.size() > kMaxUnrecognisedBytes && !LooksLikePicture(m_bytes.data(), m_bytes.size())) {
+    if (m_bytes.size() > kMaxUnrecognisedBytes &&
+        !LooksLikePicture(m_bytes.data(), m_bytes.size())) {
         return NotAPicture(m_name);
     }
     return {};
