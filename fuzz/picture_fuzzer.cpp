@@ -4,7 +4,6 @@
 // too. Qt's image readers run as well (uninstrumented, but every byte they hand back is checked
 // here under the sanitizers).
 #include <algorithm>
-#include <optional>
 #include <span>
 
 #include "fuzz/fuzz_support.h"
@@ -41,19 +40,17 @@ void CheckPicture(const DecodedPicture& picture) {
     }
 }
 
-// The picture, checked, or nothing when the bytes were refused with a reason.
-std::optional<DecodedPicture> Decoded(std::span<const std::uint8_t> bytes, int frame) {
+// The door's answer, checked: a picture within its limits, or a refusal with a reason.
+PictureResult Decoded(std::span<const std::uint8_t> bytes, int frame) {
     PictureLimits limits;
     limits.frame = frame;
     PictureResult result = DecodePicture(PictureSource::Bytes(bytes), limits);
-    if (!result.picture) {
-        if (result.refusal.Ok() || result.refusal.Reason().empty()) {
-            FuzzFailure("a refusal without a reason");
-        }
-        return std::nullopt;
+    if (result.picture) {
+        CheckPicture(*result.picture);
+    } else if (result.refusal.Ok() || result.refusal.Reason().empty()) {
+        FuzzFailure("a refusal without a reason");
     }
-    CheckPicture(*result.picture);
-    return std::move(result.picture);
+    return result;
 }
 
 }  // namespace
@@ -64,12 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace glyphoria;
     static CConverter& converter = SetUp();
     const std::span<const std::uint8_t> bytes(data, size);
-    std::optional<DecodedPicture> picture = Decoded(bytes, 0);
-    if (!picture) return 0;
-    if (picture->frames > 1 && !Decoded(bytes, picture->frames)) {
-        FuzzFailure("the last frame of an animation whose first frame decodes was refused");
+    PictureResult result = Decoded(bytes, 0);
+    if (!result.picture) return 0;
+    // The last frame the count names is there: it decodes, or is refused for its own damage.
+    const int frames = result.picture->frames;
+    if (frames > 1 && Decoded(bytes, frames).refusal.Code() == RefusalCode::NoSuchFrame) {
+        FuzzFailure("a frame the picture's count includes is missing");
     }
-    if (!LoadDecodedPicture(converter, std::move(*picture))) {
+    if (!LoadDecodedPicture(converter, std::move(result))) {
         FuzzFailure("a decoded picture did not load");
     }
     // Small rates keep every conversion quick, whatever the picture's size.

@@ -205,6 +205,33 @@ TEST(PictureLoader, FileBytesAndStreamGiveTheSamePicture) {
     EXPECT_EQ(DecodedFile(fifo).refusal.Message(), fifo + ": not a regular file");
 }
 
+// The caller's preparation runs once before a picture is held in memory whole, and never for a
+// BMP file the engine's reader reads straight into the picture.
+TEST(PictureLoader, PreparationRunsOnlyForPicturesBeyondTheBmpReader) {
+    const std::string source = SourcePicture(16, 33, 17);
+    const std::string bmp = MakeWithImageMagick(source, {}, "BMP3:prepared.bmp");
+    const std::string png = MakeWithImageMagick(source, {}, "PNG:prepared.png");
+    const std::vector<std::uint8_t> pngBytes = ReadFileBytes(png);
+    const struct {
+        const char* name;
+        PictureSource source;
+        bool decodes;
+        int runs;
+    } cases[] = {
+        {"BMP file", PictureSource::File(bmp), true, 0},
+        {"PNG file", PictureSource::File(png), true, 1},
+        {"PNG bytes", PictureSource::Bytes(pngBytes), true, 1},
+        {"missing file", PictureSource::File(png + ".missing"), false, 0},
+    };
+    for (const auto& c : cases) {
+        int runs = 0;
+        PictureSource counted = c.source;
+        counted.WithPreparation([&runs] { ++runs; });
+        EXPECT_EQ(DecodePicture(counted).picture.has_value(), c.decodes) << c.name;
+        EXPECT_EQ(runs, c.runs) << c.name;
+    }
+}
+
 struct LargeCase {
     const char* target;
     int width, height;
