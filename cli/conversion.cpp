@@ -40,10 +40,20 @@ void NoteCut(const CliOptions& options) {
                  limit.width / 7, limit.height / 14, limit.width, limit.height);
 }
 
+// The first frame of an animation is converted unless another is asked for: say so then.
+void NoteFrames(const Converter& converter, const CliOptions& options, const std::string& path) {
+    if (options.quiet || converter.Frames() < 2 || options.frame != 0) return;
+    std::fprintf(stderr,
+                 "glyphoria-cli: %s: an animated GIF of %d frames; converting frame 1 "
+                 "(--frame N picks another)\n",
+                 VisibleText(path).c_str(), converter.Frames());
+}
+
 }  // namespace
 
 bool WriteConvertedPicture(Converter& converter, const CliOptions& options,
-                           const PictureTargets& targets) {
+                           const std::string& picture, const PictureTargets& targets) {
+    NoteFrames(converter, options, picture);
     if (converter.ArtWasCut()) NoteCut(options);
     if (!targets.bmpPath.empty() && !converter.WriteArtBmp(targets.bmpPath)) {
         return ReportFailure(converter);

@@ -15,9 +15,10 @@ struct PictureTargets {
     bool print = false;
 };
 
-// Says whether the art was cut at the scale limit (unless quiet), then writes the targets. Says on
-// standard error what failed and answers false then.
+// Says (unless quiet) that only one frame of an animated `picture` was converted and whether the
+// art was cut at the scale limit, then writes the targets. Says on standard error what failed and
+// answers false then.
 bool WriteConvertedPicture(Converter& converter, const CliOptions& options,
-                           const PictureTargets& targets);
+                           const std::string& picture, const PictureTargets& targets);
 
 }  // namespace glyphoria

@@ -129,12 +129,12 @@ int ConvertOne(const CliOptions& o) {
     converter.Configure(o);
     const std::string& picture = o.picturePaths.front();
     ProgressLine progress(o.quiet);
-    PrepareHeapForPicture();
+    converter.SetBeforeDecoding(PrepareHeapForPicture);
     progress.FollowBands(converter);
     const bool converted = ConvertPictureInput(converter, picture);
     progress.StopBands();
     if (!converted) return kExitFailure;
-    const bool written = WriteConvertedPicture(converter, o, TargetsFor(o, picture));
+    const bool written = WriteConvertedPicture(converter, o, picture, TargetsFor(o, picture));
     return written ? EXIT_SUCCESS : kExitFailure;
 }
 
@@ -153,7 +153,7 @@ bool WriteBatchPicture(BatchPicture& result, const std::string& picture, const C
         ReportStandardOutputFailure(error);
         return false;
     }
-    return WriteConvertedPicture(result.converter, o, TargetsFor(o, picture));
+    return WriteConvertedPicture(result.converter, o, picture, TargetsFor(o, picture));
 }
 
 // Converts every picture into --out-dir or onto the terminal, several at once; each is reported

@@ -3,6 +3,7 @@
 #include <sys/uio.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -11,8 +12,8 @@
 
 #include "engine/byte_order.h"
 #include "engine/converter.h"
+#include "io/bounded_read.h"
 #include "io/io_pieces.h"
-#include "io/regular_file.h"
 
 namespace glyphoria {
 
@@ -36,12 +37,56 @@ struct RawHeaders {
     std::uint32_t ColorsUsed() const { return ReadLe32(&bytes[46]); }
 };
 
-bool ReadRawHeaders(std::FILE* file, RawHeaders& headers) {
-    return std::fread(headers.bytes.data(), 1, headers.bytes.size(), file) == headers.bytes.size();
+// How many header bytes were read: all of them, or fewer when the file ends first.
+std::size_t ReadRawHeaders(std::FILE* file, RawHeaders& headers) {
+    return std::fread(headers.bytes.data(), 1, headers.bytes.size(), file);
+}
+
+Refusal ShortHeaders(std::size_t read) {
+    return {RefusalCode::Damaged,
+            "the file ends inside its headers (" + std::to_string(read) + " of " +
+                std::to_string(kFileHeaderSize + kMinInfoHeaderSize) + " bytes)"};
+}
+
+Refusal InfoHeaderTooShort(std::uint32_t size) {
+    return {RefusalCode::Unsupported,
+            "an info header of " + std::to_string(size) + " bytes: at least 40 are needed"};
+}
+
+Refusal NotBmp() {
+    return {RefusalCode::NotAPicture, "not a BMP file: it does not start with \"BM\""};
+}
+
+// A file that ends inside the 54 bytes is refused for what its first bytes say when they say
+// enough: another kind of file, or a BMP file with a shorter (older) info header.
+Refusal ReadCheckedHeaders(std::FILE* file, RawHeaders& headers) {
+    const std::size_t read = ReadRawHeaders(file, headers);
+    if (read == headers.bytes.size()) return {};
+    if (read >= 2 && headers.Type() != kBmpSignature) return NotBmp();
+    if (read >= 18 && headers.InfoSize() < kMinInfoHeaderSize) {
+        return InfoHeaderTooShort(headers.InfoSize());
+    }
+    return ShortHeaders(read);
 }
 
 bool IsSupportedDepth(std::uint32_t depth) {
     return depth == 1 || depth == 4 || depth == 8 || depth == 24;
+}
+
+// The headers' kind: a BMP file, uncompressed, with a full info header and a depth read here.
+Refusal CheckKind(const RawHeaders& headers) {
+    if (headers.Type() != kBmpSignature) return NotBmp();
+    // The header's size first: the fields after a shorter header are something else.
+    if (headers.InfoSize() < kMinInfoHeaderSize) return InfoHeaderTooShort(headers.InfoSize());
+    if (headers.Compression() != 0) {
+        return {RefusalCode::Unsupported, "compression " + std::to_string(headers.Compression()) +
+                                              ": only uncompressed BMP files are read here"};
+    }
+    if (!IsSupportedDepth(headers.BitCount())) {
+        return {RefusalCode::Unsupported, std::to_string(headers.BitCount()) +
+                                              " bits per pixel: 1, 4, 8 or 24 are read here"};
+    }
+    return {};
 }
 
 std::int64_t FileSize(std::FILE* file) {
@@ -50,18 +95,23 @@ std::int64_t FileSize(std::FILE* file) {
 }
 
 // Reads `count` palette entries at `offset`; the remaining entries become black.
-bool ReadPalette(std::FILE* file, std::int64_t offset, int count, BmpPalette& palette) {
+Refusal ReadPalette(std::FILE* file, std::int64_t offset, int count, BmpPalette& palette) {
     std::array<std::uint8_t, 256 * 4> entries{};
-    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) return false;
+    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
+        return Refusal::FromErrno({}, errno);
+    }
     const auto bytes = static_cast<std::size_t>(count) * 4;
-    if (std::fread(entries.data(), 1, bytes, file) != bytes) return false;
+    if (const std::size_t read = std::fread(entries.data(), 1, bytes, file); read != bytes) {
+        return {RefusalCode::Damaged, "the palette ends early: " + std::to_string(read / 4) +
+                                          " of " + std::to_string(count) + " entries"};
+    }
     for (int i = 0; i < 256; ++i) {
         const std::uint8_t* entry = &entries[static_cast<std::size_t>(i) * 4];
         palette[static_cast<std::size_t>(i)] =
             i < count ? std::array<std::uint8_t, 3>{entry[2], entry[1], entry[0]}
                       : std::array<std::uint8_t, 3>{0, 0, 0};
     }
-    return true;
+    return {};
 }
 
 // How many palette entries the file holds: biClrUsed (0 = the full count for the depth), capped
@@ -74,47 +124,28 @@ int PaletteCount(const RawHeaders& headers, std::int64_t paletteStart) {
     return static_cast<int>(std::min(count, room));
 }
 
-}  // namespace
-
-bool ProbeBmpSize(const std::string& path, int& width, int& height) {
-    FileHandle file(OpenRegularFile(path));
-    if (!file) return false;
-    RawHeaders headers;
-    if (!ReadRawHeaders(file.get(), headers)) return false;
-    width = headers.Width();
-    height = headers.Height();
-    return true;
-}
-
-bool IsOwnBmpKind(std::FILE* file) {
-    RawHeaders headers;
-    if (std::fseek(file, 0, SEEK_SET) != 0 || !ReadRawHeaders(file, headers)) return false;
-    const std::int64_t width = headers.Width(), height = headers.Height();
-    return headers.Type() == kBmpSignature && headers.Compression() == 0 &&
-           headers.InfoSize() >= kMinInfoHeaderSize && IsSupportedDepth(headers.BitCount()) &&
-           width >= 1 && width <= kRasterWidth && height != 0 && height >= -kRasterHeight &&
-           height <= kRasterHeight;
-}
-
-bool ReadBmpHeaders(std::FILE* file, BmpLayout& layout) {
-    RawHeaders headers;
-    if (!ReadRawHeaders(file, headers)) return false;
-    if (headers.Type() != kBmpSignature || headers.Compression() != 0) return false;
-    if (headers.InfoSize() < kMinInfoHeaderSize || !IsSupportedDepth(headers.BitCount())) {
-        return false;
+// The rows must lie inside the file: from the pixel offset, every row up to the last pixel.
+Refusal CheckPixelsInFile(std::FILE* file, const BmpLayout& layout) {
+    const std::int64_t fileSize = FileSize(file);
+    if (fileSize < 0) return Refusal::FromErrno({}, errno);
+    if (layout.pixelStart + layout.pixelBytes <= fileSize) return {};
+    if (layout.pixelStart >= fileSize) {
+        return {RefusalCode::Damaged, "the file (" + std::to_string(fileSize) +
+                                          " bytes) ends before its pixel data at offset " +
+                                          std::to_string(layout.pixelStart)};
     }
+    return {RefusalCode::Damaged,
+            "pixel data ends early: " + std::to_string(fileSize - layout.pixelStart) + " of " +
+                std::to_string(layout.pixelBytes) + " bytes"};
+}
+
+// The layout the checked headers describe, the palette not yet read.
+BmpLayout LayoutOf(const RawHeaders& headers) {
     const std::int64_t width = headers.Width();
     const std::int64_t signedHeight = headers.Height();
-    if (width <= 0 || signedHeight == 0) return false;
     const std::int64_t height = signedHeight < 0 ? -signedHeight : signedHeight;
-    // No raster holds more; refusing here also keeps the byte counts below far from overflow,
-    // whatever the caller checked before (the file may have changed since).
-    if (width > kRasterWidth || height > kRasterHeight) return false;
     const int depth = static_cast<int>(headers.BitCount());
-    const std::int64_t paletteStart = kFileHeaderSize + std::int64_t{headers.InfoSize()};
-    const std::int64_t pixelStart = headers.OffBits();
-    if (pixelStart < paletteStart) return false;  // rows would overlap the headers
-
+    BmpLayout layout;
     layout.depth = depth;
     layout.width = static_cast<int>(width);
     layout.height = static_cast<int>(height);
@@ -122,15 +153,74 @@ bool ReadBmpHeaders(std::FILE* file, BmpLayout& layout) {
     layout.rowLength = (width * depth + 31) / 32 * 4;
     // The last row may lack its padding: many writers stop at its last pixel.
     layout.pixelBytes = layout.rowLength * (height - 1) + (width * depth + 7) / 8;
-    layout.pixelStart = pixelStart;
+    layout.pixelStart = headers.OffBits();
+    return layout;
+}
 
-    if (depth <= 8 &&
-        !ReadPalette(file, paletteStart, PaletteCount(headers, paletteStart), layout.palette)) {
+Refusal PixelDataInHeaders(std::int64_t pixelStart, std::int64_t paletteStart) {
+    return {RefusalCode::Damaged, "the pixel data offset " + std::to_string(pixelStart) +
+                                      " lies inside the headers, which end at " +
+                                      std::to_string(paletteStart)};
+}
+
+}  // namespace
+
+Refusal CheckBmpSize(std::int64_t width, std::int64_t height) {
+    if (width <= 0) return {RefusalCode::Damaged, "a width of " + std::to_string(width)};
+    if (height == 0) return {RefusalCode::Damaged, "a height of 0"};
+    const std::int64_t rows = height < 0 ? -height : height;
+    if (width > kRasterWidth || rows > kRasterHeight) {
+        return {RefusalCode::TooLarge, std::to_string(width) + " x " + std::to_string(rows) +
+                                           " pixels: larger than 800 x 600"};
+    }
+    return {};
+}
+
+Refusal ProbeBmpSize(const std::string& path, int& width, int& height) {
+    BoundedFile file;
+    if (Refusal opened = file.Open(path); !opened.Ok()) return opened;
+    RawHeaders headers;
+    if (Refusal read = ReadCheckedHeaders(file.Stream(), headers); !read.Ok()) {
+        return read.At(path);
+    }
+    width = headers.Width();
+    height = headers.Height();
+    return {};
+}
+
+bool IsOwnBmpKind(std::FILE* file) {
+    RawHeaders headers;
+    if (std::fseek(file, 0, SEEK_SET) != 0 ||
+        ReadRawHeaders(file, headers) != headers.bytes.size()) {
         return false;
     }
-    const std::int64_t fileSize = FileSize(file);
-    if (fileSize < 0 || pixelStart + layout.pixelBytes > fileSize) return false;
-    return std::fseek(file, static_cast<long>(pixelStart), SEEK_SET) == 0;
+    return CheckKind(headers).Ok() && CheckBmpSize(headers.Width(), headers.Height()).Ok();
+}
+
+Refusal ReadBmpHeaders(std::FILE* file, BmpLayout& layout) {
+    RawHeaders headers;
+    if (Refusal read = ReadCheckedHeaders(file, headers); !read.Ok()) return read;
+    if (Refusal kind = CheckKind(headers); !kind.Ok()) return kind;
+    // No raster holds more; refusing here also keeps the byte counts below far from overflow,
+    // whatever the caller checked before (the file may have changed since).
+    if (Refusal size = CheckBmpSize(headers.Width(), headers.Height()); !size.Ok()) return size;
+    const std::int64_t paletteStart = kFileHeaderSize + std::int64_t{headers.InfoSize()};
+    if (headers.OffBits() < paletteStart) {  // rows would overlap the headers
+        return PixelDataInHeaders(headers.OffBits(), paletteStart);
+    }
+    layout = LayoutOf(headers);
+    if (layout.depth <= 8) {
+        const int count = PaletteCount(headers, paletteStart);
+        if (Refusal palette = ReadPalette(file, paletteStart, count, layout.palette);
+            !palette.Ok()) {
+            return palette;
+        }
+    }
+    if (Refusal inFile = CheckPixelsInFile(file, layout); !inFile.Ok()) return inFile;
+    if (std::fseek(file, static_cast<long>(layout.pixelStart), SEEK_SET) != 0) {
+        return Refusal::FromErrno({}, errno);
+    }
+    return {};
 }
 
 void DecodeBmpRow(const std::uint8_t* storedRow, std::uint8_t* targetRow, const BmpLayout& layout) {
@@ -156,23 +246,26 @@ void DecodeBmpRow(const std::uint8_t* storedRow, std::uint8_t* targetRow, const 
     }
 }
 
-bool ReadBmp(const std::string& path, int& width, int& height, PixelRaster& target, int rowPixels,
-             OnReadFailure onFailure) {
-    FileHandle file(OpenRegularFile(path));
-    if (!file) return false;
-    return ReadBmpStream(file.get(), width, height, target, rowPixels, onFailure);
+Refusal ReadBmp(const std::string& path, int& width, int& height, PixelRaster& target,
+                int rowPixels, OnReadFailure onFailure) {
+    BoundedFile file;
+    if (Refusal opened = file.Open(path); !opened.Ok()) return opened;
+    return ReadBmpStream(file.Stream(), width, height, target, rowPixels, onFailure).At(path);
 }
 
 namespace {
 
+// The rows of a file that passed every check but ended before them while being read: it was cut
+// in the meantime.
+Refusal CutWhileRead() {
+    return {RefusalCode::Damaged, "pixel data ends early: the file was cut while it was read"};
+}
+
 // Reads the rows of a 24-bit file straight into the target, each stored row into its place
 // (bottom-up files upside down) and the padding into a scrap, with positioned reads of many
-// pieces: one system call for a whole picture, no copy. False when the stream has no file
-// descriptor (a memory stream) or the file ends early.
-bool ReadTrueColourRowsInPlace(std::FILE* file, const BmpLayout& layout, PixelRaster& target,
-                               std::size_t targetStride) {
-    const int descriptor = fileno(file);
-    if (descriptor < 0) return false;
+// pieces: one system call for a whole picture, no copy.
+Refusal ReadTrueColourRowsInPlace(int descriptor, const BmpLayout& layout, PixelRaster& target,
+                                  std::size_t targetStride) {
     std::array<std::uint8_t, 3> padding{};
     const auto rowBytes = static_cast<std::size_t>(layout.width) * 3;
     const auto paddingBytes = static_cast<std::size_t>(layout.rowLength) - rowBytes;
@@ -187,75 +280,115 @@ bool ReadTrueColourRowsInPlace(std::FILE* file, const BmpLayout& layout, PixelRa
         }
     }
     auto offset = static_cast<off_t>(layout.pixelStart);
-    return MoveAllPieces(pieces, [descriptor, &offset](const iovec* some, int n) {
-               const ssize_t got = preadv(descriptor, some, n, offset);
-               if (got > 0) offset += got;
-               return got;
-           }) == 0;
+    bool ended = false;
+    const int error =
+        MoveAllPieces(pieces, [descriptor, &offset, &ended](const iovec* some, int n) {
+            const ssize_t got = preadv(descriptor, some, n, offset);
+            if (got > 0) offset += got;
+            ended = got == 0;
+            return got;
+        });
+    if (error == 0) return {};
+    return ended ? CutWhileRead() : Refusal::FromErrno({}, error);
 }
 
 // Reads every stored row into a buffer of this read's own first, then decodes them into the
 // target, which stays untouched when the file ends early.
-bool ReadRowsThroughBuffer(std::FILE* file, const BmpLayout& layout, PixelRaster& target,
-                           std::size_t targetStride) {
+Refusal ReadRowsThroughBuffer(std::FILE* file, const BmpLayout& layout, PixelRaster& target,
+                              std::size_t targetStride) {
     const auto pixelBytes = static_cast<std::size_t>(layout.pixelBytes);
     PixelRaster::Bytes stored;  // not zeroed: the read fills it or fails
     try {
         stored.resize(pixelBytes);
     } catch (const std::bad_alloc&) {
-        return false;
+        return {RefusalCode::NoMemory, "not enough memory"};
     }
-    if (std::fread(stored.data(), 1, pixelBytes, file) != pixelBytes) return false;
+    if (std::fread(stored.data(), 1, pixelBytes, file) != pixelBytes) {
+        return std::ferror(file) != 0 ? Refusal::FromErrno({}, errno) : CutWhileRead();
+    }
     for (int row = 0; row < layout.height; ++row) {
         const int shown = layout.topDown ? row : layout.height - 1 - row;
         DecodeBmpRow(stored.data() + row * layout.rowLength,
                      target.bytes.data() + shown * targetStride, layout);
     }
-    return true;
+    return {};
+}
+
+Refusal ReadRows(std::FILE* file, const BmpLayout& layout, PixelRaster& target, int rowPixels,
+                 OnReadFailure onFailure) {
+    const std::size_t targetStride = static_cast<std::size_t>(rowPixels) * 3;
+    const int descriptor = fileno(file);
+    if (onFailure == OnReadFailure::RasterMayChange && layout.depth == 24 && descriptor >= 0) {
+        return ReadTrueColourRowsInPlace(descriptor, layout, target, targetStride);
+    }
+    return ReadRowsThroughBuffer(file, layout, target, targetStride);
 }
 
 }  // namespace
 
-bool ReadBmpStream(std::FILE* file, int& width, int& height, PixelRaster& target, int rowPixels,
-                   OnReadFailure onFailure) {
+Refusal ReadBmpStream(std::FILE* file, int& width, int& height, PixelRaster& target, int rowPixels,
+                      OnReadFailure onFailure) {
     BmpLayout layout;
-    if (!ReadBmpHeaders(file, layout)) return false;
+    if (Refusal headers = ReadBmpHeaders(file, layout); !headers.Ok()) return headers;
     if (rowPixels > target.Width() || layout.width > rowPixels || layout.height > target.Height()) {
-        return false;
+        return {RefusalCode::TooLarge,
+                std::to_string(layout.width) + " x " + std::to_string(layout.height) +
+                    " pixels: larger than the raster of " + std::to_string(rowPixels) + " x " +
+                    std::to_string(target.Height()) + " it is read into"};
     }
-    const std::size_t targetStride = static_cast<std::size_t>(rowPixels) * 3;
-    const bool inPlace =
-        onFailure == OnReadFailure::RasterMayChange && layout.depth == 24 && fileno(file) >= 0;
-    if (!(inPlace ? ReadTrueColourRowsInPlace(file, layout, target, targetStride)
-                  : ReadRowsThroughBuffer(file, layout, target, targetStride))) {
-        return false;
+    if (Refusal rows = ReadRows(file, layout, target, rowPixels, onFailure); !rows.Ok()) {
+        return rows;
     }
     width = layout.width;
     height = layout.height;
-    return true;
+    return {};
 }
 
-bool CConverter::LoadPicture(const std::string& path) {
+Refusal ReadBmpPicture(std::FILE* file, PixelRaster& picture, int& width, int& height) {
+    BmpLayout layout;
+    if (Refusal headers = ReadBmpHeaders(file, layout); !headers.Ok()) return headers;
+    try {
+        picture.Resize(layout.width, layout.height);
+    } catch (const std::bad_alloc&) {
+        return {RefusalCode::NoMemory, "not enough memory"};
+    }
+    if (Refusal rows =
+            ReadRows(file, layout, picture, layout.width, OnReadFailure::RasterMayChange);
+        !rows.Ok()) {
+        return rows;
+    }
+    width = layout.width;
+    height = layout.height;
+    return {};
+}
+
+Refusal CConverter::LoadPictureChecked(const std::string& path) {
     int width = 0, height = 0;
-    if (!ProbeBmpSize(path, width, height)) return false;
-    const std::int64_t rows = height < 0 ? -std::int64_t{height} : height;
-    if (width < 1 || width > kRasterWidth || rows < 1 || rows > kRasterHeight) return false;
+    if (Refusal probed = ProbeBmpSize(path, width, height); !probed.Ok()) return probed;
+    if (Refusal size = CheckBmpSize(width, height); !size.Ok()) return size.At(path);
+    const int rows = height < 0 ? -height : height;
     // Read straight into a raster of the picture's size; the object takes it only once the read
     // has succeeded, so a refused or shrinking file leaves the loaded picture as it was. The
     // reader refuses a file that has grown since the probe.
     try {
-        PixelRaster picture(width, static_cast<int>(rows));
+        PixelRaster picture(width, rows);
         int readWidth = 0, readHeight = 0;
-        if (!ReadBmp(path, readWidth, readHeight, picture, width, OnReadFailure::RasterMayChange)) {
-            return false;
+        if (Refusal read = ReadBmp(path, readWidth, readHeight, picture, width,
+                                   OnReadFailure::RasterMayChange);
+            !read.Ok()) {
+            return read;
         }
         std::swap(m_srcRaster, picture);
         m_srcWidth = readWidth;
         m_srcHeight = readHeight;
-        return true;
+        return {};
     } catch (const std::bad_alloc&) {
-        return false;
+        return {RefusalCode::NoMemory, "not enough memory", path};
     }
+}
+
+bool CConverter::LoadPicture(const std::string& path) {
+    return LoadPictureChecked(path).Ok();
 }
 
 }  // namespace glyphoria

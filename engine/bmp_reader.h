@@ -6,7 +6,8 @@
 // refused file leaves the target raster and the caller's sizes exactly as they were. A pixel
 // whose palette index lies beyond the file's palette reads as black.
 // Only regular files are read; anything else (FIFO, device, directory) is refused without
-// blocking.
+// blocking. Every refusal says what was wrong ("pixel data ends early: 30 of 240 bytes"); those
+// of the functions taking a path name the path.
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "engine/raster.h"
+#include "io/refusal.h"
 
 namespace glyphoria {
 
@@ -34,16 +36,24 @@ struct BmpLayout {
     BmpPalette palette{};         // for depths 1, 4 and 8
 };
 
-// biWidth and biHeight as the file states them; false when the headers cannot be read.
-bool ProbeBmpSize(const std::string& path, int& width, int& height);
+// biWidth and biHeight as the file states them; refused when the headers cannot be read.
+Refusal ProbeBmpSize(const std::string& path, int& width, int& height);
+
+// The refusal of a picture of `width` x `height` pixels as the headers state them (a negative
+// height: rows stored top-down) that the reader does not take: a width below 1, a height of 0,
+// or more than 800 x 600. Ok for every size it takes.
+Refusal CheckBmpSize(std::int64_t width, std::int64_t height);
 
 // Reads the picture into rows of `rowPixels` pixels of `target`. On success width and height
 // hold the picture's size (height positive, whatever the row order in the file).
-bool ReadBmp(const std::string& path, int& width, int& height, PixelRaster& target, int rowPixels,
-             OnReadFailure onFailure = OnReadFailure::KeepRaster);
+Refusal ReadBmp(const std::string& path, int& width, int& height, PixelRaster& target,
+                int rowPixels, OnReadFailure onFailure = OnReadFailure::KeepRaster);
 // The same for a file that is already open (also a memory stream), read from its start.
-bool ReadBmpStream(std::FILE* file, int& width, int& height, PixelRaster& target, int rowPixels,
-                   OnReadFailure onFailure = OnReadFailure::KeepRaster);
+Refusal ReadBmpStream(std::FILE* file, int& width, int& height, PixelRaster& target, int rowPixels,
+                      OnReadFailure onFailure = OnReadFailure::KeepRaster);
+// The same into `picture`, which is made the picture's size first (its rows exactly the
+// picture's width); a refusal may leave it resized, with any content.
+Refusal ReadBmpPicture(std::FILE* file, PixelRaster& picture, int& width, int& height);
 
 // True when the file, read from its start, is a BMP of a kind this reader reads (uncompressed,
 // 1, 4, 8 or 24 bits, an info header of 40 bytes or more, within 800 x 600). ReadBmpStream
@@ -53,7 +63,7 @@ bool IsOwnBmpKind(std::FILE* file);
 // Parses and checks the headers (sizes beyond the 800 x 600 raster are refused), reads the
 // palette into the layout, checks that the file holds every pixel row and leaves the file at
 // the first row.
-bool ReadBmpHeaders(std::FILE* file, BmpLayout& layout);
+Refusal ReadBmpHeaders(std::FILE* file, BmpLayout& layout);
 
 // Decodes one stored row of `width` pixels into blue, green, red triples at `targetRow`.
 void DecodeBmpRow(const std::uint8_t* storedRow, std::uint8_t* targetRow, const BmpLayout& layout);

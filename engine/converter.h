@@ -11,7 +11,7 @@
 //   glyph_font.cpp        Initialize, BuildMasks, FreeMasks: glyph shapes from the font block
 //   charset.cpp           ParseCharset, FreeCharset, GetPresetText and the preset tables
 //   converter.cpp         SetSettings, ConvertBands, Run, CheckColorChoice
-//   bmp_reader.cpp        LoadPicture;  load_pixels.cpp  LoadPixels
+//   bmp_reader.cpp        LoadPicture;  load_pixels.cpp  LoadPixels, TakePicture
 //   scaler.cpp            Scale
 //   cell_scoring.cpp      ScoreGlyph, BestGlyph
 //   band_converter.cpp    ConvertBandsReference;  band_converter_fast.cpp  ConvertBandsFast
@@ -30,7 +30,8 @@
 #include "engine/status_sink.h"
 #include "engine/thread_pool.h"
 #include "glyphoria/glyphoria.hpp"  // ColorMatch, DitherSetting
-#include "res/font_block.h"         // the font block's layout (kFontBlockSize, FontCellOffset)
+#include "io/refusal.h"
+#include "res/font_block.h"  // the font block's layout (kFontBlockSize, FontCellOffset)
 
 namespace glyphoria {
 
@@ -89,12 +90,19 @@ class CConverter {
     std::string GetPresetText(int preset) const;
 
     // Loads a BMP file into m_srcRaster and sets m_srcWidth/m_srcHeight. A refused file changes
-    // nothing.
+    // nothing. LoadPicture answers as the desktop program asks; LoadPictureChecked says why a
+    // file was refused (naming the path).
     bool LoadPicture(const std::string& path);
+    Refusal LoadPictureChecked(const std::string& path);
     // Loads a picture given as top-down red, green, blue pixels (3 bytes each, rows without
     // gaps), exactly as a BMP file of those pixels would load. Sizes outside 1..800 x 1..600, or
     // beyond the scale limit where that is larger, are refused and change nothing.
     bool LoadPixels(const std::uint8_t* rgbTopDown, int width, int height);
+    // Takes a decoded picture whose pixels are already in the raster layout (blue, green, red,
+    // the picture in the raster's top-left corner) as the loaded picture, without copying them:
+    // the raster is kept, cut to width x height. Refused, changing nothing and leaving `picture`
+    // as it was, for the sizes LoadPixels refuses or a raster smaller than the picture.
+    Refusal TakePicture(PixelRaster&& picture, int width, int height);
 
     // Scales and offsets the loaded picture into m_scaledRaster, at most as large as the scale
     // limit. False, with nothing converted, when the memory for it cannot be had.

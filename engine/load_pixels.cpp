@@ -1,6 +1,8 @@
 // Loading a picture that was decoded elsewhere (any file kind the BMP reader does not take).
 #include <algorithm>
 #include <new>
+#include <string>
+#include <utility>
 
 #include "engine/converter.h"
 
@@ -32,6 +34,28 @@ bool CConverter::LoadPixels(const std::uint8_t* rgbTopDown, int width, int heigh
     m_srcWidth = width;
     m_srcHeight = height;
     return true;
+}
+
+Refusal CConverter::TakePicture(PixelRaster&& picture, int width, int height) {
+    const int maxWidth = std::max(kRasterWidth, m_maxScaledWidth);
+    const int maxHeight = std::max(kRasterHeight, m_maxScaledHeight);
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width < 1 || height < 1) return {RefusalCode::Damaged, "an empty picture (" + size + ")"};
+    if (width > maxWidth || height > maxHeight) {
+        return {RefusalCode::TooLarge, size + " pixels: larger than the converter takes (" +
+                                           std::to_string(maxWidth) + " x " +
+                                           std::to_string(maxHeight) + ")"};
+    }
+    if (picture.Width() < width || picture.Height() < height) {
+        return {RefusalCode::Damaged, "a raster of " + std::to_string(picture.Width()) + " x " +
+                                          std::to_string(picture.Height()) +
+                                          " pixels cannot hold a picture of " + size};
+    }
+    picture.Crop(width, height);
+    std::swap(m_srcRaster, picture);
+    m_srcWidth = width;
+    m_srcHeight = height;
+    return {};
 }
 
 }  // namespace glyphoria

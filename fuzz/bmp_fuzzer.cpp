@@ -1,6 +1,6 @@
-// Any bytes as a BMP file: LoadPicture must load a picture within the raster or refuse the file
-// leaving the previous picture untouched; ReadBmp on its own (as when the file changes after the
-// size probe) must agree; whatever loaded must then scale and convert cleanly.
+// Any bytes as a BMP file: LoadPicture must load a picture within the raster or refuse the file,
+// saying why, leaving the previous picture untouched; ReadBmp on its own (as when the file changes
+// after the size probe) must agree; whatever loaded must then scale and convert cleanly.
 #include <algorithm>
 #include <cstring>
 
@@ -37,9 +37,13 @@ void CheckLoad(CConverter& converter, const std::string& path) {
     previous = converter.m_srcRaster;
     const int previousWidth = converter.m_srcWidth;
     const int previousHeight = converter.m_srcHeight;
-    const bool loaded = converter.LoadPicture(path);
+    const Refusal refusal = converter.LoadPictureChecked(path);
+    const bool loaded = refusal.Ok();
     const PixelRaster& source = converter.m_srcRaster;
     if (!loaded) {
+        if (refusal.Reason().empty() || refusal.Path() != path) {
+            FuzzFailure("a refusal that does not say why, or of which file");
+        }
         if (converter.m_srcWidth != previousWidth || converter.m_srcHeight != previousHeight) {
             FuzzFailure("a refused file changed the picture size");
         }
@@ -56,7 +60,7 @@ void CheckLoad(CConverter& converter, const std::string& path) {
     // The reader on its own, into a raster of the desktop limits.
     static PixelRaster direct(kRasterWidth, kRasterHeight);
     int width = 0, height = 0;
-    if (ReadBmp(path, width, height, direct, kRasterWidth) != loaded) {
+    if (ReadBmp(path, width, height, direct, kRasterWidth).Ok() != loaded) {
         FuzzFailure("ReadBmp and LoadPicture disagree");
     }
     if (loaded && (width != converter.m_srcWidth || height != converter.m_srcHeight ||

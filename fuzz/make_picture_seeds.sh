@@ -11,6 +11,9 @@ trap 'rm -rf "$work"' EXIT
 
 convert -seed 3 -size 12x9 plasma: "$work/source.ppm"
 for kind in png jpg gif webp tif ppm; do convert "$work/source.ppm" "$out/small.$kind"; done
+# Three frames, for the frames beyond the first.
+convert -delay 10 "$work/source.ppm" \( "$work/source.ppm" -negate \) \( "$work/source.ppm" -flip \) \
+  "$out/animated.gif"
 convert "$work/source.ppm" -type Palette -compress RLE BMP3:"$out/rle8.bmp"
 convert "$work/source.ppm" -type TrueColorAlpha BMP:"$out/bitfields32.bmp"
 convert -size 12x9 xc:none -fill 'rgba(255,0,0,0.5)' -draw 'rectangle 2,2 8,6' PNG32:"$out/alpha.png"

@@ -52,6 +52,7 @@ PictureLimits PictureLimitsFor(const ConversionSettings& settings) {
     PictureLimits limits;
     limits.maxPixels = settings.maxPixels;
     limits.background = settings.background;
+    limits.frame = settings.frame;
     if (settings.dx == 0 && settings.dy == 0) {
         limits.art = {settings.artSize.columns * kHalfCellWidth,
                       settings.artSize.rows * kCellHeight};

@@ -22,9 +22,6 @@ namespace {
 // mistaken size from asking for any amount of memory.
 constexpr long long kMaxGivenPixels = 100LL * 1000 * 1000;
 
-// Largest picture read from a stream (standard input, a pipe).
-constexpr std::size_t kMaxStreamBytes = std::size_t{256} << 20;
-
 // The pixels as a decoded picture, fitted like a decoded file; nullopt with `error` when refused.
 std::optional<DecodedPicture> GivenPicture(const std::uint8_t* rgb, int width, int height,
                                            int stride, ArtPixels art, std::string& error) {
@@ -41,14 +38,14 @@ std::optional<DecodedPicture> GivenPicture(const std::uint8_t* rgb, int width, i
         error = "stride smaller than 3 x width";
         return std::nullopt;
     }
-    DecodedPicture picture{width, height, width, height, {}};
+    RgbPicture picture{width, height, width, height, {}};
     picture.rgb.reserve(rowBytes * static_cast<std::size_t>(height));
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* start = rgb + static_cast<std::size_t>(row) * stride;
         picture.rgb.insert(picture.rgb.end(), start, start + rowBytes);
     }
     FitPicture(picture, art);
-    return picture;
+    return DecodedPicture::FromRgb(picture);
 }
 
 // Writes `text` whole or not at all; the refusal says why not.
@@ -69,6 +66,8 @@ struct Converter::State {
     ConversionSettings settings;
     bool converted = false;
     std::string fitted;
+    int frames = 1;
+    std::function<void()> beforeDecoding;
     std::string error;
 
     bool Fail(std::string reason) {
@@ -95,14 +94,14 @@ struct Converter::State {
 
     bool RequireArt() { return converted || Fail("nothing converted yet"); }
 
-    // Loads a picture decoded from a stream's bytes and converts it.
-    bool ConvertDecoded(const PictureResult& result, const std::string& name,
-                        const PictureLimits& limits) {
-        if (!result.picture) return Fail(name + ": " + RefusalReason(result.refusal, limits));
-        if (!LoadDecodedPicture(converter, *result.picture)) {
-            return Fail(name + ": " + RefusalReason(PictureRefusal::NoMemory, limits));
-        }
-        fitted = FitDescription(*result.picture);
+    // Decodes the picture of `source` through the one door, loads and converts it.
+    bool ConvertSource(PictureSource source) {
+        if (!Prepare()) return false;
+        if (beforeDecoding) source.WithPreparation(beforeDecoding);
+        PictureResult decoded = DecodePicture(source, PictureLimitsFor(settings));
+        if (decoded.picture) frames = decoded.picture->frames;
+        const Refusal loaded = LoadDecodedPicture(converter, std::move(decoded), &fitted);
+        if (!loaded.Ok()) return Fail(loaded.At(source.Name()).Message());
         return ConvertLoadedPicture();
     }
 };
@@ -139,31 +138,17 @@ void Converter::SetThreads(int threads) {
     m_state->converter.SetWorkerCount(threads);
 }
 
+void Converter::SetBeforeDecoding(std::function<void()> prepare) {
+    m_state->beforeDecoding = std::move(prepare);
+}
+
 bool Converter::ConvertFile(const std::string& path) {
     State& state = *m_state;
-    if (!state.Prepare()) return false;
-    const PictureLimits limits = PictureLimitsFor(state.settings);
-    if (IsNamedPipe(path)) {
-        std::vector<std::uint8_t> bytes;
-        const Refusal read = ReadNamedPipeWithin(path, kMaxStreamBytes, bytes);
-        if (!read.Ok()) return state.Fail(read.At(path).Message());
-        return state.ConvertDecoded(DecodePictureBytes(bytes, limits), path, limits);
-    }
-    const PictureRefusal refusal = LoadPictureFile(state.converter, path, state.fitted, limits);
-    if (refusal != PictureRefusal::None) {
-        return state.Fail(path + ": " + RefusalReason(refusal, limits));
-    }
-    return state.ConvertLoadedPicture();
+    return state.ConvertSource(PictureSource::File(path, PictureSource::Pipes::ReadAsStream));
 }
 
 bool Converter::ConvertStream(int fd, const std::string& name) {
-    State& state = *m_state;
-    if (!state.Prepare()) return false;
-    const PictureLimits limits = PictureLimitsFor(state.settings);
-    std::vector<std::uint8_t> bytes;
-    const Refusal read = ReadStreamWithin(fd, kMaxStreamBytes, name, bytes);
-    if (!read.Ok()) return state.Fail(read.At(name).Message());
-    return state.ConvertDecoded(DecodePictureBytes(bytes, limits), name, limits);
+    return m_state->ConvertSource(PictureSource::Stream(fd, name));
 }
 
 bool Converter::ConvertRgb(const std::uint8_t* rgb, int width, int height, int stride) {
@@ -171,13 +156,13 @@ bool Converter::ConvertRgb(const std::uint8_t* rgb, int width, int height, int s
     if (!state.Prepare()) return false;
     const PictureLimits limits = PictureLimitsFor(state.settings);
     if (width > 0 && height > 0 && std::int64_t{width} * height > limits.maxPixels) {
-        return state.Fail(RefusalReason(PictureRefusal::TooLarge, limits));
+        return state.Fail(TooLargeReason(limits));
     }
     std::string refusal;
-    const auto picture = GivenPicture(rgb, width, height, stride, limits.art, refusal);
+    auto picture = GivenPicture(rgb, width, height, stride, limits.art, refusal);
     if (!picture) return state.Fail(refusal);
-    if (!LoadDecodedPicture(state.converter, *picture)) return state.Fail("picture refused");
-    state.fitted = FitDescription(*picture);
+    const Refusal loaded = LoadDecodedPicture(state.converter, std::move(*picture), &state.fitted);
+    if (!loaded.Ok()) return state.Fail(loaded.Message());
     return state.ConvertLoadedPicture();
 }
 
@@ -216,6 +201,10 @@ int Converter::Rows() const {
 
 const std::string& Converter::FittedPicture() const {
     return m_state->fitted;
+}
+
+int Converter::Frames() const {
+    return m_state->converted ? m_state->frames : 0;
 }
 
 bool Converter::ArtWasCut() const {

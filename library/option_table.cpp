@@ -211,6 +211,13 @@ std::string ParseMaxPixels(const std::string& value, ConversionSettings& s,
     return {};
 }
 
+std::string ParseFrame(const std::string& value, ConversionSettings& s, const OptionName& name) {
+    if (!ReadInteger(value, 1, INT_MAX, s.frame)) {
+        return name.Shown() + " needs a frame number, 1 for the first, not " + Quoted(value);
+    }
+    return {};
+}
+
 std::string ParseScaleLimit(const std::string& value, ConversionSettings& s,
                             const OptionName& name) {
     const ScaleLimit largest;
@@ -283,6 +290,9 @@ const SettingOption kOptions[] = {
     {{"max-pixels", 0, "N", nullptr, OptionSection::Conversion,
       "refuse pictures that declare more than N pixels, default 134217728"},
      ParseMaxPixels},
+    {{"frame", 0, "N", nullptr, OptionSection::Conversion,
+      "frame N of an animated GIF, counted from 1 (default 1)"},
+     ParseFrame},
 };
 
 const SettingOption* FindSettingOption(std::string_view name) {

@@ -13,7 +13,11 @@ namespace glyphoria {
 
 namespace {
 
-constexpr DeclaredPicture kCut{{}, false};
+constexpr DeclaredPicture kCut{{}, false, "the headers end early"};
+
+DeclaredPicture Damaged(PictureSize canvas, const char* damage) {
+    return {canvas, false, damage};
+}
 
 int Side(std::int64_t length) {
     return static_cast<int>(std::clamp<std::int64_t>(length, 0, INT_MAX));
@@ -70,13 +74,18 @@ DeclaredPicture ReadBmp(const ByteReader& file) {
                                    true};
     const auto depth = static_cast<int>(file.U16(os2 ? 24 : 28));
     const std::uint32_t compression = os2 ? 0 : file.U32(30);
-    if (pixelStart >= file.size) return {declared.canvas, false};
+    if (pixelStart >= file.size) {
+        return Damaged(declared.canvas, "the pixel data offset lies beyond the end of the file");
+    }
     if (compression == kBmpRle8 || compression == kBmpRle4) {
-        return {declared.canvas, RleStreamIsWhole(file, pixelStart, declared.canvas.height,
-                                                  compression == kBmpRle4)};
+        if (RleStreamIsWhole(file, pixelStart, declared.canvas.height, compression == kBmpRle4)) {
+            return declared;
+        }
+        return Damaged(declared.canvas, "the RLE data ends before its end code");
     }
     if (declared.canvas.height == 0) return declared;
-    return {declared.canvas, BmpRowsAreWhole(file, pixelStart, declared.canvas, depth)};
+    if (BmpRowsAreWhole(file, pixelStart, declared.canvas, depth)) return declared;
+    return Damaged(declared.canvas, "pixel data ends early");
 }
 
 // --- PNG ---
@@ -87,16 +96,18 @@ DeclaredPicture ReadPng(const ByteReader& file) {
     constexpr std::size_t kFirstChunk = 8, kChunkFrame = 12;
     if (!file.Has(kFirstChunk, kChunkFrame + 8) ||
         std::memcmp(file.data + kFirstChunk + 4, "IHDR", 4) != 0) {
-        return kCut;
+        return {{}, false, "the header chunk is missing or cut"};
     }
     const PictureSize canvas = Canvas(file.U32(16), file.U32(20));
     for (std::size_t at = kFirstChunk; file.Has(at, kChunkFrame);) {
         const std::uint32_t length = file.U32(at);
-        if (!file.Has(at, kChunkFrame + std::size_t{length})) break;
+        if (!file.Has(at, kChunkFrame + std::size_t{length})) {
+            return Damaged(canvas, "a chunk claims more bytes than the file holds");
+        }
         if (std::memcmp(file.data + at + 4, "IEND", 4) == 0) return {canvas, true};
         at += kChunkFrame + length;
     }
-    return {canvas, false};
+    return Damaged(canvas, "the data ends before the end chunk");
 }
 
 // --- GIF ---
@@ -117,36 +128,68 @@ bool SkipSubBlocks(const ByteReader& file, std::size_t& at) {
     return false;
 }
 
+// A frame: its image descriptor and data sub-blocks, from just after its introducer.
+struct GifFrame {
+    bool present = false;  // the descriptor is there
+    bool whole = false;    // and its data decodes to every one of its pixels (when checked)
+    std::size_t next = 0;  // where the next block starts; 0 when the data ends first
+    PictureSize reach;     // how far right and down the frame reaches on the screen
+};
+
+GifFrame ReadGifFrame(const ByteReader& file, std::size_t at, bool checkPixels) {
+    constexpr std::size_t kFrameHeader = 9;
+    if (!file.Has(at, kFrameHeader)) return {};
+    GifFrame frame{true,
+                   false,
+                   0,
+                   {static_cast<int>(file.U16(at) + file.U16(at + 4)),
+                    static_cast<int>(file.U16(at + 2) + file.U16(at + 6))}};
+    const std::uint64_t pixels = std::uint64_t{file.U16(at + 4)} * file.U16(at + 6);
+    const std::size_t codeSize = at + kFrameHeader + ColourTableBytes(file.U8(at + 8));
+    if (!file.Has(codeSize, 1)) return frame;
+    std::size_t end = codeSize + 1;
+    if (!SkipSubBlocks(file, end)) return frame;
+    frame.next = end;
+    frame.whole =
+        !checkPixels ||
+        GifPixelCount(file, codeSize + 1, static_cast<int>(file.U8(codeSize)), pixels) >= pixels;
+    return frame;
+}
+
 // The logical screen, which the decoder allocates whatever the frames' sizes, grown by the
-// first frame where that reaches beyond it; whole when the first frame's data blocks are and
-// decode to every one of its pixels.
-DeclaredPicture ReadGif(const ByteReader& file) {
-    constexpr std::uint8_t kExtension = 0x21, kFrame = 0x2C;
-    constexpr std::size_t kScreenEnd = 13, kFrameHeader = 9;
+// first frame where that reaches beyond it; whole when every frame up to `wanted` has its data
+// blocks and decodes to every one of its pixels. The frames are counted to the trailer (or to
+// where the blocks stop making sense), their data skipped.
+DeclaredPicture ReadGif(const ByteReader& file, int wanted) {
+    constexpr std::uint8_t kExtension = 0x21, kFrame = 0x2C, kTrailer = 0x3B;
+    constexpr std::size_t kScreenEnd = 13;
     if (!file.Has(0, kScreenEnd)) return kCut;
-    PictureSize canvas{static_cast<int>(file.U16(6)), static_cast<int>(file.U16(8))};
+    DeclaredPicture declared{
+        {static_cast<int>(file.U16(6)), static_cast<int>(file.U16(8))}, true, nullptr, 0};
     std::size_t at = kScreenEnd + ColourTableBytes(file.U8(10));
-    while (file.Has(at, 2)) {
+    while (file.Has(at, 1)) {
         const std::uint32_t block = file.U8(at++);
+        if (block == kTrailer) break;
         if (block == kExtension) {
             ++at;  // its label
             if (!SkipSubBlocks(file, at)) break;
-        } else if (block == kFrame && file.Has(at, kFrameHeader)) {
-            canvas.width = std::max<int>(canvas.width, file.U16(at) + file.U16(at + 4));
-            canvas.height = std::max<int>(canvas.height, file.U16(at + 2) + file.U16(at + 6));
-            const std::uint64_t pixels = std::uint64_t{file.U16(at + 4)} * file.U16(at + 6);
-            const std::size_t codeSize = at + kFrameHeader + ColourTableBytes(file.U8(at + 8));
-            if (!file.Has(codeSize, 1)) break;
-            std::size_t end = codeSize + 1;
-            const bool whole = SkipSubBlocks(file, end) &&
-                               GifPixelCount(file, codeSize + 1,
-                                             static_cast<int>(file.U8(codeSize)), pixels) >= pixels;
-            return {canvas, whole};
-        } else {
-            break;
+            continue;
         }
+        const GifFrame frame =
+            block == kFrame ? ReadGifFrame(file, at, declared.frames < wanted) : GifFrame{};
+        if (!frame.present) break;
+        if (++declared.frames == 1) {
+            declared.canvas.width = std::max(declared.canvas.width, frame.reach.width);
+            declared.canvas.height = std::max(declared.canvas.height, frame.reach.height);
+        }
+        if (declared.frames <= wanted && !frame.whole) {
+            return Damaged(declared.canvas, "a frame's data ends early or is broken");
+        }
+        if (frame.next == 0) break;
+        at = frame.next;
     }
-    return {canvas, false};
+    if (declared.frames == 0) return {declared.canvas, false, "no frame in the file", 0};
+    return declared;
 }
 
 // --- WebP ---
@@ -157,6 +200,7 @@ DeclaredPicture ReadWebp(const ByteReader& file) {
     constexpr std::size_t kRiffHeader = 8, kChunk = 12, kChunkData = 20;
     if (!file.Has(0, kChunkData)) return kCut;
     const bool whole = file.Has(kRiffHeader, file.U32(4));
+    const char* damage = whole ? nullptr : "the file is shorter than its RIFF header says";
     const std::string_view kind(reinterpret_cast<const char*>(file.data + kChunk), 4);
     PictureSize canvas;
     if (kind == "VP8X" && file.Has(kChunkData + 4, 6)) {
@@ -168,7 +212,7 @@ DeclaredPicture ReadWebp(const ByteReader& file) {
     } else if (kind == "VP8 " && file.Has(kChunkData + 6, 4)) {
         canvas = Canvas(file.U16(kChunkData + 6) & 0x3FFF, file.U16(kChunkData + 8) & 0x3FFF);
     }
-    return {canvas, whole};
+    return {canvas, whole, damage};
 }
 
 // --- TIFF ---
@@ -216,9 +260,10 @@ bool TiffPiecesAreWhole(const ByteReader& file, const TiffEntry& offsets, const 
 // The first directory, which is the picture the decoder reads.
 DeclaredPicture ReadTiff(const ByteReader& file) {
     const std::size_t directory = file.Has(0, 8) ? file.U32(4) : 0;
-    if (!file.Has(directory, 2) || directory == 0) return kCut;
+    constexpr DeclaredPicture kNoDirectory{{}, false, "the first directory is missing or cut"};
+    if (!file.Has(directory, 2) || directory == 0) return kNoDirectory;
     const std::uint32_t entries = file.U16(directory);
-    if (!file.Has(directory + 2, std::size_t{entries} * 12)) return kCut;
+    if (!file.Has(directory + 2, std::size_t{entries} * 12)) return kNoDirectory;
     std::int64_t width = 0, height = 0;
     TiffEntry offsets, counts;
     bool whole = true;
@@ -231,17 +276,22 @@ DeclaredPicture ReadTiff(const ByteReader& file) {
         if (entry.tag == kStripOffsets || entry.tag == kTileOffsets) offsets = entry;
         if (entry.tag == kStripByteCounts || entry.tag == kTileByteCounts) counts = entry;
     }
-    return {Canvas(width, height), whole && TiffPiecesAreWhole(file, offsets, counts)};
+    if (!whole)
+        return Damaged(Canvas(width, height), "a tag's values lie beyond the end of the file");
+    if (!TiffPiecesAreWhole(file, offsets, counts)) {
+        return Damaged(Canvas(width, height), "a strip or tile lies beyond the end of the file");
+    }
+    return {Canvas(width, height), true};
 }
 
 }  // namespace
 
-DeclaredPicture ReadDeclaredPicture(const std::uint8_t* bytes, std::size_t size) {
+DeclaredPicture ReadDeclaredPicture(const std::uint8_t* bytes, std::size_t size, int frame) {
     const std::string_view kind = PictureKind(bytes, size) ? PictureKind(bytes, size) : "";
     const ByteReader littleEndian{bytes, size, false};
     if (kind == "bmp") return ReadBmp(littleEndian);
     if (kind == "png") return ReadPng({bytes, size, true});
-    if (kind == "gif") return ReadGif(littleEndian);
+    if (kind == "gif") return ReadGif(littleEndian, frame);
     if (kind == "webp") return ReadWebp(littleEndian);
     if (kind == "tiff") return ReadTiff({bytes, size, bytes[0] == 'M'});
     return {};

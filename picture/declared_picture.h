@@ -4,8 +4,9 @@
 // canvas is checked against the limits before anything is allocated for it.
 //
 // Read here: BMP (every kind: uncompressed rows, RLE streams), PNG (every chunk), GIF (the
-// logical screen and the first frame), WebP (the canvas and the RIFF container), TIFF (the
-// first directory, its strips or tiles). JPEG is left to libjpeg, which reports both itself.
+// logical screen, every frame up to the one to decode, and how many frames there are), WebP
+// (the canvas and the RIFF container), TIFF (the first directory, its strips or tiles). JPEG is
+// left to libjpeg, which reports both itself. Nothing is allocated, whatever the file declares.
 #pragma once
 
 #include <cstddef>
@@ -19,10 +20,16 @@ struct DeclaredPicture {
     // The whole canvas the headers declare; 0 x 0 when not read here. Sides beyond INT_MAX
     // are given as INT_MAX.
     PictureSize canvas;
-    // False when the file ends before the data its headers describe.
+    // False when the file ends before the data its headers describe, and then what is missing
+    // ("a chunk claims more bytes than the file holds").
     bool whole = true;
+    const char* damage = nullptr;
+    // The frames the file holds: more than one for an animated GIF, one for every other kind.
+    int frames = 1;
 };
 
-DeclaredPicture ReadDeclaredPicture(const std::uint8_t* bytes, std::size_t size);
+// Reads the headers; of an animated GIF, every frame up to `frame` (1-based) must be whole,
+// since a frame is laid over the ones before it.
+DeclaredPicture ReadDeclaredPicture(const std::uint8_t* bytes, std::size_t size, int frame = 1);
 
 }  // namespace glyphoria

@@ -1,29 +1,26 @@
-// A decoded picture as the loader hands it on, and why a file could not be decoded.
+// A decoded picture as the door to the decoders gives it (picture_loader.h): its pixels already
+// in the converter's layout, so that a converter takes them without a copy, with the picture's
+// own size before any fit and its frames.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "engine/raster.h"
+#include "picture/rgb_picture.h"
 
 namespace glyphoria {
 
-// Top-down red, green, blue pixels, 3 bytes each, rows without gaps; already fitted inside
-// 800 x 600 when the loader returns it.
 struct DecodedPicture {
-    int width = 0, height = 0;
+    // Exactly the picture: Width() x Height() pixels, blue, green, red, row 0 at the top; already
+    // fitted inside 800 x 600 (or to the art it was decoded for).
+    PixelRaster pixels{0, 0};
     int originalWidth = 0, originalHeight = 0;  // the picture's own size, before any fit
-    std::vector<std::uint8_t> rgb;
-};
+    int frames = 1;                             // the frames the file holds (animated GIFs)
+    int frame = 1;                              // the one decoded, 1-based
 
-enum class PictureRefusal {
-    None,
-    NotFound,
-    Permission,
-    NotRegularFile,
-    NotAPicture,
-    Damaged,
-    Unsupported,
-    TooLarge,  // beyond the PictureLimits
-    NoMemory,  // the system could not give the memory, though within the limits
+    int Width() const { return pixels.Width(); }
+    int Height() const { return pixels.Height(); }
+
+    // The decoder's picture in the converter's layout (throws std::bad_alloc).
+    static DecodedPicture FromRgb(const RgbPicture& picture);
 };
 
 }  // namespace glyphoria

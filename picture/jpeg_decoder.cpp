@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>  // jpeglib.h needs FILE declared first
 #include <new>
+#include <string>
 #include <vector>
 
 // clang-format off
@@ -21,11 +22,14 @@ namespace {
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];  // libjpeg's own words for the error
 };
 
-// libjpeg's fatal errors come back here instead of ending the program.
+// libjpeg's fatal errors come back here instead of ending the program, with its message kept.
 [[noreturn]] void ErrorExit(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->jump, 1);
 }
 
 // Warnings that mean pixels would be made up, because the data ends before the picture does,
@@ -36,14 +40,18 @@ void EmitMessage(j_common_ptr info, int level) {
 }
 void IgnoreMessage(j_common_ptr) {}
 
-PictureRefusal RefusalForError(int code) {
-    switch (code) {
+Refusal Damaged(const std::string& what) {
+    return {RefusalCode::Damaged, "damaged JPEG: " + what};
+}
+
+Refusal RefusalForError(const ErrorManager& errors, const PictureLimits& limits) {
+    switch (errors.base.msg_code) {
         case JERR_OUT_OF_MEMORY:
-            return PictureRefusal::NoMemory;
+            return NoMemory();
         case JERR_NO_BACKING_STORE:  // more than max_memory_to_use
-            return PictureRefusal::TooLarge;
+            return TooLargeFor(limits);
         default:
-            return PictureRefusal::Damaged;
+            return Damaged(errors.message);
     }
 }
 
@@ -81,11 +89,11 @@ std::int64_t CoefficientBytes(jpeg_decompress_struct& info) {
 }
 
 // What decoding at the chosen size needs, against the limits, before anything is allocated.
-PictureRefusal CheckMemory(jpeg_decompress_struct& info, const PictureLimits& limits) {
+Refusal CheckMemory(jpeg_decompress_struct& info, const PictureLimits& limits) {
     const std::int64_t output = std::int64_t{info.output_width} * info.output_height * 3;
     const std::int64_t row = std::int64_t{info.output_width} * info.out_color_components;
-    return CoefficientBytes(info) + output + row > limits.memoryBudget ? PictureRefusal::TooLarge
-                                                                       : PictureRefusal::None;
+    if (CoefficientBytes(info) + output + row > limits.memoryBudget) return TooLargeFor(limits);
+    return {};
 }
 
 // CMYK as Adobe writes it (inverted), as Qt turns it into RGB.
@@ -99,7 +107,7 @@ void CmykRowToRgb(const std::uint8_t* cmyk, std::uint8_t* rgb, int width) {
 }
 
 // `cmyk` holds one row of a CMYK picture (empty for RGB ones).
-void ReadRows(jpeg_decompress_struct& info, std::vector<std::uint8_t>& cmyk, DecodedPicture& out) {
+void ReadRows(jpeg_decompress_struct& info, std::vector<std::uint8_t>& cmyk, RgbPicture& out) {
     const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 3;
     while (info.output_scanline < info.output_height) {
         std::uint8_t* target = out.rgb.data() + info.output_scanline * rowBytes;
@@ -111,33 +119,32 @@ void ReadRows(jpeg_decompress_struct& info, std::vector<std::uint8_t>& cmyk, Dec
 
 // The buffers a decode fills, owned outside the frames that libjpeg may jump across.
 struct JpegOutput {
-    DecodedPicture picture;
+    RgbPicture picture;
     std::vector<std::uint8_t> cmykRow;
     int orientation = 1;
 };
 
 // Decodes into `output` (stored orientation). Plain C data only between setjmp and the calls that
 // may jump back.
-PictureRefusal Decode(jpeg_decompress_struct& info, ErrorManager& errors, const std::uint8_t* bytes,
-                      std::size_t size, const PictureLimits& limits, JpegOutput& output) {
-    if (setjmp(errors.jump) != 0) return RefusalForError(errors.base.msg_code);
+Refusal Decode(jpeg_decompress_struct& info, ErrorManager& errors, const std::uint8_t* bytes,
+               std::size_t size, const PictureLimits& limits, JpegOutput& output) {
+    if (setjmp(errors.jump) != 0) return RefusalForError(errors, limits);
     info.mem->max_memory_to_use = static_cast<long>(limits.memoryBudget);
     jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return PictureRefusal::Damaged;
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return Damaged("no picture in the file");
     const PictureSize stored{static_cast<int>(info.image_width),
                              static_cast<int>(info.image_height)};
-    if (BeyondPixelLimit(stored, limits)) return PictureRefusal::TooLarge;
+    if (BeyondPixelLimit(stored, limits)) return TooLargeFor(limits);
     output.orientation = OrientationOf(info);
     info.scale_num = 1;
     info.scale_denom =
         static_cast<unsigned>(JpegReduction(stored, SwapsSides(output.orientation), limits.art));
     info.out_color_space = IsCmyk(info.jpeg_color_space) ? JCS_CMYK : JCS_RGB;
     jpeg_calc_output_dimensions(&info);
-    if (const PictureRefusal refusal = CheckMemory(info, limits); refusal != PictureRefusal::None)
-        return refusal;
+    if (Refusal memory = CheckMemory(info, limits); !memory.Ok()) return memory;
     jpeg_start_decompress(&info);
-    DecodedPicture& out = output.picture;
+    RgbPicture& out = output.picture;
     out.width = static_cast<int>(info.output_width);
     out.height = static_cast<int>(info.output_height);
     out.originalWidth = stored.width;
@@ -146,7 +153,7 @@ PictureRefusal Decode(jpeg_decompress_struct& info, ErrorManager& errors, const 
     if (info.out_color_space == JCS_CMYK) output.cmykRow.resize(std::size_t(out.width) * 4);
     ReadRows(info, output.cmykRow, out);
     jpeg_finish_decompress(&info);
-    return PictureRefusal::None;
+    return {};
 }
 
 }  // namespace
@@ -155,8 +162,8 @@ bool IsJpeg(const std::uint8_t* bytes, std::size_t size) {
     return size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-PictureRefusal DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
-                          DecodedPicture& out) {
+Refusal DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
+                   RgbPicture& out) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);
@@ -165,17 +172,17 @@ PictureRefusal DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const Pic
     errors.base.output_message = IgnoreMessage;
     jpeg_create_decompress(&info);
     JpegOutput output;
-    PictureRefusal refusal = PictureRefusal::NoMemory;
+    Refusal refusal = NoMemory();
     try {
         refusal = Decode(info, errors, bytes, size, limits, output);
     } catch (const std::bad_alloc&) {
         // Only our own buffers throw, between libjpeg's calls; libjpeg is left to destroy.
     }
     jpeg_destroy_decompress(&info);
-    if (refusal != PictureRefusal::None) return refusal;
+    if (!refusal.Ok()) return refusal;
     ApplyOrientation(output.picture, output.orientation);
     out = std::move(output.picture);
-    return PictureRefusal::None;
+    return {};
 }
 
 }  // namespace glyphoria

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "picture/decoded_picture.h"
 #include "picture/picture_limits.h"
+#include "picture/rgb_picture.h"
 
 namespace glyphoria {
 
@@ -19,8 +19,9 @@ bool IsJpeg(const std::uint8_t* bytes, std::size_t size);
 // (never below its fitted size; the caller finishes the fit). Within the limits: a canvas
 // beyond them, or a progressive picture whose coefficients would not fit in the budget, is
 // refused as TooLarge before any pixel is decoded. Data that ends early, or a segment cut short
-// by the next marker, is refused as Damaged rather than completed with grey.
-PictureRefusal DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
-                          DecodedPicture& out);
+// by the next marker, is refused as Damaged rather than completed with grey; a damaged file's
+// reason is libjpeg's own message.
+Refusal DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
+                   RgbPicture& out);
 
 }  // namespace glyphoria

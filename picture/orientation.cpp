@@ -61,7 +61,7 @@ bool SwapsSides(int orientation) {
     return orientation >= 5 && orientation <= 8;
 }
 
-void ApplyOrientation(DecodedPicture& picture, int orientation) {
+void ApplyOrientation(RgbPicture& picture, int orientation) {
     if (orientation < 2 || orientation > 8) return;
     const int width = picture.width, height = picture.height;
     const int shownWidth = SwapsSides(orientation) ? height : width;

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "picture/decoded_picture.h"
+#include "picture/rgb_picture.h"
 
 namespace glyphoria {
 
@@ -18,6 +18,6 @@ bool SwapsSides(int orientation);
 // Turns and mirrors the pixels from how they are stored to how the orientation says to show
 // them (1: as stored, 2: mirrored, 3: half turn, 4: flipped, 5: transposed, 6: quarter turn
 // clockwise, 7: transversed, 8: quarter turn anticlockwise).
-void ApplyOrientation(DecodedPicture& picture, int orientation);
+void ApplyOrientation(RgbPicture& picture, int orientation);
 
 }  // namespace glyphoria

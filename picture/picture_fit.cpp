@@ -166,7 +166,7 @@ std::vector<std::uint8_t> FitRows(PictureSize source, const SourceRows& rows, Ar
                                     : AreaAverage<std::uint64_t>(source, rows, target);
 }
 
-void FitPicture(DecodedPicture& picture, ArtPixels art) {
+void FitPicture(RgbPicture& picture, ArtPixels art) {
     const PictureSize source{picture.width, picture.height};
     const PictureSize target = FittedSize(source, art);
     if (target.width == picture.width && target.height == picture.height) return;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "picture/decoded_picture.h"
+#include "picture/rgb_picture.h"
 
 namespace glyphoria {
 
@@ -48,6 +48,6 @@ std::vector<std::uint8_t> FitRows(PictureSize source, const SourceRows& rows, Ar
 
 // Shrinks `picture` to FittedSize with an exact area average: every source pixel counts with
 // the share of its area that falls into a target pixel. A picture that fits is left alone.
-void FitPicture(DecodedPicture& picture, ArtPixels art = {});
+void FitPicture(RgbPicture& picture, ArtPixels art = {});
 
 }  // namespace glyphoria

@@ -2,13 +2,13 @@
 
 namespace glyphoria {
 
-PictureRefusal CheckDeclaredSize(PictureSize size, int bytesPerPixel, const PictureLimits& limits) {
-    if (size.width <= 0 || size.height <= 0) return PictureRefusal::None;
+Refusal CheckDeclaredSize(PictureSize size, int bytesPerPixel, const PictureLimits& limits) {
+    if (size.width <= 0 || size.height <= 0) return {};
     const std::int64_t pixels = std::int64_t{size.width} * size.height;
     if (pixels > limits.maxPixels || pixels > limits.memoryBudget / bytesPerPixel) {
-        return PictureRefusal::TooLarge;
+        return TooLargeFor(limits);
     }
-    return PictureRefusal::None;
+    return {};
 }
 
 bool BeyondPixelLimit(PictureSize size, const PictureLimits& limits) {
@@ -30,6 +30,23 @@ std::string InMegaUnits(std::int64_t count, const char* mega, const char* unit) 
 std::string TooLargeReason(const PictureLimits& limits) {
     return "too large (over " + InMegaUnits(limits.maxPixels, "megapixels", "pixels") + " or " +
            InMegaUnits(limits.memoryBudget, "MB", "bytes") + " to decode)";
+}
+
+Refusal TooLargeFor(const PictureLimits& limits) {
+    return {RefusalCode::TooLarge, TooLargeReason(limits)};
+}
+
+Refusal CheckFrame(int frames, const PictureLimits& limits) {
+    const int frame = limits.Frame();
+    if (frame <= frames) return {};
+    const std::string asked = "no frame " + std::to_string(frame);
+    return {RefusalCode::NoSuchFrame,
+            frames > 1 ? "an animated GIF of " + std::to_string(frames) + " frames has " + asked
+                       : "the picture has one frame; there is " + asked};
+}
+
+Refusal NoMemory() {
+    return {RefusalCode::NoMemory, "not enough memory"};
 }
 
 }  // namespace glyphoria

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "picture/decoded_picture.h"
+#include "io/refusal.h"
 #include "picture/picture_fit.h"
 
 namespace glyphoria {
@@ -19,18 +19,24 @@ struct PictureLimits {
     std::int64_t memoryBudget = std::int64_t{192} << 20;
     // The art the picture is for: a large picture is shrunk no further than it needs.
     ArtPixels art;
-    // Not a limit but carried with them to every decoder: the colour, red, green, blue, that
-    // transparent parts of a picture are laid over (white, an empty page, unless asked).
+    // Not limits but carried with them to every decoder: the colour, red, green, blue, that
+    // transparent parts of a picture are laid over (white, an empty page, unless asked), and the
+    // frame of an animated picture to decode, 1-based; 0 when none was asked for (the first,
+    // and the caller may say that there are others).
     std::array<std::uint8_t, 3> background{255, 255, 255};
+    int frame = 0;
+
+    // The frame to decode: 1 when none was asked for.
+    int Frame() const { return frame > 0 ? frame : 1; }
 };
 
 // Files beyond this are refused before they are read: no picture people open is that large.
 constexpr std::int64_t kMaxPictureFileBytes = std::int64_t{256} << 20;
 
-// TooLarge when a canvas of `size` has more pixels than the limit, or when `bytesPerPixel`
-// bytes for each of them would not fit in the budget; None otherwise (also for an unknown,
-// empty size, which the decoder's own allocation limit then bounds).
-PictureRefusal CheckDeclaredSize(PictureSize size, int bytesPerPixel, const PictureLimits& limits);
+// TooLarge (TooLargeReason) when a canvas of `size` has more pixels than the limit, or when
+// `bytesPerPixel` bytes for each of them would not fit in the budget; Ok otherwise (also for an
+// unknown, empty size, which the decoder's own allocation limit then bounds).
+Refusal CheckDeclaredSize(PictureSize size, int bytesPerPixel, const PictureLimits& limits);
 
 // True when a canvas of `size` has more pixels than the limit allows (an unknown, empty size has
 // none); for decoders that need only a few rows of it at a time.
@@ -38,5 +44,14 @@ bool BeyondPixelLimit(PictureSize size, const PictureLimits& limits);
 
 // "too large (over 128 megapixels or 192 MB to decode)" for the given limits.
 std::string TooLargeReason(const PictureLimits& limits);
+// The TooLarge refusal with that reason.
+Refusal TooLargeFor(const PictureLimits& limits);
+
+// The refusal of a frame the picture does not have (NoSuchFrame), when the limits ask for a
+// frame beyond the `frames` it holds; Ok otherwise.
+Refusal CheckFrame(int frames, const PictureLimits& limits);
+
+// "not enough memory": the system could not give what a decoder asked for within the limits.
+Refusal NoMemory();
 
 }  // namespace glyphoria

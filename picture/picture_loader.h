@@ -1,66 +1,54 @@
-// Decoding a picture file of any common kind into pixels the converter can load.
+// The one door to pictures of every kind, and the one way to hand a decoded picture to a
+// converter.
 //
-// The engine's own BMP reader is tried first, so every file it accepts loads exactly as it always
-// has, and a file of its own kind that it refuses stays refused as damaged. JPEG photographs go
-// to libjpeg-turbo (jpeg_decoder.h), PNG pictures to libpng (png_decoder.h); anything else goes
-// to Qt's image readers (qt_decoder.h), which are loaded only then. Only a file whose headers
-// declare a whole picture within the limits is decoded (declared_picture.h, picture_limits.h).
-// Pictures larger than 800 x 600 come back shrunk to fit, keeping their aspect.
+// DecodePicture reads a PictureSource (a file, bytes in memory, a stream) in bounded steps and
+// gives it to the first decoder of the table in picture_decoders.h that takes it: the engine's
+// own BMP reader first, so every file it accepts loads exactly as it always has and a file of its
+// own kind that it refuses stays refused; then libjpeg-turbo, libpng and Qt's readers. Only a
+// picture whose headers declare a whole picture within the limits is decoded; one whose data
+// ends early is refused, never completed; memory the system cannot give refuses this picture
+// only. Pictures larger than 800 x 600 come back shrunk to fit, keeping their aspect (or as far
+// as the limits' art needs). Every refusal says why and names the source.
 //
-// Threads: DecodePictureFile and DecodePictureBytes touch no converter, so decodes may run on
-// other threads while converters convert, and on several threads at once (they take turns only
-// at Qt). LoadPictureFile changes only the converter it is given.
+// Threads: DecodePicture touches no converter, so decodes may run on other threads while
+// converters convert, and on several threads at once (they take turns only at Qt).
+// LoadDecodedPicture changes only the converter it is given.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "engine/converter.h"
+#include "io/refusal.h"
 #include "picture/decoded_picture.h"
 #include "picture/picture_limits.h"
+#include "picture/picture_source.h"
 
 namespace glyphoria {
 
-class CConverter;
-
+// A decoded picture, or the refusal of one. A picture or a refusal stands for a result wherever
+// one is asked for.
 struct PictureResult {
+    PictureResult() = default;
+    PictureResult(DecodedPicture decoded) : picture(std::move(decoded)) {}
+    PictureResult(Refusal refused) : refusal(std::move(refused)) {}
+
     std::optional<DecodedPicture> picture;
-    PictureRefusal refusal = PictureRefusal::None;
+    Refusal refusal;  // Ok when the picture is there
 };
 
-// Reads the file at `path`. Anything but a regular file (a folder, a FIFO, a device) is refused
-// without reading from it and without blocking. Every decoder works within `limits`; a file
-// whose data ends early is refused as Damaged, never completed; memory the system cannot give
-// is a NoMemory refusal of this picture only.
-PictureResult DecodePictureFile(const std::string& path, const PictureLimits& limits = {});
+PictureResult DecodePicture(const PictureSource& source, const PictureLimits& limits = {});
 
-// Decodes a picture held in memory (standard input, say), as DecodePictureFile does.
-PictureResult DecodePictureBytes(const std::vector<std::uint8_t>& bytes,
-                                 const PictureLimits& limits = {});
-
-// A short English reason for a refusal ("not a picture"), for the command line's messages;
-// TooLarge names the default limits.
-const char* RefusalReason(PictureRefusal refusal);
-// The same, TooLarge naming the given limits, and Unsupported naming a decoder library that
-// could not be found (see QtDecoderMissing).
-std::string RefusalReason(PictureRefusal refusal, const PictureLimits& limits);
-
-// Loads the decoded pixels into the converter (its loaded picture and the source size).
-bool LoadDecodedPicture(CConverter& converter, const DecodedPicture& picture);
-
-// Decodes and loads in one go, on the converter's thread: DecodePictureFile followed by
-// LoadDecodedPicture, except that a BMP file the engine's reader takes is read straight into
-// the converter, as fast as a plain BMP load. `fit` gets FitDescription of a shrunk picture (else
-// empty). Every picture is held to `limits`, the engine reader's too. A refusal leaves the
-// converter's picture as it was. `beforeDecoding`, when given, runs once the engine's reader
-// has left the file to the decoders (a program may prepare its heap for a large picture).
-PictureRefusal LoadPictureFile(CConverter& converter, const std::string& path, std::string& fit,
-                               const PictureLimits& limits = {},
-                               const std::function<void()>& beforeDecoding = {});
+// The decoded picture becomes the converter's loaded picture, its pixels taken as they are; or
+// the result's refusal comes back, and the converter's picture stays as it was. `fit`, when
+// given, gets FitDescription of the picture (empty when it was not shrunk).
+Refusal LoadDecodedPicture(CConverter& converter, PictureResult decoded,
+                           std::string* fit = nullptr);
 
 // "4000×3000 → 800×600" when the picture was shrunk to fit, else empty (UTF-8).
 std::string FitDescription(const DecodedPicture& picture);
+
+// The desktop program's name for a refusal's code.
+using PictureRefusal = RefusalCode;
 
 }  // namespace glyphoria

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "picture/over_white.h"
@@ -48,9 +50,14 @@ void Free(png_structp, png_voidp memory) {
     std::free(memory);
 }
 
-// libpng's errors jump back to the Guarded call that was running; its messages would only
-// clutter stderr, since the caller reports the refusal itself.
-[[noreturn]] void JumpBack(png_structp png, png_const_charp) {
+// libpng's own words for the error that stopped it.
+using ErrorText = std::array<char, 160>;
+
+// libpng's errors jump back to the Guarded call that was running, their message kept for the
+// refusal; none is printed, since the caller reports the refusal itself.
+[[noreturn]] void JumpBack(png_structp png, png_const_charp message) {
+    auto* text = static_cast<ErrorText*>(png_get_error_ptr(png));
+    std::snprintf(text->data(), text->size(), "%s", message != nullptr ? message : "");
     png_longjmp(png, 1);
 }
 void IgnoreWarning(png_structp, png_const_charp) {}
@@ -70,7 +77,7 @@ struct RowFailed {};
 class PngReader {
   public:
     PngReader(const std::uint8_t* bytes, std::size_t size) : m_source{bytes, size} {
-        m_png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, JumpBack, IgnoreWarning,
+        m_png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &m_error, JumpBack, IgnoreWarning,
                                          &m_allocation, Allocate, Free);
         if (m_png == nullptr) throw std::bad_alloc();
         m_info = png_create_info_struct(m_png);
@@ -126,12 +133,14 @@ class PngReader {
     }
 
     // Why the last step failed.
-    PictureRefusal Failure() const {
-        return m_allocation.failed ? PictureRefusal::NoMemory : PictureRefusal::Damaged;
+    Refusal Failure() const {
+        if (m_allocation.failed) return NoMemory();
+        return {RefusalCode::Damaged, std::string("damaged PNG: ") + m_error.data()};
     }
 
   private:
     AllocationState m_allocation;
+    ErrorText m_error{};
     MemorySource m_source;
     png_structp m_png = nullptr;
     png_infop m_info = nullptr;
@@ -185,18 +194,18 @@ std::vector<std::uint8_t> FitInterlacedRows(PngReader& reader, PictureSize size,
         size, [&](int row) { return rgb.From(rows[row]); }, limits.art);
 }
 
-PictureRefusal Decode(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
-                      DecodedPicture& out) {
+Refusal Decode(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
+               RgbPicture& out) {
     PngReader reader(bytes, size);
     if (!reader.ReadHeader()) return reader.Failure();
     const PictureSize canvas = reader.Size();
-    if (BeyondPixelLimit(canvas, limits)) return PictureRefusal::TooLarge;
+    if (BeyondPixelLimit(canvas, limits)) return TooLargeFor(limits);
     std::size_t rowBytes = 0;
     bool alpha = false;
     if (!reader.AskForRgb(rowBytes, alpha)) return reader.Failure();
     if (reader.Interlaced() &&
         static_cast<double>(rowBytes) * canvas.height > static_cast<double>(limits.memoryBudget)) {
-        return PictureRefusal::TooLarge;
+        return TooLargeFor(limits);
     }
     try {
         out.rgb = reader.Interlaced() ? FitInterlacedRows(reader, canvas, rowBytes, alpha, limits)
@@ -210,7 +219,7 @@ PictureRefusal Decode(const std::uint8_t* bytes, std::size_t size, const Picture
     out.height = fitted.height;
     out.originalWidth = canvas.width;
     out.originalHeight = canvas.height;
-    return PictureRefusal::None;
+    return {};
 }
 
 }  // namespace
@@ -219,12 +228,12 @@ bool IsPng(const std::uint8_t* bytes, std::size_t size) {
     return size >= 8 && png_sig_cmp(bytes, 0, 8) == 0;
 }
 
-PictureRefusal DecodePng(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
-                         DecodedPicture& out) {
-    if (!IsPng(bytes, size)) return PictureRefusal::NotAPicture;
-    DecodedPicture decoded;
-    const PictureRefusal refusal = Decode(bytes, size, limits, decoded);
-    if (refusal == PictureRefusal::None) out = std::move(decoded);
+Refusal DecodePng(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
+                  RgbPicture& out) {
+    if (!IsPng(bytes, size)) return {RefusalCode::NotAPicture, "not a PNG file"};
+    RgbPicture decoded;
+    Refusal refusal = Decode(bytes, size, limits, decoded);
+    if (refusal.Ok()) out = std::move(decoded);
     return refusal;
 }
 

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "picture/decoded_picture.h"
 #include "picture/picture_limits.h"
+#include "picture/rgb_picture.h"
 
 namespace glyphoria {
 
@@ -19,8 +19,8 @@ bool IsPng(const std::uint8_t* bytes, std::size_t size);
 // Decodes into `out`, already fitted inside 800 x 600. A canvas beyond the limits is refused
 // as TooLarge before any row is decoded; so is an interlaced picture whose rows, which are all
 // needed before the first is complete, would not fit in the memory budget. Data that ends
-// early or fails its checksums is refused as Damaged.
-PictureRefusal DecodePng(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
-                         DecodedPicture& out);
+// early or fails its checksums is refused as Damaged, with libpng's message as the reason.
+Refusal DecodePng(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
+                  RgbPicture& out);
 
 }  // namespace glyphoria

@@ -9,6 +9,7 @@
 #include <climits>
 #include <mutex>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "picture/over_white.h"
@@ -22,10 +23,6 @@ namespace {
 // Rows converted to red, green, blue at a time.
 constexpr int kStripRows = 64;
 
-int Refuse(PictureRefusal refusal) {
-    return static_cast<int>(refusal);
-}
-
 // Outside an application (the command-line converter) Qt's decoder warnings about broken files
 // would only clutter stderr: the caller reports the refusal itself.
 void SilenceQtOutsideApplications() {
@@ -37,18 +34,38 @@ void SilenceQtOutsideApplications() {
     });
 }
 
-PictureRefusal RefusalFor(QImageReader::ImageReaderError error) {
-    return error == QImageReader::UnsupportedFormatError ? PictureRefusal::NotAPicture
-                                                         : PictureRefusal::Damaged;
+// "GIF" for "gif": the kind as the reasons name it.
+std::string KindName(const QImageReader& reader) {
+    const QByteArray format = reader.format();
+    return format.isEmpty() ? std::string("picture") : format.toUpper().toStdString();
+}
+
+Refusal RefusalFor(const QImageReader& reader) {
+    if (reader.error() == QImageReader::UnsupportedFormatError) {
+        return {RefusalCode::NotAPicture, "not a picture"};
+    }
+    return {RefusalCode::Damaged,
+            "damaged " + KindName(reader) + ": " + reader.errorString().toStdString()};
 }
 
 // Qt reports pixels it could not allocate as a failed read, as it does damaged data; when a
 // picture of the declared size cannot be allocated now either, memory was what failed.
-PictureRefusal RefusalForFailedRead(const QImageReader& reader, const QSize& declared) {
-    const PictureRefusal refusal = RefusalFor(reader.error());
-    if (refusal != PictureRefusal::Damaged || !declared.isValid()) return refusal;
+Refusal RefusalForFailedRead(const QImageReader& reader, const QSize& declared) {
+    Refusal refusal = RefusalFor(reader);
+    if (refusal.Code() != RefusalCode::Damaged || !declared.isValid()) return refusal;
     const QImage probe(declared, QImage::Format_ARGB32);
-    return probe.isNull() ? PictureRefusal::NoMemory : refusal;
+    return probe.isNull() ? NoMemory() : refusal;
+}
+
+// Moves the reader to image `index` (0-based): a jump where the format allows one, else reading
+// the images before it (a GIF's frames are laid over one another, so they are read in turn).
+Refusal MoveToImage(QImageReader& reader, int index, const QSize& declared) {
+    if (index == 0 || reader.jumpToImage(index)) return {};
+    QImage before;
+    for (int image = 0; image < index; ++image) {
+        if (!reader.read(&before)) return RefusalForFailedRead(reader, declared);
+    }
+    return {};
 }
 
 bool SwapsSides(const QImageReader& reader) {
@@ -97,34 +114,60 @@ class RgbRows {
     int m_first = 0;
 };
 
-PictureRefusal Decode(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
-                      DecodedPicture& out) {
-    if (size == 0) return PictureRefusal::NotAPicture;
-    if (size > static_cast<std::size_t>(INT_MAX)) return PictureRefusal::TooLarge;
-    QByteArray data =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    // Naming the kind up front spares Qt from loading every format plugin to probe the bytes; a
-    // wrong guess still falls back to probing.
-    const char* kind = PictureKind(bytes, size);
-    QImageReader reader(&buffer, kind != nullptr ? QByteArray(kind) : QByteArray());
+// A reader over the bytes, with the kind named up front: that spares Qt from loading every
+// format plugin to probe the bytes; a wrong guess still falls back to probing.
+struct BufferReader {
+    BufferReader(const std::uint8_t* bytes, std::size_t size)
+        : data(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes),
+                                       static_cast<qsizetype>(size))),
+          buffer(&data) {
+        buffer.open(QIODevice::ReadOnly);
+        const char* kind = PictureKind(bytes, size);
+        reader.setDevice(&buffer);
+        if (kind != nullptr) reader.setFormat(kind);
+    }
+    QByteArray data;
+    QBuffer buffer;
+    QImageReader reader;
+};
+
+// The picture's image at the limits' frame, within the limits.
+Refusal ReadImage(QImageReader& reader, const PictureLimits& limits, QImage& image, QSize& shown,
+                  bool& reduced) {
     reader.setAutoTransform(true);
     reader.setAllocationLimit(static_cast<int>(limits.memoryBudget >> 20));
-    if (!reader.canRead()) return RefusalFor(reader.error());
-
+    if (!reader.canRead()) return RefusalFor(reader);
     const QSize declared = reader.size();
-    if (CheckDeclaredSize({declared.width(), declared.height()}, kQtBytesPerPixel, limits) !=
-        PictureRefusal::None) {
-        return PictureRefusal::TooLarge;
+    const PictureSize size{declared.width(), declared.height()};
+    if (Refusal fits = CheckDeclaredSize(size, QtBytesPerPixel(limits.Frame()), limits);
+        !fits.Ok()) {
+        return fits;
     }
-    const bool reduced = declared.isValid() && reader.format() == "jpeg";
+    reduced = declared.isValid() && reader.format() == "jpeg";
     if (reduced) reader.setScaledSize(ReducedJpegSize(declared, SwapsSides(reader), limits.art));
-    const QSize shown = SwapsSides(reader) ? declared.transposed() : declared;
-    QImage image;
+    shown = SwapsSides(reader) ? declared.transposed() : declared;
+    if (Refusal moved = MoveToImage(reader, limits.Frame() - 1, declared); !moved.Ok()) {
+        return moved;
+    }
     if (!reader.read(&image)) return RefusalForFailedRead(reader, declared);
-    if (image.isNull()) return PictureRefusal::Damaged;
+    if (image.isNull()) return {RefusalCode::Damaged, "damaged " + KindName(reader)};
+    return {};
+}
 
+Refusal Decode(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
+               RgbPicture& out) {
+    if (size == 0) return {RefusalCode::NotAPicture, "empty: not a picture"};
+    if (size > static_cast<std::size_t>(INT_MAX)) {
+        return {RefusalCode::TooLarge,
+                "too large: more than " + std::to_string(INT_MAX) + " bytes"};
+    }
+    BufferReader source(bytes, size);
+    QImage image;
+    QSize shown;
+    bool reduced = false;
+    if (Refusal read = ReadImage(source.reader, limits, image, shown, reduced); !read.Ok()) {
+        return read;
+    }
     const PictureSize decoded{image.width(), image.height()};
     RgbRows rows(image, limits.background);
     out.rgb = FitRows(
@@ -135,18 +178,18 @@ PictureRefusal Decode(const std::uint8_t* bytes, std::size_t size, const Picture
     // The reader's size of a GIF is its first frame's, not the screen's that the image has.
     out.originalWidth = reduced ? shown.width() : image.width();
     out.originalHeight = reduced ? shown.height() : image.height();
-    return PictureRefusal::None;
+    return {};
 }
 
 }  // namespace
 
-extern "C" int GlyphoriaQtDecode(const std::uint8_t* bytes, std::size_t size,
-                                 const PictureLimits* limits, DecodedPicture* out) {
+extern "C" void GlyphoriaQtDecode(const std::uint8_t* bytes, std::size_t size,
+                                  const PictureLimits* limits, RgbPicture* out, Refusal* refusal) {
     SilenceQtOutsideApplications();
     try {
-        return Refuse(Decode(bytes, size, *limits, *out));
+        *refusal = Decode(bytes, size, *limits, *out);
     } catch (const std::bad_alloc&) {
-        return Refuse(PictureRefusal::NoMemory);
+        *refusal = NoMemory();
     }
 }
 

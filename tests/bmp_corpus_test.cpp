@@ -26,7 +26,7 @@ void ExpectPicture(const PixelRaster& raster, int width, int height,
     }
 }
 
-TEST(BmpCorpus, EveryFileLoadsAsItsPictureOrIsRefusedKeepingThePreviousOne) {
+TEST(BmpCorpus, EveryFileLoadsAsItsPictureOrIsRefusedWithItsReasonKeepingThePreviousOne) {
     const BmpFixture previous = PatternFixture(24, 13, 11);
     const std::string previousPath = WriteTempFile("corpus-previous.bmp", previous.Bytes());
     CConverter converter;
@@ -35,34 +35,39 @@ TEST(BmpCorpus, EveryFileLoadsAsItsPictureOrIsRefusedKeepingThePreviousOne) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(converter.LoadPicture(previousPath));
         *before = converter.m_srcRaster;
-        const bool loaded = converter.LoadPicture(WriteTempFile(c.name + ".bmp", c.bytes));
-        EXPECT_EQ(loaded, c.picture.has_value());
+        const std::string path = WriteTempFile(c.name + ".bmp", c.bytes);
+        const Refusal loaded = converter.LoadPictureChecked(path);
+        EXPECT_EQ(loaded.Ok(), c.picture.has_value()) << loaded.Message();
         if (loaded && c.picture) {
             ExpectPicture(converter.m_srcRaster, converter.m_srcWidth, converter.m_srcHeight,
                           *c.picture, c.name);
         } else if (!loaded) {
+            EXPECT_EQ(loaded.Message(), path + ": " + c.reason);
             EXPECT_EQ(converter.m_srcWidth, previous.width);
             EXPECT_EQ(converter.m_srcHeight, previous.height);
             EXPECT_TRUE(before->bytes == converter.m_srcRaster.bytes);
         }
+        EXPECT_EQ(converter.LoadPicture(path), loaded.Ok());  // the desktop program's answer
     }
 }
 
 // The reader must stand on its own: a file may change between the size probe and the read, so
-// ReadBmp called directly gives the same outcome as LoadPicture for every file, whether the rows
-// go through the reader's buffer or straight into the target. A refusal never sets the sizes.
+// ReadBmp called directly gives the same outcome and reason as LoadPicture for every file,
+// whether the rows go through the reader's buffer or straight into the target. A refusal never
+// sets the sizes.
 TEST(BmpCorpus, ReaderWithoutTheProbeGivesTheSameOutcomes) {
     auto target = std::make_unique<PixelRaster>();
     for (const OnReadFailure mode : {OnReadFailure::KeepRaster, OnReadFailure::RasterMayChange}) {
         for (const BmpCorpusCase& c : BmpCorpus()) {
             SCOPED_TRACE(c.name + (mode == OnReadFailure::KeepRaster ? ", buffered" : ", direct"));
             int width = -7, height = -7;
-            const bool loaded = ReadBmp(WriteTempFile(c.name + ".bmp", c.bytes), width, height,
-                                        *target, kRasterWidth, mode);
-            EXPECT_EQ(loaded, c.picture.has_value());
+            const Refusal loaded = ReadBmp(WriteTempFile(c.name + ".bmp", c.bytes), width, height,
+                                           *target, kRasterWidth, mode);
+            EXPECT_EQ(loaded.Ok(), c.picture.has_value());
             if (loaded && c.picture) {
                 ExpectPicture(*target, width, height, *c.picture, c.name);
             } else if (!loaded) {
+                EXPECT_EQ(loaded.Reason(), c.reason);
                 EXPECT_EQ(width, -7);
                 EXPECT_EQ(height, -7);
             }

@@ -89,6 +89,57 @@ TEST(CliPictures, RefusalNamesTheFileAndTheReason) {
     }
 }
 
+// An animated GIF made by ImageMagick, red, lime and blue: the first frame unless --frame picks
+// another, with a note saying so unless -q; a frame it does not have is refused.
+TEST(CliPictures, AnimatedGifConvertsTheFrameAskedFor) {
+    const std::string gif = WriteTempFile("cli-animated.gif", {});
+    const std::vector<std::string> colours = {"xc:red", "xc:lime", "xc:blue"};
+    std::vector<std::string> make = {"convert", "-delay", "10", "-size", "56x28"};
+    make.insert(make.end(), colours.begin(), colours.end());
+    make.push_back(gif);
+    ASSERT_EQ(RunProgram(make).exitCode, 0);
+    const std::string ans = WriteTempFile("cli-frame.ans", {});
+    // Each frame's art, from a PNG of that frame alone.
+    std::vector<std::vector<std::uint8_t>> frameArt;
+    for (const std::string& colour : colours) {
+        const std::string png = WriteTempFile("cli-frame.png", {});
+        ASSERT_EQ(RunProgram({"convert", "-size", "56x28", colour, png}).exitCode, 0);
+        ASSERT_EQ(RunProgram({kCli, "-q", "--ans", ans, "--no-bmp", png}).exitCode, 0);
+        frameArt.push_back(ReadFileBytes(ans));
+    }
+    ASSERT_NE(frameArt[0], frameArt[1]);
+    const std::string note = "glyphoria-cli: " + gif +
+                             ": an animated GIF of 3 frames; converting frame 1 (--frame N picks "
+                             "another)\n";
+    const struct {
+        std::vector<std::string> options;
+        int frame;  // whose art comes out, 0-based; -1: refused
+        std::string err;
+    } cases[] = {
+        {{}, 0, note},
+        {{"-q"}, 0, ""},
+        {{"--frame", "1"}, 0, ""},
+        {{"--frame", "2"}, 1, ""},
+        {{"--frame", "3"}, 2, ""},
+        {{"--frame", "4"},
+         -1,
+         "glyphoria-cli: " + gif + ": an animated GIF of 3 frames has no frame 4\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        WriteTempFile("cli-frame.ans", {});
+        std::vector<std::string> args = {kCli, "--ans", ans, "--no-bmp"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(gif);
+        const auto result = RunProgram(args);
+        EXPECT_EQ(result.exitCode, c.frame < 0 ? 1 : 0);
+        EXPECT_EQ(result.err, c.err);
+        if (c.frame >= 0) {
+            EXPECT_EQ(ReadFileBytes(ans), frameArt[static_cast<std::size_t>(c.frame)]);
+        }
+    }
+}
+
 }  // namespace
 
 }  // namespace glyphoria

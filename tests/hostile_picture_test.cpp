@@ -16,7 +16,6 @@
 
 #include "engine/byte_order.h"
 #include "engine/converter.h"
-#include "picture/file_bytes.h"
 #include "picture/picture_loader.h"
 #include "picture/qt_decoder_link.h"
 #include "tests/bmp_fixture.h"
@@ -36,7 +35,7 @@ const auto* const kLinkedDecoder = ::testing::AddGlobalTestEnvironment(new Linke
 struct RefusalCase {
     const char* name;
     std::vector<std::uint8_t> bytes;
-    PictureRefusal refusal;
+    RefusalCode refusal;
 };
 
 // Each case is refused as expected from its file, from its bytes and when loaded, and a refused
@@ -47,12 +46,15 @@ void ExpectRefusals(const std::vector<RefusalCase>& cases, const PictureLimits& 
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = WriteTempFile(std::string("hostile/") + c.name, c.bytes);
-        const PictureResult fromFile = DecodePictureFile(path, limits);
+        const PictureResult fromFile = DecodedFile(path, limits);
         EXPECT_FALSE(fromFile.picture);
-        EXPECT_EQ(fromFile.refusal, c.refusal) << RefusalReason(fromFile.refusal);
-        EXPECT_EQ(DecodePictureBytes(c.bytes, limits).refusal, c.refusal);
-        std::string fit;
-        EXPECT_EQ(LoadPictureFile(converter, path, fit, limits), c.refusal);
+        EXPECT_EQ(fromFile.refusal.Code(), c.refusal) << fromFile.refusal.Message();
+        EXPECT_EQ(fromFile.refusal.Path(), path);
+        EXPECT_FALSE(fromFile.refusal.Reason().empty());
+        const PictureResult fromBytes = DecodedBytes(c.bytes, limits);
+        EXPECT_EQ(fromBytes.refusal.Code(), c.refusal);
+        EXPECT_EQ(fromBytes.refusal.Reason(), fromFile.refusal.Reason());
+        EXPECT_EQ(LoadDecodedPicture(converter, DecodedFile(path, limits)).Code(), c.refusal);
         EXPECT_EQ(converter.m_srcWidth, 5);
         EXPECT_EQ(converter.m_srcHeight, 4);
     }
@@ -74,14 +76,14 @@ std::vector<std::uint8_t> WithLe32(std::vector<std::uint8_t> bytes, std::size_t 
 TEST(HostilePicture, DamagedBmpIsNeverCompleted) {
     const std::vector<std::uint8_t> bmp24 = PatternFixture(24, 40, 30).Bytes();
     const std::vector<std::uint8_t> bmp8 = PatternFixture(8, 32, 32).Bytes();
-    ASSERT_TRUE(DecodePictureBytes(bmp24).picture);
+    ASSERT_TRUE(DecodedBytes(bmp24).picture);
     const std::vector<RefusalCase> cases = {
-        {"rows-cut.bmp", Cut(bmp24, bmp24.size() / 2), PictureRefusal::Damaged},
-        {"last-pixel-cut.bmp", Cut(bmp24, bmp24.size() - 3), PictureRefusal::Damaged},
-        {"more-rows.bmp", WithLe32(bmp24, 22, 300), PictureRefusal::Damaged},
-        {"offset-past-end.bmp", WithLe32(bmp8, 10, 100000), PictureRefusal::Damaged},
+        {"rows-cut.bmp", Cut(bmp24, bmp24.size() / 2), RefusalCode::Damaged},
+        {"last-pixel-cut.bmp", Cut(bmp24, bmp24.size() - 3), RefusalCode::Damaged},
+        {"more-rows.bmp", WithLe32(bmp24, 22, 300), RefusalCode::Damaged},
+        {"offset-past-end.bmp", WithLe32(bmp8, 10, 100000), RefusalCode::Damaged},
         // Beyond the exact reader's 800 x 600: handed on, yet still refused for its missing rows.
-        {"5000x3000.bmp", WithLe32(WithLe32(bmp8, 18, 5000), 22, 3000), PictureRefusal::Damaged},
+        {"5000x3000.bmp", WithLe32(WithLe32(bmp8, 18, 5000), 22, 3000), RefusalCode::Damaged},
     };
     ExpectRefusals(cases);
 }
@@ -110,12 +112,12 @@ TEST(HostilePicture, PictureCutShortIsRefusedInEveryKind) {
     for (const auto& [options, target] : kinds) {
         const std::vector<std::uint8_t> whole =
             ReadFileBytes(MakeWithImageMagick(source, options, target));
-        ASSERT_TRUE(DecodePictureBytes(whole).picture) << target;
+        ASSERT_TRUE(DecodedBytes(whole).picture) << target;
         for (const std::size_t tenths : {2, 5, 9}) {
             names.push_back(std::to_string(tenths) + "-tenths-" +
                             target.substr(target.find(':') + 1));
             cases.push_back(
-                {nullptr, Cut(whole, whole.size() * tenths / 10), PictureRefusal::Damaged});
+                {nullptr, Cut(whole, whole.size() * tenths / 10), RefusalCode::Damaged});
         }
     }
     for (std::size_t i = 0; i < cases.size(); ++i) cases[i].name = names[i].c_str();
@@ -219,33 +221,32 @@ std::vector<std::uint8_t> PngWithClaimedChunk(std::uint32_t length) {
 // Small files that declare huge pictures: each is refused before a decoder allocates for it.
 TEST(HostilePicture, DeclaredSizesBeyondTheLimitsAreRefused) {
     const std::vector<RefusalCase> cases = {
-        {"32000.jpg", JpegDeclaring({"-interlace", "Plane"}, 32000, 32000),
-         PictureRefusal::TooLarge},
+        {"32000.jpg", JpegDeclaring({"-interlace", "Plane"}, 32000, 32000), RefusalCode::TooLarge},
         // 100 megapixels, within the pixel limit, but its coefficients would need 800 MB.
         {"cmyk-10000.jpg",
          JpegDeclaring({"-colorspace", "CMYK", "-interlace", "Plane"}, 10000, 10000),
-         PictureRefusal::TooLarge},
+         RefusalCode::TooLarge},
         // Within every limit, but its data ends long before the picture does.
         {"progressive-5000.jpg", JpegDeclaring({"-interlace", "Plane"}, 5000, 5000),
-         PictureRefusal::Damaged},
-        {"canvas.gif", GifCanvas(11585, 1), PictureRefusal::TooLarge},
+         RefusalCode::Damaged},
+        {"canvas.gif", GifCanvas(11585, 1), RefusalCode::TooLarge},
         // Its blocks are whole, but its codes end after one pixel of 4096.
-        {"codes-end-early.gif", GifCanvas(64, 64), PictureRefusal::Damaged},
-        {"16383.webp", WebpDeclaring(16383), PictureRefusal::TooLarge},
-        {"30000.tif", TiffDeclaring(30000), PictureRefusal::TooLarge},
-        {"rle-20000.bmp", RleBmp(20000, 20000, {0, 1}), PictureRefusal::TooLarge},
-        {"rle-no-end.bmp", RleBmp(4000, 3000, {4, 1, 0, 0}), PictureRefusal::Damaged},
-        {"2gib-text.png", PngWithClaimedChunk(0x7FFFFFFF), PictureRefusal::Damaged},
-        {"40000.png", PngDeclaring(40000, 40000), PictureRefusal::TooLarge},
+        {"codes-end-early.gif", GifCanvas(64, 64), RefusalCode::Damaged},
+        {"16383.webp", WebpDeclaring(16383), RefusalCode::TooLarge},
+        {"30000.tif", TiffDeclaring(30000), RefusalCode::TooLarge},
+        {"rle-20000.bmp", RleBmp(20000, 20000, {0, 1}), RefusalCode::TooLarge},
+        {"rle-no-end.bmp", RleBmp(4000, 3000, {4, 1, 0, 0}), RefusalCode::Damaged},
+        {"2gib-text.png", PngWithClaimedChunk(0x7FFFFFFF), RefusalCode::Damaged},
+        {"40000.png", PngDeclaring(40000, 40000), RefusalCode::TooLarge},
     };
     ExpectRefusals(cases);
     // Within the limits, the same makers give pictures that load.
-    EXPECT_TRUE(DecodePictureBytes(GifCanvas(30, 1)).picture);
+    EXPECT_TRUE(DecodedBytes(GifCanvas(30, 1)).picture);
     // The whole screen is the picture, and its size the original one.
-    const PictureResult screen = DecodePictureBytes(GifCanvas(900, 1));
+    const PictureResult screen = DecodedBytes(GifCanvas(900, 1));
     ASSERT_TRUE(screen.picture);
     EXPECT_EQ(FitDescription(*screen.picture), "900×900 → 600×600");
-    EXPECT_TRUE(DecodePictureBytes(RleBmp(2, 1, {2, 1, 0, 1})).picture);
+    EXPECT_TRUE(DecodedBytes(RleBmp(2, 1, {2, 1, 0, 1})).picture);
 }
 
 TEST(HostilePicture, LimitsAreSettings) {
@@ -263,19 +264,16 @@ TEST(HostilePicture, LimitsAreSettings) {
     littleMemory.memoryBudget = 1 << 17;  // 300 x 200 x 3 bytes do not fit, nor coefficients
     for (const std::string& path : {png, jpeg, gif}) {
         SCOPED_TRACE(path);
-        EXPECT_TRUE(DecodePictureFile(path).picture);
-        EXPECT_EQ(DecodePictureFile(path, fewPixels).refusal, PictureRefusal::TooLarge);
-        EXPECT_EQ(DecodePictureFile(path, littleMemory).refusal, PictureRefusal::TooLarge);
+        EXPECT_TRUE(DecodedFile(path).picture);
+        EXPECT_EQ(DecodedFile(path, fewPixels).refusal.Message(),
+                  path + ": too large (over 59999 pixels or 192 MB to decode)");
+        EXPECT_EQ(DecodedFile(path, littleMemory).refusal.Message(),
+                  path + ": too large (over 128 megapixels or 131072 bytes to decode)");
     }
-    EXPECT_STREQ(RefusalReason(PictureRefusal::TooLarge),
-                 "too large (over 128 megapixels or 192 MB to decode)");
-    EXPECT_EQ(RefusalReason(PictureRefusal::TooLarge, fewPixels),
-              "too large (over 59999 pixels or 192 MB to decode)");
-    EXPECT_STREQ(RefusalReason(PictureRefusal::NoMemory), "not enough memory");
 }
 
-// Plain reads: a file cut after it was measured is a short read, refused, where a mapping would
-// have faulted; large files are refused before they are read.
+// Large files are refused before they are read (a file cut after it was measured is a short
+// read, refused where a mapping would have faulted: see bounded_read_test).
 TEST(HostilePicture, FilesAreReadWithinBounds) {
     TestFolder folder;
     ASSERT_TRUE(folder.Made());
@@ -285,17 +283,10 @@ TEST(HostilePicture, FilesAreReadWithinBounds) {
         EXPECT_EQ(truncate(path.c_str(), size), 0);
         return path;
     };
-    const std::string png = sparse("cut.png", "\x89PNG\r\n\x1a\n", 4096);
-    const int descriptor = open(png.c_str(), O_RDONLY);
-    ASSERT_GE(descriptor, 0);
-    FileBytes bytes;
-    EXPECT_EQ(ReadWholeFile(descriptor, 8192, bytes), PictureRefusal::Damaged);
-    EXPECT_EQ(ReadWholeFile(descriptor, 4096, bytes), PictureRefusal::None);
-    close(descriptor);
-    EXPECT_EQ(DecodePictureFile(sparse("notes.txt", "just words", off_t{1000} << 20)).refusal,
-              PictureRefusal::NotAPicture);
-    EXPECT_EQ(DecodePictureFile(sparse("huge.png", "\x89PNG\r\n\x1a\n", off_t{300} << 20)).refusal,
-              PictureRefusal::TooLarge);
+    EXPECT_EQ(DecodedFile(sparse("notes.txt", "just words", off_t{1000} << 20)).refusal.Code(),
+              RefusalCode::NotAPicture);
+    const std::string huge = sparse("huge.png", "\x89PNG\r\n\x1a\n", off_t{300} << 20);
+    EXPECT_EQ(DecodedFile(huge).refusal.Message(), huge + ": too large: more than 268435456 bytes");
 }
 
 // Memory the system cannot give refuses the picture (in a child with little address space),
@@ -320,13 +311,13 @@ TEST(HostilePicture, OutOfMemoryRefusesThePicture) {
         const rlim_t room = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (32 << 20);
         const rlimit limit{room, room};
         if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(100);
-        _exit(static_cast<int>(DecodePictureFile(tiff).refusal));
+        _exit(static_cast<int>(DecodedFile(tiff).refusal.Code()));
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(PictureRefusal::NoMemory));
-    EXPECT_TRUE(DecodePictureFile(tiff).picture);
+    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(RefusalCode::NoMemory));
+    EXPECT_TRUE(DecodedFile(tiff).picture);
 }
 
 }  // namespace

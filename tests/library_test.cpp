@@ -10,6 +10,8 @@
 
 #include "glyphoria/glyphoria.h"
 #include "glyphoria/glyphoria.hpp"
+#include "tests/run_program.h"
+#include "tests/test_folder.h"
 
 namespace glyphoria {
 
@@ -103,6 +105,31 @@ TEST(Library, PixelsConvertWithTheirStrideAndBadOnesAreRefused) {
     EXPECT_FALSE(converter.ConvertRgb(rgb.data(), 28, 14, 28 * 3));
     EXPECT_EQ(converter.Error(), "too large (over 391 pixels or 192 MB to decode)");
     EXPECT_EQ(converter.ArtPicture().width, 28);  // the previous art stays
+}
+
+// The frame option comes through the option table like every other: of an animated GIF made by
+// ImageMagick (red, lime, blue) frame 2 converts as the lime picture does, frame 4 is refused.
+TEST(Library, FrameOptionPicksTheFrameOfAnAnimatedGif) {
+    TestFolder folder;
+    const std::string gif = folder / "animated.gif", lime = folder / "lime.png";
+    ASSERT_EQ(RunProgram({"convert", "-delay", "10", "-size", "28x14", "xc:red", "xc:lime",
+                          "xc:blue", gif})
+                  .exitCode,
+              0);
+    ASSERT_EQ(RunProgram({"convert", "-size", "28x14", "xc:lime", lime}).exitCode, 0);
+    glyphoria::Converter converter;
+    ASSERT_TRUE(converter.ConvertFile(lime)) << converter.Error();
+    const std::string expected = converter.Text(glyphoria::Encoding::Gbk);
+    ASSERT_TRUE(converter.ConvertFile(gif)) << converter.Error();
+    EXPECT_NE(converter.Text(glyphoria::Encoding::Gbk), expected);  // the first frame, red
+    ASSERT_TRUE(converter.Set("frame", "2"));
+    ASSERT_TRUE(converter.ConvertFile(gif)) << converter.Error();
+    EXPECT_EQ(converter.Text(glyphoria::Encoding::Gbk), expected);
+    ASSERT_TRUE(converter.Set("frame", "4"));
+    EXPECT_FALSE(converter.ConvertFile(gif));
+    EXPECT_EQ(converter.Error(), gif + ": an animated GIF of 3 frames has no frame 4");
+    EXPECT_FALSE(converter.Set("frame", "0"));
+    EXPECT_EQ(converter.Error(), "frame needs a frame number, 1 for the first, not '0'");
 }
 
 TEST(Library, RatesAndASizeTogetherAreRefusedAtConversion) {

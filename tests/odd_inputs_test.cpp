@@ -108,6 +108,9 @@ void ExpectRefused(const std::string& path, const std::string& fifo, int error,
     });
     WithoutBlocking(fifo, what + ": LoadPicture",
                     [&] { EXPECT_FALSE(converter.LoadPicture(path)) << what; });
+    WithoutBlocking(fifo, what + ": LoadPictureChecked", [&] {
+        EXPECT_EQ(converter.LoadPictureChecked(path).Message(), path + ": not a regular file");
+    });
     WithoutBlocking(fifo, what + ": BoundedFile", [&] {
         BoundedFile file;
         const Refusal opened = file.Open(path);

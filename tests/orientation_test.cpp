@@ -47,7 +47,7 @@ TEST(Orientation, TurnsAndMirrorsTheStoredPixels) {
         {0, 3, 1, 4, 2, 5}, {3, 0, 4, 1, 5, 2}, {5, 2, 4, 1, 3, 0}, {2, 5, 1, 4, 0, 3},
     };
     for (int orientation = 1; orientation <= 8; ++orientation) {
-        DecodedPicture picture{3, 2, 3, 2, {}};
+        RgbPicture picture{3, 2, 3, 2, {}};
         for (std::uint8_t v = 0; v < 6; ++v) picture.rgb.insert(picture.rgb.end(), {v, v, v});
         ApplyOrientation(picture, orientation);
         std::vector<std::uint8_t> values;

@@ -66,4 +66,24 @@ std::vector<std::uint8_t> PngDeclaring(std::uint32_t width, std::uint32_t height
     return bytes;
 }
 
+PictureResult DecodedFile(const std::string& path, const PictureLimits& limits) {
+    return DecodePicture(PictureSource::File(path), limits);
+}
+
+PictureResult DecodedBytes(const std::vector<std::uint8_t>& bytes, const PictureLimits& limits) {
+    return DecodePicture(PictureSource::Bytes(bytes), limits);
+}
+
+std::vector<std::uint8_t> RgbOf(const DecodedPicture& picture) {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(static_cast<std::size_t>(picture.Width()) * picture.Height() * 3);
+    for (int row = 0; row < picture.Height(); ++row) {
+        const std::uint8_t* pixel = picture.pixels.Row(row);
+        for (int x = 0; x < picture.Width(); ++x, pixel += 3) {
+            rgb.insert(rgb.end(), {pixel[2], pixel[1], pixel[0]});
+        }
+    }
+    return rgb;
+}
+
 }  // namespace glyphoria

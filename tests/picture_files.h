@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "picture/picture_loader.h"
+
 namespace glyphoria {
 
 // Runs ImageMagick with `args` (an argument list, no shell); a failure fails the test.
@@ -25,5 +27,13 @@ std::vector<std::uint8_t> PngStart(std::uint32_t width, std::uint32_t height);
 // A well-formed PNG start declaring `width` x `height`: header chunk, the first bytes of image
 // data, end chunk. Decoding it in full would need `width` x `height` x 4 bytes.
 std::vector<std::uint8_t> PngDeclaring(std::uint32_t width, std::uint32_t height);
+
+// The picture door for the file at `path`, and for bytes in memory.
+PictureResult DecodedFile(const std::string& path, const PictureLimits& limits = {});
+PictureResult DecodedBytes(const std::vector<std::uint8_t>& bytes,
+                           const PictureLimits& limits = {});
+
+// A decoded picture's pixels as top-down red, green, blue, as the decoders give them.
+std::vector<std::uint8_t> RgbOf(const DecodedPicture& picture);
 
 }  // namespace glyphoria

@@ -54,7 +54,7 @@ TEST(PictureFit, ArtThatNeedsMorePixelsKeepsThem) {
     EXPECT_EQ(JpegReduction({4000, 3000}, false, {2800, 0}), 1);
 }
 
-DecodedPicture Picture(int width, int height, const std::vector<std::uint8_t>& rgb) {
+RgbPicture Picture(int width, int height, const std::vector<std::uint8_t>& rgb) {
     return {width, height, width, height, rgb};
 }
 
@@ -62,7 +62,7 @@ TEST(PictureFit, HalvingAveragesEachBlockOfFour) {
     // 1600 x 2 -> 800 x 1: each target pixel is the rounded mean of a 2 x 2 block.
     std::vector<std::uint8_t> rgb(1600 * 2 * 3);
     for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * 37 % 251);
-    DecodedPicture picture = Picture(1600, 2, rgb);
+    RgbPicture picture = Picture(1600, 2, rgb);
     FitPicture(picture);
     ASSERT_EQ(picture.width, 800);
     ASSERT_EQ(picture.height, 1);
@@ -81,7 +81,7 @@ TEST(PictureFit, UnevenRatioWeighsSharedPixelsByTheirArea) {
     // 1200 x 1 -> 800 x 1: every target pixel takes one whole source pixel and half of the next.
     std::vector<std::uint8_t> rgb(1200 * 3);
     for (int x = 0; x < 1200; ++x) rgb[x * 3] = x % 3 == 0 ? 0 : x % 3 == 1 ? 90 : 210;
-    DecodedPicture picture = Picture(1200, 1, rgb);
+    RgbPicture picture = Picture(1200, 1, rgb);
     FitPicture(picture);
     ASSERT_EQ(picture.width, 800);
     EXPECT_EQ(picture.rgb[0], 30);   // (0 + 90 / 2) / 1.5
@@ -90,7 +90,7 @@ TEST(PictureFit, UnevenRatioWeighsSharedPixelsByTheirArea) {
 }
 
 TEST(PictureFit, FlatColourStaysFlatAndFittingPicturesStayAlone) {
-    DecodedPicture flat = Picture(1023, 777, std::vector<std::uint8_t>(1023 * 777 * 3, 201));
+    RgbPicture flat = Picture(1023, 777, std::vector<std::uint8_t>(1023 * 777 * 3, 201));
     FitPicture(flat);
     EXPECT_EQ(flat.width, 790);
     EXPECT_EQ(flat.height, 600);
@@ -98,13 +98,13 @@ TEST(PictureFit, FlatColourStaysFlatAndFittingPicturesStayAlone) {
         std::all_of(flat.rgb.begin(), flat.rgb.end(), [](std::uint8_t v) { return v == 201; }));
 
     // Beyond 16 megapixels the sums take 64 bits.
-    DecodedPicture huge = Picture(4100, 4100, std::vector<std::uint8_t>(4100u * 4100u * 3u, 255));
+    RgbPicture huge = Picture(4100, 4100, std::vector<std::uint8_t>(4100u * 4100u * 3u, 255));
     FitPicture(huge);
     EXPECT_EQ(huge.width, 600);
     EXPECT_TRUE(
         std::all_of(huge.rgb.begin(), huge.rgb.end(), [](std::uint8_t v) { return v == 255; }));
 
-    DecodedPicture small = Picture(2, 1, {1, 2, 3, 4, 5, 6});
+    RgbPicture small = Picture(2, 1, {1, 2, 3, 4, 5, 6});
     FitPicture(small);
     EXPECT_EQ(small.rgb, (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
 }

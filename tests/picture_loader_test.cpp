@@ -1,7 +1,10 @@
-// Pictures of every kind: the same pixels in any file kind convert to the same bytes, large
-// pictures are fitted, orientation and transparency are applied, and refusals say why.
+// Pictures of every kind through the one door: the same pixels in any file kind convert to the
+// same bytes, a file, its bytes and a stream of it give the same picture, large pictures are
+// fitted, orientation and transparency are applied, animated GIFs give the frame asked for, and
+// refusals say why.
 #include "picture/picture_loader.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,6 +16,7 @@
 #include <fstream>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/converter.h"
@@ -59,16 +63,17 @@ Art ConvertPicture(const DecodedPicture& picture) {
     static CConverter converter;
     Prepare(converter, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
             converter.GetPresetText(3).c_str());
-    EXPECT_TRUE(LoadDecodedPicture(converter, picture));
+    const Refusal loaded = LoadDecodedPicture(converter, picture);
+    EXPECT_TRUE(loaded) << loaded.Message();
     const std::string ans = WriteTempFile("art.ans", {}), bmp = WriteTempFile("art.bmp", {});
     EXPECT_TRUE(converter.Run(ans, bmp));
     return {ReadFileBytes(ans), ReadFileBytes(bmp), converter.m_artWidth, converter.m_artHeight};
 }
 
-DecodedPicture Decoded(const std::string& path) {
-    PictureResult result = DecodePictureFile(path);
-    EXPECT_TRUE(result.picture) << path << ": " << RefusalReason(result.refusal);
-    return result.picture ? *result.picture : DecodedPicture{};
+DecodedPicture Decoded(const std::string& path, const PictureLimits& limits = {}) {
+    PictureResult result = DecodedFile(path, limits);
+    EXPECT_TRUE(result.picture) << result.refusal.Message();
+    return result.picture ? std::move(*result.picture) : DecodedPicture{};
 }
 
 std::uint32_t Le(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
@@ -143,13 +148,87 @@ TEST(PictureLoader, SamePixelsInEveryKindGiveTheSameArt) {
     }
 }
 
-TEST(PictureLoader, BytesDecodeLikeTheirFile) {
+// The picture of a stream, fed to a pipe by a thread of the test.
+PictureResult DecodedFromPipe(const std::vector<std::uint8_t>& bytes) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return Refusal(RefusalCode::SystemError, "no pipe");
+    std::thread feeder([&bytes, in = ends[1]] {
+        for (std::size_t sent = 0; sent < bytes.size();) {
+            const ssize_t written = write(in, bytes.data() + sent, bytes.size() - sent);
+            if (written <= 0) break;
+            sent += static_cast<std::size_t>(written);
+        }
+        close(in);
+    });
+    PictureResult result = DecodePicture(PictureSource::Stream(ends[0], "pipe"));
+    feeder.join();
+    close(ends[0]);
+    return result;
+}
+
+// A named pipe, read as a stream when the source allows it.
+PictureResult DecodedFromNamedPipe(const std::vector<std::uint8_t>& bytes,
+                                   const std::string& fifo) {
+    std::thread feeder([&] {
+        std::ofstream(fifo, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    });
+    PictureResult result =
+        DecodePicture(PictureSource::File(fifo, PictureSource::Pipes::ReadAsStream));
+    feeder.join();
+    return result;
+}
+
+// One door: a file, its bytes in memory, a stream of them and a named pipe give the same picture,
+// whichever decoder takes it (the engine's BMP reader, libjpeg, libpng, Qt's readers).
+TEST(PictureLoader, FileBytesAndStreamGiveTheSamePicture) {
+    TestFolder folder;
+    const std::string fifo = folder / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string source = SourcePicture(16, 33, 17);
-    for (const char* target : {"BMP3:bytes.bmp", "PNG:bytes.png"}) {
+    for (const char* target : {"BMP3:same.bmp", "JPEG:same.jpg", "PNG:same.png", "GIF:same.gif"}) {
+        SCOPED_TRACE(target);
         const std::string path = MakeWithImageMagick(source, {}, target);
-        const PictureResult fromBytes = DecodePictureBytes(ReadFileBytes(path));
-        ASSERT_TRUE(fromBytes.picture) << target;
-        EXPECT_EQ(fromBytes.picture->rgb, Decoded(path).rgb) << target;
+        const DecodedPicture fromFile = Decoded(path);
+        ASSERT_EQ(fromFile.Width(), 33);
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+        for (PictureResult other :
+             {DecodedBytes(bytes), DecodedFromPipe(bytes), DecodedFromNamedPipe(bytes, fifo)}) {
+            ASSERT_TRUE(other.picture) << other.refusal.Message();
+            EXPECT_EQ(other.picture->Width(), 33);
+            EXPECT_EQ(other.picture->Height(), 17);
+            EXPECT_TRUE(other.picture->pixels.bytes == fromFile.pixels.bytes);
+        }
+    }
+    // A named pipe where a file was asked for is refused at once, never waited on.
+    EXPECT_EQ(DecodedFile(fifo).refusal.Message(), fifo + ": not a regular file");
+}
+
+// The caller's preparation runs once before a picture is held in memory whole, and never for a
+// BMP file the engine's reader reads straight into the picture.
+TEST(PictureLoader, PreparationRunsOnlyForPicturesBeyondTheBmpReader) {
+    const std::string source = SourcePicture(16, 33, 17);
+    const std::string bmp = MakeWithImageMagick(source, {}, "BMP3:prepared.bmp");
+    const std::string png = MakeWithImageMagick(source, {}, "PNG:prepared.png");
+    const std::vector<std::uint8_t> pngBytes = ReadFileBytes(png);
+    const struct {
+        const char* name;
+        PictureSource source;
+        bool decodes;
+        int runs;
+    } cases[] = {
+        {"BMP file", PictureSource::File(bmp), true, 0},
+        {"PNG file", PictureSource::File(png), true, 1},
+        {"PNG bytes", PictureSource::Bytes(pngBytes), true, 1},
+        {"missing file", PictureSource::File(png + ".missing"), false, 0},
+    };
+    for (const auto& c : cases) {
+        int runs = 0;
+        PictureSource counted = c.source;
+        counted.WithPreparation([&runs] { ++runs; });
+        EXPECT_EQ(DecodePicture(counted).picture.has_value(), c.decodes) << c.name;
+        EXPECT_EQ(runs, c.runs) << c.name;
     }
 }
 
@@ -176,8 +255,8 @@ TEST(PictureLoader, LargePicturesAreFittedInside800x600) {
         Convert({"convert", "-size", std::to_string(c.width) + "x" + std::to_string(c.height),
                  "gradient:red-blue", format + path});
         const DecodedPicture picture = Decoded(path);
-        EXPECT_EQ(picture.width, c.fittedWidth) << c.target;
-        EXPECT_EQ(picture.height, c.fittedHeight) << c.target;
+        EXPECT_EQ(picture.Width(), c.fittedWidth) << c.target;
+        EXPECT_EQ(picture.Height(), c.fittedHeight) << c.target;
         EXPECT_EQ(FitDescription(picture),
                   Times(c.width, c.height) + " → " + Times(c.fittedWidth, c.fittedHeight))
             << c.target;
@@ -208,10 +287,11 @@ TEST(PictureLoader, JpegOrientationIsApplied) {
              "-quality", "100", stored});
     const DecodedPicture picture =
         Decoded(WriteTempFile("turned.jpg", WithOrientation(ReadFileBytes(stored), 6)));
-    ASSERT_EQ(picture.width, 30);
-    ASSERT_EQ(picture.height, 60);
+    ASSERT_EQ(picture.Width(), 30);
+    ASSERT_EQ(picture.Height(), 60);
+    const std::vector<std::uint8_t> rgb = RgbOf(picture);
     const auto pixel = [&](int x, int y) {
-        return &picture.rgb[(static_cast<std::size_t>(y) * 30 + x) * 3];
+        return &rgb[(static_cast<std::size_t>(y) * 30 + x) * 3];
     };
     EXPECT_GT(pixel(15, 10)[0], 200);  // top: red
     EXPECT_LT(pixel(15, 10)[2], 60);
@@ -227,16 +307,18 @@ TEST(PictureLoader, JpegDecodesLikeQtsReader) {
     const std::vector<std::uint8_t> jpeg = ReadFileBytes(stored);
     for (std::uint8_t orientation = 1; orientation <= 8; ++orientation) {
         const std::vector<std::uint8_t> bytes = WithOrientation(jpeg, orientation);
-        const PictureResult direct = DecodePictureBytes(bytes);
-        DecodedPicture viaQt;
+        const PictureResult direct = DecodedBytes(bytes);
+        RgbPicture viaQt;
         const PictureLimits limits;
-        ASSERT_EQ(GlyphoriaQtDecode(bytes.data(), bytes.size(), &limits, &viaQt), 0);
+        Refusal refusal;
+        GlyphoriaQtDecode(bytes.data(), bytes.size(), &limits, &viaQt, &refusal);
+        ASSERT_TRUE(refusal) << refusal.Message();
         FitPicture(viaQt);
         ASSERT_TRUE(direct.picture);
-        EXPECT_EQ(direct.picture->width, viaQt.width) << int{orientation};
-        EXPECT_EQ(direct.picture->height, viaQt.height) << int{orientation};
+        EXPECT_EQ(direct.picture->Width(), viaQt.width) << int{orientation};
+        EXPECT_EQ(direct.picture->Height(), viaQt.height) << int{orientation};
         EXPECT_EQ(direct.picture->originalWidth, viaQt.originalWidth) << int{orientation};
-        EXPECT_TRUE(direct.picture->rgb == viaQt.rgb) << int{orientation};
+        EXPECT_TRUE(RgbOf(*direct.picture) == viaQt.rgb) << int{orientation};
     }
 }
 
@@ -245,26 +327,81 @@ TEST(PictureLoader, CmykJpegDecodesLikeQtsReader) {
     const std::string path = WriteTempFile("qt-same-cmyk.jpg", {});
     Convert({"convert", "-seed", "6", "-size", "1000x700", "plasma:", "-colorspace", "CMYK", path});
     const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-    const PictureResult direct = DecodePictureBytes(bytes);
-    DecodedPicture viaQt;
+    const PictureResult direct = DecodedBytes(bytes);
+    RgbPicture viaQt;
     const PictureLimits limits;
-    ASSERT_EQ(GlyphoriaQtDecode(bytes.data(), bytes.size(), &limits, &viaQt), 0);
+    Refusal refusal;
+    GlyphoriaQtDecode(bytes.data(), bytes.size(), &limits, &viaQt, &refusal);
+    ASSERT_TRUE(refusal) << refusal.Message();
     ASSERT_TRUE(direct.picture);
-    EXPECT_EQ(direct.picture->width, viaQt.width);
-    EXPECT_EQ(direct.picture->height, viaQt.height);
-    EXPECT_TRUE(direct.picture->rgb == viaQt.rgb);
+    EXPECT_EQ(direct.picture->Width(), viaQt.width);
+    EXPECT_EQ(direct.picture->Height(), viaQt.height);
+    EXPECT_TRUE(RgbOf(*direct.picture) == viaQt.rgb);
 }
 
-TEST(PictureLoader, AnimatedGifGivesItsFirstFrame) {
+// A 3-frame GIF made by ImageMagick: red, green, blue, 4 x 3 pixels each.
+std::string ThreeFrameGif() {
     const std::string path = WriteTempFile("animated.gif", {});
-    Convert({"convert", "-delay", "10", "-size", "4x3", "xc:red", "xc:blue", path});
-    const DecodedPicture picture = Decoded(path);
-    ASSERT_EQ(picture.width, 4);
-    ASSERT_EQ(picture.height, 3);
-    for (std::size_t i = 0; i < picture.rgb.size(); i += 3) {
-        EXPECT_EQ(picture.rgb[i], 255) << i;  // red, not blue
-        EXPECT_EQ(picture.rgb[i + 2], 0) << i;
+    Convert({"convert", "-delay", "10", "-size", "4x3", "xc:red", "xc:lime", "xc:blue", path});
+    return path;
+}
+
+// Every pixel of the picture has the colour.
+bool AllOf(const DecodedPicture& picture, std::vector<std::uint8_t> rgb) {
+    const std::vector<std::uint8_t> pixels = RgbOf(picture);
+    for (std::size_t i = 0; i < pixels.size(); i += 3) {
+        if (!std::equal(rgb.begin(), rgb.end(), pixels.begin() + static_cast<std::ptrdiff_t>(i)))
+            return false;
     }
+    return !pixels.empty();
+}
+
+// An animated GIF says how many frames it has and gives the first unless another is asked for;
+// one it does not have is refused.
+TEST(PictureLoader, AnimatedGifGivesTheFrameAskedFor) {
+    const std::string path = ThreeFrameGif();
+    const struct {
+        int frame;
+        std::vector<std::uint8_t> rgb;
+    } cases[] = {{0, {255, 0, 0}}, {1, {255, 0, 0}}, {2, {0, 255, 0}}, {3, {0, 0, 255}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        PictureLimits limits;
+        limits.frame = c.frame;
+        const DecodedPicture picture = Decoded(path, limits);
+        ASSERT_EQ(picture.Width(), 4);
+        ASSERT_EQ(picture.Height(), 3);
+        EXPECT_EQ(picture.frames, 3);
+        EXPECT_EQ(picture.frame, std::max(c.frame, 1));
+        EXPECT_TRUE(AllOf(picture, c.rgb));
+    }
+    PictureLimits beyond;
+    beyond.frame = 4;
+    const PictureResult refused = DecodedFile(path, beyond);
+    EXPECT_EQ(refused.refusal.Code(), RefusalCode::NoSuchFrame);
+    EXPECT_EQ(refused.refusal.Message(), path + ": an animated GIF of 3 frames has no frame 4");
+    // A picture of one frame has no second.
+    PictureLimits second;
+    second.frame = 2;
+    const std::string still = MakeWithImageMagick(path + "[0]", {}, "PNG:still.png");
+    EXPECT_EQ(DecodedFile(still).picture->frames, 1);
+    EXPECT_EQ(DecodedFile(still, second).refusal.Message(),
+              still + ": the picture has one frame; there is no frame 2");
+}
+
+// Frames are laid over one another: a frame up to the one asked for that is damaged refuses the
+// picture; damage after it does not.
+TEST(PictureLoader, AnimatedGifFramesBeforeTheOneAskedForMustBeWhole) {
+    std::vector<std::uint8_t> bytes = ReadFileBytes(ThreeFrameGif());
+    // Without the trailer, the empty block that ends the last frame's data and two bytes of that
+    // data: the third frame ends early.
+    ASSERT_EQ(bytes.back(), 0x3B);
+    bytes.resize(bytes.size() - 4);
+    PictureLimits second, last;
+    second.frame = 2;
+    last.frame = 3;
+    EXPECT_TRUE(DecodedBytes(bytes, second).picture);
+    EXPECT_EQ(DecodedBytes(bytes, last).refusal.Code(), RefusalCode::Damaged);
 }
 
 TEST(PictureLoader, TransparencyIsLaidOverWhite) {
@@ -272,20 +409,22 @@ TEST(PictureLoader, TransparencyIsLaidOverWhite) {
     Convert({"convert", "-size", "1x1", "xc:none", "xc:rgba(0,0,255,0.5)", "xc:rgb(10,20,30)",
              "+append", "PNG32:" + path});
     const DecodedPicture picture = Decoded(path);
-    ASSERT_EQ(picture.width, 3);
-    const std::vector<std::uint8_t> first(picture.rgb.begin(), picture.rgb.begin() + 3);
+    ASSERT_EQ(picture.Width(), 3);
+    const std::vector<std::uint8_t> rgb = RgbOf(picture);
+    const std::vector<std::uint8_t> first(rgb.begin(), rgb.begin() + 3);
     EXPECT_EQ(first, (std::vector<std::uint8_t>{255, 255, 255}));  // fully transparent: white
-    EXPECT_NEAR(picture.rgb[3], 127, 1);                           // half blue over white
-    EXPECT_EQ(picture.rgb[3], picture.rgb[4]);
-    EXPECT_EQ(picture.rgb[5], 255);
-    const std::vector<std::uint8_t> opaque(picture.rgb.begin() + 6, picture.rgb.end());
+    EXPECT_NEAR(rgb[3], 127, 1);                                   // half blue over white
+    EXPECT_EQ(rgb[3], rgb[4]);
+    EXPECT_EQ(rgb[5], 255);
+    const std::vector<std::uint8_t> opaque(rgb.begin() + 6, rgb.end());
     EXPECT_EQ(opaque, (std::vector<std::uint8_t>{10, 20, 30}));
 }
 
 struct RefusalCase {
     const char* name;
     std::string path;
-    PictureRefusal refusal;
+    RefusalCode code;
+    std::string reason;
 };
 
 TEST(PictureLoader, RefusalsSayWhy) {
@@ -298,29 +437,32 @@ TEST(PictureLoader, RefusalsSayWhy) {
     Convert({"convert", "-size", "64x64", "plasma:", png});
     auto cut = ReadFileBytes(png);
     cut.resize(cut.size() / 2);
+    const std::string tooLarge = "too large (over 128 megapixels or 192 MB to decode)";
     const RefusalCase cases[] = {
-        {"missing", folder + "/missing.png", PictureRefusal::NotFound},
-        {"folder", folder, PictureRefusal::NotRegularFile},
-        {"fifo", fifo, PictureRefusal::NotRegularFile},  // must not block
-        {"device", device, PictureRefusal::NotRegularFile},
-        {"text", WriteTempFile("refusals/notes.txt", {'h', 'i', '\n'}),
-         PictureRefusal::NotAPicture},
-        {"empty", WriteTempFile("refusals/empty.png", {}), PictureRefusal::NotAPicture},
-        {"truncated PNG", WriteTempFile("refusals/cut.png", cut), PictureRefusal::Damaged},
+        {"missing", folder + "/missing.png", RefusalCode::NotFound, "no such file"},
+        {"folder", folder, RefusalCode::NotRegularFile, "not a regular file"},
+        {"fifo", fifo, RefusalCode::NotRegularFile, "not a regular file"},  // must not block
+        {"device", device, RefusalCode::NotRegularFile, "not a regular file"},
+        {"text", WriteTempFile("refusals/notes.txt", {'h', 'i', '\n'}), RefusalCode::NotAPicture,
+         "not a picture"},
+        {"empty", WriteTempFile("refusals/empty.png", {}), RefusalCode::NotAPicture,
+         "empty: not a picture"},
+        {"truncated PNG", WriteTempFile("refusals/cut.png", cut), RefusalCode::Damaged,
+         "damaged PNG: a chunk claims more bytes than the file holds"},
         {"huge PNG", WriteTempFile("refusals/huge.png", PngDeclaring(100000, 100000)),
-         PictureRefusal::TooLarge},
+         RefusalCode::TooLarge, tooLarge},
         {"HEIF",
          WriteTempFile("refusals/photo.heic",
                        {0, 0, 0, 24, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0}),
-         PictureRefusal::Unsupported},
+         RefusalCode::Unsupported, "cannot read HEIF pictures here"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const PictureResult result = DecodePictureFile(c.path);
+        const PictureResult result = DecodedFile(c.path);
         EXPECT_FALSE(result.picture);
-        EXPECT_EQ(result.refusal, c.refusal) << RefusalReason(result.refusal);
+        EXPECT_EQ(result.refusal.Code(), c.code) << result.refusal.Message();
+        EXPECT_EQ(result.refusal.Message(), c.path + ": " + c.reason);
     }
-    EXPECT_STREQ(RefusalReason(PictureRefusal::NotAPicture), "not a picture");
 }
 
 // The refusal of a file its reader may not read. Root reads every file, so as root the check
@@ -333,7 +475,7 @@ TEST(PictureLoader, UnreadableFileIsRefusedForPermission) {
     std::ofstream(path, std::ios::binary) << "\x89PNG";
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
     if (geteuid() != 0) {
-        EXPECT_EQ(DecodePictureFile(path).refusal, PictureRefusal::Permission);
+        EXPECT_EQ(DecodedFile(path).refusal.Message(), path + ": permission denied");
         return;
     }
     constexpr uid_t kNobody = 65534;
@@ -341,48 +483,50 @@ TEST(PictureLoader, UnreadableFileIsRefusedForPermission) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(100);
-        _exit(static_cast<int>(DecodePictureFile(path).refusal));
+        _exit(static_cast<int>(DecodedFile(path).refusal.Code()));
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_NE(WEXITSTATUS(status), 100) << "could not become nobody";
-    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(PictureRefusal::Permission));
+    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(RefusalCode::Permission));
 }
 
-// Loading in one go: the same picture and sizes as decoding and loading, a BMP straight from
-// the engine's reader; a refusal keeps the previous picture.
-TEST(PictureLoader, LoadPictureFileLoadsLikeDecodeThenLoad) {
+// The converter takes the door's pixels as they are: a BMP file becomes exactly the picture the
+// engine's own LoadPicture reads, any picture's raster is kept without a copy, the fit is said,
+// and a refusal keeps the previous picture.
+TEST(PictureLoader, LoadDecodedPictureTakesThePixelsTheDoorGives) {
     const std::string source = SourcePicture(16, 29, 13);
     const std::string bmp = MakeWithImageMagick(source, {"-type", "TrueColor"}, "BMP3:one-go.bmp");
+    CConverter engine;
+    ASSERT_TRUE(engine.LoadPicture(bmp));
+    CConverter converter;
+    std::string fit = "stale";
+    ASSERT_TRUE(LoadDecodedPicture(converter, DecodedFile(bmp), &fit));
+    EXPECT_EQ(fit, "");
+    EXPECT_EQ(converter.m_srcWidth, engine.m_srcWidth);
+    EXPECT_EQ(converter.m_srcHeight, engine.m_srcHeight);
+    EXPECT_TRUE(converter.m_srcRaster.bytes == engine.m_srcRaster.bytes);
+
     const std::string png = WriteTempFile("one-go.png", {});
     Convert({"convert", "-size", "1200x300", "gradient:olive-pink", png});
-    CConverter converter;
-    for (const std::string& path : {bmp, png}) {
-        const DecodedPicture decoded = Decoded(path);
-        ASSERT_TRUE(LoadDecodedPicture(converter, decoded));
-        const std::vector<std::uint8_t> expected(converter.m_srcRaster.bytes.begin(),
-                                                 converter.m_srcRaster.bytes.end());
-        std::fill(converter.m_srcRaster.bytes.begin(), converter.m_srcRaster.bytes.end(), 0);
-        converter.m_srcWidth = converter.m_srcHeight = 0;
-        std::string fit = "stale";
-        ASSERT_EQ(LoadPictureFile(converter, path, fit), PictureRefusal::None) << path;
-        EXPECT_EQ(converter.m_srcWidth, decoded.width) << path;
-        EXPECT_EQ(converter.m_srcHeight, decoded.height) << path;
-        EXPECT_EQ(fit, FitDescription(decoded)) << path;
-        EXPECT_TRUE(
-            std::equal(expected.begin(), expected.end(), converter.m_srcRaster.bytes.begin()))
-            << path;
-    }
-    const std::vector<std::uint8_t> before(converter.m_srcRaster.bytes.begin(),
-                                           converter.m_srcRaster.bytes.end());
-    std::string fit;
-    EXPECT_EQ(LoadPictureFile(converter, WriteTempFile("one-go.txt", {'n', 'o'}), fit),
-              PictureRefusal::NotAPicture);
-    EXPECT_EQ(LoadPictureFile(converter, source + ".missing", fit), PictureRefusal::NotFound);
+    DecodedPicture decoded = Decoded(png);
+    const std::uint8_t* pixels = decoded.pixels.bytes.data();
+    ASSERT_TRUE(LoadDecodedPicture(converter, std::move(decoded), &fit));
+    EXPECT_EQ(converter.m_srcRaster.bytes.data(), pixels);
+    EXPECT_EQ(fit, "1200×300 → 800×200");
     EXPECT_EQ(converter.m_srcWidth, 800);
     EXPECT_EQ(converter.m_srcHeight, 200);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), converter.m_srcRaster.bytes.begin()));
+
+    const PixelRaster::Bytes before = converter.m_srcRaster.bytes;
+    const std::string text = WriteTempFile("one-go.txt", {'n', 'o'});
+    EXPECT_EQ(LoadDecodedPicture(converter, DecodedFile(text), &fit).Message(),
+              text + ": not a picture");
+    EXPECT_EQ(LoadDecodedPicture(converter, DecodedFile(source + ".missing")).Code(),
+              RefusalCode::NotFound);
+    EXPECT_EQ(converter.m_srcWidth, 800);
+    EXPECT_EQ(converter.m_srcHeight, 200);
+    EXPECT_TRUE(converter.m_srcRaster.bytes == before);
 }
 
 // A batch decodes several pictures at once on threads of their own: BMP files (which share the
@@ -404,10 +548,10 @@ TEST(PictureLoader, DecodesOnSeveralThreadsAtOnceGiveTheirOwnPictures) {
             int mismatches = 0;
             for (int round = 0; round < kRounds; ++round) {
                 const std::size_t k = static_cast<std::size_t>(t + round) % paths.size();
-                const PictureResult result = DecodePictureFile(paths[k]);
-                const bool same = result.picture && result.picture->width == alone[k].width &&
-                                  result.picture->height == alone[k].height &&
-                                  result.picture->rgb == alone[k].rgb;
+                const PictureResult result = DecodedFile(paths[k]);
+                const bool same = result.picture && result.picture->Width() == alone[k].Width() &&
+                                  result.picture->Height() == alone[k].Height() &&
+                                  result.picture->pixels.bytes == alone[k].pixels.bytes;
                 mismatches += same ? 0 : 1;
             }
             return mismatches;
@@ -423,11 +567,12 @@ TEST(PictureLoader, RefusalKeepsThePreviousPicture) {
     ASSERT_TRUE(LoadDecodedPicture(converter, good));
     const std::vector<std::uint8_t> before(converter.m_srcRaster.bytes.begin(),
                                            converter.m_srcRaster.bytes.end());
-    const PictureResult refused =
-        DecodePictureFile(WriteTempFile("bad.png", {0x89, 'P', 'N', 'G', 0}));
+    const PictureResult refused = DecodedFile(WriteTempFile("bad.png", {0x89, 'P', 'N', 'G', 0}));
     EXPECT_FALSE(refused.picture);
-    DecodedPicture oversized{801, 1, 801, 1, std::vector<std::uint8_t>(801 * 3, 9)};
-    EXPECT_FALSE(LoadDecodedPicture(converter, oversized));
+    EXPECT_EQ(LoadDecodedPicture(converter, refused).Code(), RefusalCode::NotAPicture);
+    DecodedPicture oversized;
+    oversized.pixels.Resize(801, 1);
+    EXPECT_EQ(LoadDecodedPicture(converter, std::move(oversized)).Code(), RefusalCode::TooLarge);
     EXPECT_EQ(converter.m_srcWidth, 33);
     EXPECT_EQ(converter.m_srcHeight, 17);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), converter.m_srcRaster.bytes.begin()));
@@ -437,10 +582,23 @@ TEST(PictureLoader, RefusalKeepsThePreviousPicture) {
 
 namespace {
 
+// The manifest's words for an outcome: a picture's size, or the kind of refusal (the limits'
+// reason for a picture too large).
 std::string Outcome(const PictureResult& result) {
-    if (!result.picture) return std::string("refused ") + RefusalReason(result.refusal);
-    return "loads " + std::to_string(result.picture->width) + "x" +
-           std::to_string(result.picture->height);
+    if (result.picture) {
+        return "loads " + std::to_string(result.picture->Width()) + "x" +
+               std::to_string(result.picture->Height());
+    }
+    switch (result.refusal.Code()) {
+        case RefusalCode::Damaged:
+            return "refused damaged picture";
+        case RefusalCode::NotAPicture:
+            return "refused not a picture";
+        case RefusalCode::TooLarge:
+            return "refused " + result.refusal.Reason();
+        default:
+            return "refused with " + result.refusal.Message();
+    }
 }
 
 // The fuzzer's seeds are broken and whole pictures of every kind; each keeps the outcome its
@@ -453,9 +611,10 @@ TEST(PictureCorpus, EverySeedDecodesAsItsManifestSays) {
     while (std::getline(manifest, line)) {
         const std::string name = line.substr(0, line.find(' '));
         const std::string expected = line.substr(name.size() + 1);
-        EXPECT_EQ(Outcome(DecodePictureFile(corpus + "/" + name)), expected) << name;
-        EXPECT_EQ(Outcome(DecodePictureBytes(ReadFileBytes(corpus + "/" + name))), expected)
-            << name;
+        const PictureResult fromFile = DecodedFile(corpus + "/" + name);
+        EXPECT_EQ(Outcome(fromFile), expected) << name;
+        EXPECT_EQ(Outcome(DecodedBytes(ReadFileBytes(corpus + "/" + name))), expected) << name;
+        EXPECT_EQ(fromFile.picture.has_value(), fromFile.refusal.Reason().empty()) << name;
         ++checked;
     }
     EXPECT_EQ(checked, static_cast<int>(std::distance(std::filesystem::directory_iterator(corpus),

@@ -125,10 +125,12 @@ PictureLimits Limits(std::int64_t maxPixels, std::int64_t memoryBudget) {
     return limits;
 }
 
-DecodedPicture DecodedByQt(const std::vector<std::uint8_t>& bytes) {
-    DecodedPicture picture;
+RgbPicture DecodedByQt(const std::vector<std::uint8_t>& bytes) {
+    RgbPicture picture;
     const PictureLimits limits;
-    EXPECT_EQ(GlyphoriaQtDecode(bytes.data(), bytes.size(), &limits, &picture), 0);
+    Refusal refusal;
+    GlyphoriaQtDecode(bytes.data(), bytes.size(), &limits, &picture, &refusal);
+    EXPECT_TRUE(refusal) << refusal.Message();
     return picture;
 }
 
@@ -136,9 +138,9 @@ class PngAsQtReadsIt : public ::testing::TestWithParam<PngKind> {};
 
 TEST_P(PngAsQtReadsIt, GivesTheSamePixels) {
     const std::vector<std::uint8_t> bytes = WritePng(GetParam());
-    DecodedPicture ours;
-    ASSERT_EQ(DecodePng(bytes.data(), bytes.size(), {}, ours), PictureRefusal::None);
-    const DecodedPicture qt = DecodedByQt(bytes);
+    RgbPicture ours;
+    ASSERT_EQ(DecodePng(bytes.data(), bytes.size(), {}, ours).Code(), RefusalCode::None);
+    const RgbPicture qt = DecodedByQt(bytes);
     EXPECT_EQ(ours.width, qt.width);
     EXPECT_EQ(ours.height, qt.height);
     EXPECT_EQ(ours.originalWidth, qt.originalWidth);
@@ -190,8 +192,8 @@ std::size_t ChunkLength(const std::vector<std::uint8_t>& png, std::size_t at) {
 TEST(PngDecoder, RoundsSixteenBitSamplesAndWhitensTheTransparentColour) {
     const PngKind kind{"rgb16_transparent", kRgb, 16, true, false};
     const std::vector<std::uint8_t> bytes = WritePng(kind);
-    DecodedPicture ours;
-    ASSERT_EQ(DecodePng(bytes.data(), bytes.size(), {}, ours), PictureRefusal::None);
+    RgbPicture ours;
+    ASSERT_EQ(DecodePng(bytes.data(), bytes.size(), {}, ours).Code(), RefusalCode::None);
     ASSERT_EQ(ours.rgb.size(), std::size_t(kind.width) * kind.height * 3);
     int transparent = 0;
     for (int y = 0; y < kind.height; ++y) {
@@ -232,41 +234,47 @@ TEST(PngDecoder, RefusesDataThatEndsEarlyOrFailsItsChecksum) {
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
+        const char* reason;  // libpng's own words, after the kind
     } cases[] = {
-        {"image data cut to half", WithChunkData(png, "IDAT", 1000, false)},
-        {"image data checksum", WithChunkData(png, "IDAT", SIZE_MAX, true)},
-        {"header checksum", WithChunkData(png, "IHDR", SIZE_MAX, true)},
-        {"file cut after the header", std::vector<std::uint8_t>(png.begin(), png.begin() + 40)},
+        {"image data cut to half", WithChunkData(png, "IDAT", 1000, false),
+         "Not enough image data"},
+        {"image data checksum", WithChunkData(png, "IDAT", SIZE_MAX, true), "IDAT: CRC error"},
+        {"header checksum", WithChunkData(png, "IHDR", SIZE_MAX, true), "IHDR: CRC error"},
+        {"file cut after the header", std::vector<std::uint8_t>(png.begin(), png.begin() + 40),
+         "data ends early"},
     };
     for (const auto& c : cases) {
-        DecodedPicture picture;
-        EXPECT_EQ(DecodePng(c.bytes.data(), c.bytes.size(), {}, picture), PictureRefusal::Damaged)
-            << c.name;
+        RgbPicture picture;
+        const Refusal refusal = DecodePng(c.bytes.data(), c.bytes.size(), {}, picture);
+        EXPECT_EQ(refusal.Code(), RefusalCode::Damaged) << c.name;
+        EXPECT_EQ(refusal.Reason(), std::string("damaged PNG: ") + c.reason) << c.name;
         EXPECT_TRUE(picture.rgb.empty()) << c.name;
     }
 }
 
 TEST(PngDecoder, RefusesACanvasBeyondThePixelLimitBeforeDecoding) {
     const std::vector<std::uint8_t> png = WritePng({"rgb8", kRgb, 8, false, false, 200, 150});
-    DecodedPicture picture;
+    RgbPicture picture;
     EXPECT_EQ(DecodePng(png.data(), png.size(), Limits(200 * 150 - 1, PictureLimits{}.memoryBudget),
-                        picture),
-              PictureRefusal::TooLarge);
+                        picture)
+                  .Code(),
+              RefusalCode::TooLarge);
     EXPECT_EQ(
-        DecodePng(png.data(), png.size(), Limits(200 * 150, PictureLimits{}.memoryBudget), picture),
-        PictureRefusal::None);
+        DecodePng(png.data(), png.size(), Limits(200 * 150, PictureLimits{}.memoryBudget), picture)
+            .Code(),
+        RefusalCode::None);
 }
 
 // An interlaced picture keeps all its rows while it decodes; a sequential one only a few.
 TEST(PngDecoder, HoldsInterlacedRowsOnlyWithinTheBudget) {
     const PictureLimits small = Limits(PictureLimits{}.maxPixels, 200 * 3 * 150 - 1);
-    DecodedPicture picture;
+    RgbPicture picture;
     const auto interlaced = WritePng({"rgb8", kRgb, 8, false, true, 200, 150});
-    EXPECT_EQ(DecodePng(interlaced.data(), interlaced.size(), small, picture),
-              PictureRefusal::TooLarge);
+    EXPECT_EQ(DecodePng(interlaced.data(), interlaced.size(), small, picture).Code(),
+              RefusalCode::TooLarge);
     const auto sequential = WritePng({"rgb8", kRgb, 8, false, false, 200, 150});
-    EXPECT_EQ(DecodePng(sequential.data(), sequential.size(), small, picture),
-              PictureRefusal::None);
+    EXPECT_EQ(DecodePng(sequential.data(), sequential.size(), small, picture).Code(),
+              RefusalCode::None);
 }
 
 // Text, however much it claims when inflated, is skipped rather than allocated.
@@ -279,9 +287,9 @@ TEST(PngDecoder, SkipsTextChunks) {
     std::vector<std::uint8_t> withText(png.begin(), png.begin() + kAfterHeader);
     PushPngChunk(withText, "tEXt", text);
     withText.insert(withText.end(), png.begin() + kAfterHeader, png.end());
-    DecodedPicture plain, texted;
-    ASSERT_EQ(DecodePng(png.data(), png.size(), {}, plain), PictureRefusal::None);
-    ASSERT_EQ(DecodePng(withText.data(), withText.size(), {}, texted), PictureRefusal::None);
+    RgbPicture plain, texted;
+    ASSERT_EQ(DecodePng(png.data(), png.size(), {}, plain).Code(), RefusalCode::None);
+    ASSERT_EQ(DecodePng(withText.data(), withText.size(), {}, texted).Code(), RefusalCode::None);
     EXPECT_EQ(plain.rgb, texted.rgb);
 }
 
@@ -290,10 +298,10 @@ TEST(PngDecoder, SkipsTextChunks) {
 TEST(PngDecoder, LoaderDecodesCanvasesLargerThanQtsBudget) {
     const PictureLimits limits = Limits(PictureLimits{}.maxPixels, 3000 * 4 * 2000 - 1);
     const std::vector<std::uint8_t> png = WritePng({"gray8", kGray, 8, false, false, 3000, 2000});
-    const PictureResult result = DecodePictureBytes(png, limits);
-    ASSERT_EQ(result.refusal, PictureRefusal::None);
-    EXPECT_EQ(result.picture->width, 800);
-    EXPECT_EQ(result.picture->height, 533);
+    const PictureResult result = DecodePicture(PictureSource::Bytes(png), limits);
+    ASSERT_TRUE(result.refusal) << result.refusal.Message();
+    EXPECT_EQ(result.picture->Width(), 800);
+    EXPECT_EQ(result.picture->Height(), 533);
     EXPECT_EQ(result.picture->originalWidth, 3000);
 }
 

@@ -176,7 +176,7 @@ class CGlyphoriaView : public CFormView {
     // Shows GO's result or the chosen view again in place of a preview.
     void HidePreview();
     // The picture that just loaded, as the preview and the side-by-side layout take it.
-    void TakeLoadedPicture(DecodedPicture picture);
+    void TakeLoadedPicture();
     std::optional<PreviewRequest> QuietPreviewRequest() const;
     void SetPreset(int preset);
     void CopyWorkingText(bool collapseEscapes);
@@ -197,7 +197,7 @@ class CGlyphoriaView : public CFormView {
     void StartLoading(const std::string& path, const PictureLimits& limits, LoadedHandler loaded);
     void OnLoadEnded(const std::string& path, const LoadedHandler& loaded);
     // The form for a picture just taken: path, time, view, control states, preview.
-    void ShowLoadedPicture(const std::string& path, DecodedPicture picture);
+    void ShowLoadedPicture(const std::string& path, const std::string& fit);
     // The change watch that an activation during a conversion or a load put off.
     void RunMissedChangeWatch();
     // The message of a failed conversion, or the art of a successful one with its controls.

@@ -4,14 +4,6 @@
 
 namespace glyphoria {
 
-std::shared_ptr<const PreviewSource> PreviewSourceOf(DecodedPicture picture) {
-    auto source = std::make_shared<PreviewSource>();
-    source->rgb = std::move(picture.rgb);
-    source->width = picture.width;
-    source->height = picture.height;
-    return source;
-}
-
 std::shared_ptr<const PreviewSource> CopyPreviewSource(const CConverter& converter) {
     const int width = converter.m_srcWidth;
     const int height = converter.m_srcHeight;

@@ -20,8 +20,6 @@ struct PreviewSource {
     int height = 0;
 };
 
-// The pixels of a decoded picture as the preview's source.
-std::shared_ptr<const PreviewSource> PreviewSourceOf(DecodedPicture picture);
 // A copy of the loaded picture of `converter` (nothing for an empty one).
 std::shared_ptr<const PreviewSource> CopyPreviewSource(const CConverter& converter);
 

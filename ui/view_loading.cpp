@@ -43,7 +43,7 @@ void CGlyphoriaView::StartLoading(const std::string& path, const PictureLimits& 
     HoldConverterControls();
     m_loading.Start(
         [this, path, limits] {
-            m_loadResult = DecodePictureFile(path, limits);
+            m_loadResult = DecodePicture(PictureSource::File(path), limits);
             return m_loadResult.picture.has_value();
         },
         [this, path, loaded = std::move(loaded)](bool) { OnLoadEnded(path, loaded); });
@@ -51,10 +51,10 @@ void CGlyphoriaView::StartLoading(const std::string& path, const PictureLimits& 
 
 void CGlyphoriaView::OnLoadEnded(const std::string& path, const LoadedHandler& loaded) {
     ReleaseConverterControls();
-    std::optional<DecodedPicture> picture = std::exchange(m_loadResult, {}).picture;
-    const bool taken = picture && LoadDecodedPicture(m_converter, *picture);
+    std::string fit;
+    const bool taken = LoadDecodedPicture(m_converter, std::exchange(m_loadResult, {}), &fit).Ok();
     if (taken) {
-        ShowLoadedPicture(path, std::move(*picture));
+        ShowLoadedPicture(path, fit);
     } else {
         // Nothing else changes: path, time, controls and the picture shown stay.
         AfxMessageBox(QString::fromUtf8(texts::kLoadFailed));
@@ -63,7 +63,7 @@ void CGlyphoriaView::OnLoadEnded(const std::string& path, const LoadedHandler& l
     RunMissedChangeWatch();
 }
 
-void CGlyphoriaView::ShowLoadedPicture(const std::string& path, DecodedPicture picture) {
+void CGlyphoriaView::ShowLoadedPicture(const std::string& path, const std::string& fit) {
     m_path = path;
     if (const auto time = LastWriteTime(path)) m_fileTime = *time;
     CheckRadioButton(ctl::kShowLoaded, ctl::kShowAscii, ctl::kShowLoaded);
@@ -73,10 +73,9 @@ void CGlyphoriaView::ShowLoadedPicture(const std::string& path, DecodedPicture p
         EnableWindow(id, enable);
     }
     ShowArtSize(false);
-    // A picture shrunk to fit says so in the status line ("4000×3000 → 800×600").
-    const std::string fit = FitDescription(picture);
-    TakeLoadedPicture(std::move(picture));
+    TakeLoadedPicture();
     RefreshPicture();
+    // A picture shrunk to fit says so in the status line ("4000×3000 → 800×600").
     if (!fit.empty() && g_app != nullptr) g_app->ShowStatus(fit.c_str());
 }
 

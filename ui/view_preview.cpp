@@ -40,8 +40,8 @@ void CGlyphoriaView::OnSettingsEdited() {
     if (LivePreview()) RequestPreview();
 }
 
-void CGlyphoriaView::TakeLoadedPicture(DecodedPicture picture) {
-    m_previewSource = PreviewSourceOf(std::move(picture));
+void CGlyphoriaView::TakeLoadedPicture() {
+    m_previewSource = CopyPreviewSource(m_converter);
     m_loadedImage =
         RasterImage(m_converter.m_srcRaster, m_converter.m_srcWidth, m_converter.m_srcHeight);
     m_goArt = {};

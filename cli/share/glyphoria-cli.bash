@@ -60,9 +60,10 @@ _glyphoria_cli() {
         --bg) _glyphoria_cli_words 'white black'; return ;;
         --bright) _glyphoria_cli_words 'colors bold'; return ;;
         --max-pixels) return ;;
+        --frame) return ;;
     esac
     if [[ $cur == -* ]]; then
-        _glyphoria_cli_words '--ans --bmp --no-ans --no-bmp --out-dir --encoding --print --fit-terminal --width --height --size --x-rate --y-rate --dx --dy --scale-limit --colors --preset --charset --charset-file --match --dither --bg --bright --cjk-width --max-pixels --list-presets --quiet --help --version'
+        _glyphoria_cli_words '--ans --bmp --no-ans --no-bmp --out-dir --encoding --print --fit-terminal --width --height --size --x-rate --y-rate --dx --dy --scale-limit --colors --preset --charset --charset-file --match --dither --bg --bright --cjk-width --max-pixels --frame --list-presets --quiet --help --version'
     else
         _glyphoria_cli_paths -f
     fi

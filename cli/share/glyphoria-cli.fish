@@ -25,6 +25,7 @@ complete -c glyphoria-cli -l bg -r -f -a 'white black' -d 'colour under transpar
 complete -c glyphoria-cli -l bright -r -f -a 'colors bold' -d 'bright colours in terminal text (--print, --encoding utf8): colors (default: codes 90..97) or bold (bold with 30..37, for terminals that draw bold as bright); the GBK text keeps bold'
 complete -c glyphoria-cli -l cjk-width -d 'the terminal draws block and triangle characters two columns wide'
 complete -c glyphoria-cli -l max-pixels -r -f -d 'refuse pictures that declare more than N pixels, default 134217728'
+complete -c glyphoria-cli -l frame -r -f -d 'frame N of an animated GIF, counted from 1 (default 1)'
 complete -c glyphoria-cli -l list-presets -d 'show the character set presets and what they contain'
 complete -c glyphoria-cli -s q -l quiet -d 'no progress or notes on standard error'
 complete -c glyphoria-cli -s h -l help -d 'this text'

@@ -27,6 +27,7 @@ _arguments -s -S \
     '--bright[bright colours in terminal text (--print, --encoding utf8): colors (default: codes 90..97) or bold (bold with 30..37, for terminals that draw bold as bright); the GBK text keeps bold]:value:(colors bold)' \
     '--cjk-width[the terminal draws block and triangle characters two columns wide]' \
     '--max-pixels[refuse pictures that declare more than N pixels, default 134217728]:N: ' \
+    '--frame[frame N of an animated GIF, counted from 1 (default 1)]:N: ' \
     '--list-presets[show the character set presets and what they contain]' \
     '(-q --quiet)'{-q,--quiet}'[no progress or notes on standard error]' \
     '(-h --help)'{-h,--help}'[this text]' \

@@ -61,6 +61,10 @@ class GLYPHORIA_API Converter {
     void SetProgress(std::function<void(const char* text)> progress);
     // How many threads one conversion may use; 0 (the default): one per processor.
     void SetThreads(int threads);
+    // Runs `prepare` on the converting thread before a picture is held in memory whole (not for
+    // a BMP file the built-in reader reads straight in): a program may prepare its heap for a
+    // large picture there. None until set.
+    void SetBeforeDecoding(std::function<void()> prepare);
 
     // Converts a picture file (a named pipe is read as a stream), a picture read to its end from
     // the open descriptor `fd` (standard input, a pipe; `name` stands for it in messages), or
@@ -81,6 +85,8 @@ class GLYPHORIA_API Converter {
     // off the art.
     const std::string& FittedPicture() const;
     bool ArtWasCut() const;
+    // The frames of the last picture (more than 1 for an animated GIF); 0 before a conversion.
+    int Frames() const;
 
     // Writes the last art's text, or its picture as a 24-bit BMP file (what glyphoria-cli
     // writes to ascii.bmp). A file is replaced whole or not at all; false, with Error() naming

@@ -93,6 +93,8 @@ struct ConversionSettings {
     std::int64_t maxPixels = std::int64_t{128} << 20;
     // bg: the colour, red, green, blue, under transparent parts of a picture.
     std::array<std::uint8_t, 3> background{255, 255, 255};
+    // frame: the frame of an animated picture, counted from 1; 0: none asked for (the first).
+    int frame = 0;
 };
 
 // The desktop program's settings at start: rates 1, no offsets, black and bright white, preset

@@ -174,8 +174,7 @@ class ConversionThreadTest : public QObject {
         colors.fill(1);
         reference.SetSettings(1.0, 1.0, 0, 0, colors.data());
         reference.ParseCharset(reference.GetPresetText(2).c_str());
-        std::string fit;
-        QCOMPARE(LoadPictureFile(reference, m_picture, fit), PictureRefusal::None);
+        QVERIFY(LoadDecodedPicture(reference, DecodePicture(PictureSource::File(m_picture))));
         QTemporaryDir folder;
         const std::string ans = folder.filePath("ascii.ans").toStdString();
         const std::string bmp = folder.filePath("ascii.bmp").toStdString();

@@ -21,6 +21,7 @@ struct BmpCorpusCase {
     std::string name;  // also the file name, without ".bmp"
     std::vector<std::uint8_t> bytes;
     std::optional<ExpectedPicture> picture;  // empty: the reader must refuse the file
+    std::string reason;                      // then the reason it gives
 };
 
 std::vector<BmpCorpusCase> BmpCorpus();

@@ -1,0 +1,174 @@
+#include "picture/picture_decoders.h"
+
+#include <cctype>
+#include <mutex>
+#include <string>
+
+#include "engine/bmp_reader.h"
+#include "picture/declared_picture.h"
+#include "picture/jpeg_decoder.h"
+#include "picture/picture_fit.h"
+#include "picture/picture_signature.h"
+#include "picture/png_decoder.h"
+#include "picture/qt_decoder_link.h"
+
+namespace glyphoria {
+
+namespace {
+
+// The Qt decoder takes one picture at a time; the engine's BMP reader and JPEG photographs
+// decode on any number of threads at once, so a batch keeps every core decoding.
+std::mutex g_qtDecoderInUse;
+
+// "PNG" for "png": a kind as the reasons name it.
+std::string KindName(std::span<const std::uint8_t> bytes) {
+    const char* kind = PictureKind(bytes.data(), bytes.size());
+    std::string name = kind != nullptr ? kind : "picture";
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// A decoder's picture, fitted inside 800 x 600 (or to the art it is for), in the converter's
+// layout.
+DecodedPicture Fitted(RgbPicture& picture, const PictureLimits& limits) {
+    FitPicture(picture, limits.art);
+    return DecodedPicture::FromRgb(picture);
+}
+
+// --- the engine's BMP reader ---
+
+bool TakesOwnBmp(OpenedPicture& picture) {
+    std::FILE* stream = picture.Stream();
+    return stream != nullptr && IsOwnBmpKind(stream);
+}
+
+// Exactly as a loaded BMP file, held to the limits too.
+Refusal DecodeOwnBmp(OpenedPicture& picture, const PictureLimits& limits, DecodedPicture& out) {
+    if (Refusal frame = CheckFrame(1, limits); !frame.Ok()) return frame;
+    int width = 0, height = 0;
+    if (Refusal read = ReadBmpPicture(picture.Stream(), out.pixels, width, height); !read.Ok()) {
+        return read;
+    }
+    if (std::int64_t{width} * height > limits.maxPixels) return TooLargeFor(limits);
+    out.originalWidth = width;
+    out.originalHeight = height;
+    return {};
+}
+
+// --- libjpeg-turbo and libpng ---
+
+// The picture's bytes when they start with the signature `test` looks for.
+bool BytesStartAs(OpenedPicture& picture, bool (*test)(const std::uint8_t*, std::size_t)) {
+    std::span<const std::uint8_t> bytes;
+    return picture.Bytes(bytes).Ok() && test(bytes.data(), bytes.size());
+}
+
+bool TakesJpeg(OpenedPicture& picture) {
+    return BytesStartAs(picture, IsJpeg);
+}
+
+Refusal DecodeJpegPicture(OpenedPicture& picture, const PictureLimits& limits,
+                          DecodedPicture& out) {
+    if (Refusal frame = CheckFrame(1, limits); !frame.Ok()) return frame;
+    std::span<const std::uint8_t> bytes;
+    if (Refusal read = picture.Bytes(bytes); !read.Ok()) return read;
+    RgbPicture decoded;
+    if (Refusal refusal = DecodeJpeg(bytes.data(), bytes.size(), limits, decoded); !refusal.Ok()) {
+        return refusal;
+    }
+    out = Fitted(decoded, limits);
+    return {};
+}
+
+// The headers' canvas within the limits at `bytesPerPixel`, and every byte they describe there.
+Refusal CheckDeclared(const DeclaredPicture& declared, std::span<const std::uint8_t> bytes,
+                      int bytesPerPixel, const PictureLimits& limits) {
+    if (Refusal fits = CheckDeclaredSize(declared.canvas, bytesPerPixel, limits); !fits.Ok()) {
+        return fits;
+    }
+    if (declared.whole) return {};
+    return {RefusalCode::Damaged, "damaged " + KindName(bytes) + ": " + declared.damage};
+}
+
+bool TakesPng(OpenedPicture& picture) {
+    return BytesStartAs(picture, IsPng);
+}
+
+// PNG rows are shrunk as they are decoded, so only the pixel limit bounds a PNG picture.
+Refusal DecodePngPicture(OpenedPicture& picture, const PictureLimits& limits, DecodedPicture& out) {
+    if (Refusal frame = CheckFrame(1, limits); !frame.Ok()) return frame;
+    std::span<const std::uint8_t> bytes;
+    if (Refusal read = picture.Bytes(bytes); !read.Ok()) return read;
+    const DeclaredPicture declared = ReadDeclaredPicture(bytes.data(), bytes.size());
+    if (Refusal checked = CheckDeclared(declared, bytes, 1, limits); !checked.Ok()) return checked;
+    RgbPicture decoded;
+    if (Refusal refusal = DecodePng(bytes.data(), bytes.size(), limits, decoded); !refusal.Ok()) {
+        return refusal;
+    }
+    out = Fitted(decoded, limits);
+    return {};
+}
+
+// --- Qt's readers ---
+
+bool TakesAnything(OpenedPicture&) {
+    return true;
+}
+
+// A kind this installation cannot read: no reader for it, or the decoder library is missing.
+Refusal CannotRead(std::span<const std::uint8_t> bytes) {
+    if (!LooksLikePicture(bytes.data(), bytes.size())) {
+        return {RefusalCode::NotAPicture, "not a picture"};
+    }
+    const std::string missing = QtDecoderMissing();
+    return {RefusalCode::Unsupported, "cannot read " + KindName(bytes) + " pictures here" +
+                                          (missing.empty() ? std::string() : ": " + missing)};
+}
+
+Refusal DecodeWithQt(std::span<const std::uint8_t> bytes, const PictureLimits& limits,
+                     RgbPicture& decoded) {
+    const QtDecodeFunction decode = QtDecoder();
+    if (decode == nullptr) return CannotRead(bytes);
+    Refusal refusal;
+    {
+        const std::lock_guard<std::mutex> decoderInUse(g_qtDecoderInUse);
+        decode(bytes.data(), bytes.size(), &limits, &decoded, &refusal);
+    }
+    if (refusal.Code() == RefusalCode::NotAPicture) return CannotRead(bytes);
+    return refusal;
+}
+
+// Qt holds every pixel of the canvas; of an animated GIF every frame up to the one asked for
+// must be whole, and that frame must be there.
+Refusal DecodeQtPicture(OpenedPicture& picture, const PictureLimits& limits, DecodedPicture& out) {
+    std::span<const std::uint8_t> bytes;
+    if (Refusal read = picture.Bytes(bytes); !read.Ok()) return read;
+    const DeclaredPicture declared =
+        ReadDeclaredPicture(bytes.data(), bytes.size(), limits.Frame());
+    if (Refusal checked = CheckDeclared(declared, bytes, QtBytesPerPixel(limits.Frame()), limits);
+        !checked.Ok()) {
+        return checked;
+    }
+    if (Refusal frame = CheckFrame(declared.frames, limits); !frame.Ok()) return frame;
+    RgbPicture decoded;
+    if (Refusal refusal = DecodeWithQt(bytes, limits, decoded); !refusal.Ok()) return refusal;
+    out = Fitted(decoded, limits);
+    out.frames = declared.frames;
+    out.frame = limits.Frame();
+    return {};
+}
+
+constexpr PictureDecoder kDecoders[] = {
+    {"the engine's BMP reader", TakesOwnBmp, DecodeOwnBmp},
+    {"libjpeg-turbo", TakesJpeg, DecodeJpegPicture},
+    {"libpng", TakesPng, DecodePngPicture},
+    {"Qt's image readers", TakesAnything, DecodeQtPicture},
+};
+
+}  // namespace
+
+std::span<const PictureDecoder> PictureDecoders() {
+    return kDecoders;
+}
+
+}  // namespace glyphoria
