@@ -41,13 +41,15 @@ struct AllocationState {
     bool failed = false;
 };
 
+// libpng takes plain blocks from these and gives them back to Free: malloc and free are the
+// contract, not a choice of ownership.
 png_voidp Allocate(png_structp png, png_alloc_size_t size) {
-    void* memory = std::malloc(size);
+    void* memory = std::malloc(size);  // NOLINT(cppcoreguidelines-no-malloc)
     if (memory == nullptr) static_cast<AllocationState*>(png_get_mem_ptr(png))->failed = true;
     return memory;
 }
 void Free(png_structp, png_voidp memory) {
-    std::free(memory);
+    std::free(memory);  // NOLINT(cppcoreguidelines-no-malloc)
 }
 
 // libpng's own words for the error that stopped it.

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  build-essential cmake ninja-build pkg-config ccache clang-format
+  build-essential cmake ninja-build pkg-config ccache clang-format clang-tidy
   # engine and command-line tests, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # font block generator and its fonts

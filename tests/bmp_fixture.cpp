@@ -141,7 +141,7 @@ std::string WriteTempFile(const std::string& name, const std::vector<std::uint8_
     static const TestFileFolder folder;
     const auto& dir = folder.Path();
     std::filesystem::create_directories(dir / std::filesystem::path(name).parent_path());
-    const std::string path = (dir / name).string();
+    std::string path = (dir / name).string();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));

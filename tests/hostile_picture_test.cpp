@@ -278,7 +278,7 @@ TEST(HostilePicture, FilesAreReadWithinBounds) {
     TestFolder folder;
     ASSERT_TRUE(folder.Made());
     const auto sparse = [&](const std::string& name, const char* start, off_t size) {
-        const std::string path = folder / name;
+        std::string path = folder / name;
         std::ofstream(path, std::ios::binary) << start;
         EXPECT_EQ(truncate(path.c_str(), size), 0);
         return path;

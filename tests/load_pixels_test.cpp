@@ -83,7 +83,8 @@ TEST(LoadPixels, TakePictureRefusesAndChangesNothing) {
         const Refusal taken = converter.TakePicture(std::move(raster), c.width, c.height);
         EXPECT_EQ(taken.Code(), c.code) << c.width << "x" << c.height << ": " << taken.Message();
         EXPECT_FALSE(taken.Reason().empty());
-        EXPECT_EQ(raster.bytes.data(), memory);  // still the caller's
+        // A refused raster is still the caller's: moved from in name only.
+        EXPECT_EQ(raster.bytes.data(), memory);  // NOLINT(bugprone-use-after-move)
     }
     EXPECT_EQ(converter.m_srcWidth, 2);
     EXPECT_EQ(converter.m_srcHeight, 3);

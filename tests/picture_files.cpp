@@ -32,7 +32,7 @@ void Convert(const std::vector<std::string>& args) {
 
 std::string MakeWithImageMagick(const std::string& source, std::vector<std::string> options,
                                 const std::string& target) {
-    const std::string path = WriteTempFile(target.substr(target.find(':') + 1), {});
+    std::string path = WriteTempFile(target.substr(target.find(':') + 1), {});
     std::vector<std::string> args = {"convert", source};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back(target.substr(0, target.find(':') + 1) + path);

@@ -42,7 +42,7 @@ const auto* const kLinkedDecoder = ::testing::AddGlobalTestEnvironment(new Linke
 // A plasma picture reduced to `colors` colours (2 colours: black and white), as a PPM file.
 std::string SourcePicture(int colors, int width, int height) {
     const std::string name = "source-" + std::to_string(colors) + ".ppm";
-    const std::string path = WriteTempFile(name, {});
+    std::string path = WriteTempFile(name, {});
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     if (colors == 2) {
         Convert({"convert", "-size", size, "pattern:checkerboard", "-monochrome", path});
@@ -341,7 +341,7 @@ TEST(PictureLoader, CmykJpegDecodesLikeQtsReader) {
 
 // A 3-frame GIF made by ImageMagick: red, green, blue, 4 x 3 pixels each.
 std::string ThreeFrameGif() {
-    const std::string path = WriteTempFile("animated.gif", {});
+    std::string path = WriteTempFile("animated.gif", {});
     Convert({"convert", "-delay", "10", "-size", "4x3", "xc:red", "xc:lime", "xc:blue", path});
     return path;
 }
