@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds everything into build/ with warnings as
-# errors, runs clang-tidy over every source, and runs every test; the Debian packages are built, installed, tried and purged (when
+# errors, runs clang-tidy over every source, and runs every test; the Debian packages are built,
+# installed, tried and purged (when
 # run as root, as CI does); then the sanitizer build of the tests and a bounded run of each fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
