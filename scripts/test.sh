@@ -11,7 +11,7 @@ scripts/build.sh -DGLYPHORIA_WERROR=ON
 scripts/tidy.sh
 (cd build && ctest --output-on-failure -j"$(nproc)")
 # The Debian packages built, installed, used by an ordinary user and purged (as root only).
-tests/package_install_test.sh
+tests/packaging/package_install_test.sh
 if [ -x scripts/test-sanitizers.sh ]; then scripts/test-sanitizers.sh; fi
 if [ -x scripts/fuzz-smoke.sh ]; then scripts/fuzz-smoke.sh; fi
 echo "All tests passed."

@@ -20,7 +20,7 @@
 #include <functional>
 
 #include "res/ui/menu_table.h"
-#include "tests/bmp_fixture.h"
+#include "tests/support/bmp_fixture.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/glyphoria_doc.h"
 #include "ui/glyphoria_view.h"

@@ -15,7 +15,7 @@
 #include "common/gbk_codec.h"
 #include "io/atomic_file.h"
 #include "res/ui/menu_table.h"
-#include "tests/bmp_fixture.h"
+#include "tests/support/bmp_fixture.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"

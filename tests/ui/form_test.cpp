@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "common/gbk_codec.h"
-#include "tests/bmp_fixture.h"
+#include "tests/support/bmp_fixture.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "res/ui/menu_table.h"
-#include "tests/run_program.h"
+#include "tests/support/run_program.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"

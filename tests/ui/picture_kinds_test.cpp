@@ -7,8 +7,8 @@
 #include <QUrl>
 #include <filesystem>
 
-#include "tests/bmp_fixture.h"
-#include "tests/run_program.h"
+#include "tests/support/bmp_fixture.h"
+#include "tests/support/run_program.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"

@@ -20,7 +20,7 @@
 #include <optional>
 
 #include "res/ui/menu_table.h"
-#include "tests/bmp_fixture.h"
+#include "tests/support/bmp_fixture.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
 #include "ui/picture_display.h"
