@@ -5,26 +5,21 @@
 
 namespace glyphoria {
 
-bool ReadCharsetFile(const std::string& path, std::size_t maxBytes, std::string& bytes,
-                     std::string& error) {
+Refusal ReadCharsetFile(const std::string& path, std::size_t maxBytes, std::string& bytes) {
     const std::string name = "character set file " + VisibleText(path);
     BoundedFile file;
     Refusal read = file.Open(path);
     if (read.Ok()) read = file.ReadAll(maxBytes, bytes);
     switch (read.Code()) {
         case RefusalCode::None:
-            return true;
+            return read;
         case RefusalCode::NotRegularFile:
-            error = name + " is not a regular file";
-            break;
+            return {read.Code(), name + " is not a regular file"};
         case RefusalCode::TooLarge:
-            error = name + " is larger than " + std::to_string(maxBytes) + " bytes";
-            break;
+            return {read.Code(), name + " is larger than " + std::to_string(maxBytes) + " bytes"};
         default:
-            error = "cannot read " + name + ": " + read.Reason();
-            break;
+            return {read.Code(), "cannot read " + name + ": " + read.Reason(), {}, read.Error()};
     }
-    return false;
 }
 
 }  // namespace glyphoria

@@ -5,10 +5,11 @@
 #include <cstddef>
 #include <string>
 
+#include "io/refusal.h"
+
 namespace glyphoria {
 
-// The file's bytes; false with `error` set to a one-line reason.
-bool ReadCharsetFile(const std::string& path, std::size_t maxBytes, std::string& bytes,
-                     std::string& error);
+// The file's bytes into `bytes`, or the refusal, whose reason is one line naming the file.
+Refusal ReadCharsetFile(const std::string& path, std::size_t maxBytes, std::string& bytes);
 
 }  // namespace glyphoria

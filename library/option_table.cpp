@@ -158,8 +158,10 @@ std::string ParseCharset(const std::string& value, ConversionSettings& s, const 
 }
 
 std::string ParseCharsetFile(const std::string& value, ConversionSettings& s, const OptionName&) {
-    std::string bytes, error;
-    if (!ReadCharsetFile(value, kMaxCharsetFileBytes, bytes, error)) return error;
+    std::string bytes;
+    if (const Refusal read = ReadCharsetFile(value, kMaxCharsetFileBytes, bytes); !read.Ok()) {
+        return read.Reason();
+    }
     s.charsetGbk = bytes;
     return {};
 }

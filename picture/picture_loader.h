@@ -48,7 +48,4 @@ Refusal LoadDecodedPicture(CConverter& converter, PictureResult decoded,
 // "4000×3000 → 800×600" when the picture was shrunk to fit, else empty (UTF-8).
 std::string FitDescription(const DecodedPicture& picture);
 
-// The desktop program's name for a refusal's code.
-using PictureRefusal = RefusalCode;
-
 }  // namespace glyphoria

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "io/regular_file.h"
+#include "io/bounded_read.h"
 
 namespace glyphoria {
 
@@ -26,15 +26,13 @@ std::optional<std::int64_t> LastWriteTime(const std::string& path) {
 }
 
 ReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
-    // Only a regular file, opened without blocking: a FIFO put in its place must not hang the
-    // program.
-    const FileHandle file = OpenRegularFile(path);
-    if (!file) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    bytes.clear();
-    char block[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) bytes.append(block, got);
-    return std::ferror(file.get()) == 0 ? ReadResult::Read : ReadResult::Failed;
+    // Only a regular file, opened without blocking (a FIFO put in its place must not hang the
+    // program), and only as large as a working file can be.
+    BoundedFile file;
+    Refusal read = file.Open(path);
+    if (read.Ok()) read = file.ReadAll(kMaxWorkingFileBytes, bytes);
+    if (read.Ok()) return ReadResult::Read;
+    return read.Code() == RefusalCode::NotFound ? ReadResult::Missing : ReadResult::Failed;
 }
 
 }  // namespace glyphoria

@@ -2,6 +2,7 @@
 // reading a working file back. Where the working files live: working_files.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,9 +15,13 @@ std::string GetProgramDirectory();
 // The file's last-write time in nanoseconds, or nothing when the file cannot be examined.
 std::optional<std::int64_t> LastWriteTime(const std::string& path);
 
+// The largest working file read back: the text of the largest art is far smaller.
+inline constexpr std::size_t kMaxWorkingFileBytes = std::size_t{256} << 20;
+
 enum class ReadResult { Read, Missing, Failed };
-// Reads a whole regular file into `bytes`. Missing: there is no file of that name; Failed: it
-// is not a regular file (a folder, a device) or cannot be read.
+// Reads a whole regular file of at most kMaxWorkingFileBytes into `bytes`. Missing: there is no
+// file of that name; Failed: it is not a regular file (a folder, a device), is larger or cannot
+// be read.
 ReadResult ReadWholeFile(const std::string& path, std::string& bytes);
 
 }  // namespace glyphoria
