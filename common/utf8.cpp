@@ -59,4 +59,11 @@ void AppendUtf8(char32_t code, std::string& out) {
     }
 }
 
+bool ActsInsteadOfShowing(char32_t code) {
+    if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) return true;  // C0, DEL, C1 controls
+    if (code == 0x2028 || code == 0x2029) return true;  // line and paragraph separators
+    if (code == 0x200E || code == 0x200F || code == 0x061C) return true;  // direction marks
+    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
 }  // namespace glyphoria

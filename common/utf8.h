@@ -16,4 +16,10 @@ int DecodeUtf8(std::string_view text, char32_t& code);
 // Appends the UTF-8 form of `code` (at most U+10FFFF).
 void AppendUtf8(char32_t code, std::string& out);
 
+// Whether `code` changes the layout of the text around it instead of showing: C0, DEL and C1
+// controls, line and paragraph separators, direction marks, embeddings and isolates. Texts from
+// outside are shown with such characters escaped (the desktop program's dialogs, the command
+// line's messages).
+bool ActsInsteadOfShowing(char32_t code);
+
 }  // namespace glyphoria

@@ -14,13 +14,22 @@ void AppendHexEscape(unsigned char byte, std::string& out) {
     out += escape;
 }
 
-// Length of the printable UTF-8 sequence at the start of `text`, or 0 when it is not one: C1
-// control characters are escaped byte by byte like invalid bytes.
-std::size_t PrintableSequenceLength(std::string_view text) {
+// Appends the UTF-8 character at the start of `text` as it is, or as "\u202E" when it would
+// reorder or break the line it is printed on (direction marks, embeddings, isolates,
+// separators); returns its length. 0, with nothing appended, when `text` starts with no valid
+// sequence or with a C1 control character, which is escaped byte by byte like invalid bytes.
+std::size_t AppendCharacter(std::string_view text, std::string& out) {
     char32_t code = 0;
     const int length = DecodeUtf8(text, code);
-    const bool c1Control = code >= 0x80 && code <= 0x9F;
-    return length > 1 && !c1Control ? static_cast<std::size_t>(length) : 0;
+    if (length < 2 || code <= 0x9F) return 0;
+    if (ActsInsteadOfShowing(code)) {
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(code));
+        out += escape;
+    } else {
+        out.append(text.substr(0, static_cast<std::size_t>(length)));
+    }
+    return static_cast<std::size_t>(length);
 }
 
 bool AppendNamedEscape(char c, std::string& out) {
@@ -53,9 +62,7 @@ std::size_t AppendPiece(std::string_view text, std::string& out) {
         out += text.front();
         return 1;
     }
-    const std::size_t length = byte >= 0x80 ? PrintableSequenceLength(text) : 0;
-    if (length > 0) {
-        out.append(text.substr(0, length));
+    if (const std::size_t length = byte >= 0x80 ? AppendCharacter(text, out) : 0; length > 0) {
         return length;
     }
     AppendHexEscape(byte, out);

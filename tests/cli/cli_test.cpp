@@ -651,6 +651,12 @@ TEST(CliOutput, EchoedValuesShowControlBytesAsEscapes) {
     EXPECT_NE(result.err.find("'1\\n2\\e[31m\\xFF'"), std::string::npos) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
     EXPECT_EQ(VisibleText("名字 a\\b\t\x7f"), "名字 a\\\\b\\t\\x7F");
+    // A name that would turn the rest of the line around (U+202E) or break it (U+2028) shows
+    // them as escapes; C1 controls go byte by byte.
+    EXPECT_EQ(VisibleText("evil\u202Egpj.bmp \u2028 \u00e9\u0085"),
+              "evil\\u202Egpj.bmp \\u2028 \u00e9\\xC2\\x85");
+    const auto reversed = Cli({"-q", "evil\u202Egpj.bmp"});
+    EXPECT_EQ(reversed.err, "glyphoria-cli: evil\\u202Egpj.bmp: no such file\n");
 }
 
 // The names in a folder that start with the writer's temporary prefix.
