@@ -1,5 +1,5 @@
-// Reading a character set from a file given on the command line: only a regular file of at most
-// kMaxCharsetFileBytes, opened so that a FIFO or device cannot block or flood the reader.
+// Reading a character set from the file the charset-file option names: only a regular file of at
+// most `maxBytes`, opened so that a FIFO or device cannot block or flood the reader.
 #pragma once
 
 #include <cstddef>
