@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/stream_feeder.h"
 
 extern char** environ;
 
@@ -26,38 +27,12 @@ namespace {
 
 const std::string kCli = std::string(GLYPHORIA_BUILD_DIR) + "/glyphoria-cli";
 
-constexpr std::size_t kEndless = SIZE_MAX;
 // The largest picture the converter reads from a stream.
 constexpr std::size_t kMaxPictureInputBytes = std::size_t{256} << 20;
 
 // A fresh folder in the test folder.
 std::string TempFolder(const std::string& name) {
     return std::filesystem::path(WriteTempFile(name + "/.keep", {})).parent_path().string();
-}
-
-// The byte at `offset` of every fed stream: a pattern whose blocks can be told apart.
-std::uint8_t PatternByte(std::size_t offset) {
-    return static_cast<std::uint8_t>(offset * 7 + offset / 65521);
-}
-
-// Writes `count` pattern bytes (kEndless: until the reader has gone) into `fd`, then closes it.
-// SIGPIPE is blocked on this thread, so a reader that has gone shows as EPIPE.
-void Feed(int fd, std::size_t count) {
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-    std::vector<std::uint8_t> block(1 << 16);
-    std::size_t sent = 0;
-    while (sent < count) {
-        const std::size_t size = std::min(block.size(), count - sent);
-        for (std::size_t i = 0; i < size; ++i) block[i] = PatternByte(sent + i);
-        const ssize_t written = ::write(fd, block.data(), size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) break;  // EPIPE: the reader has what it wanted
-        sent += static_cast<std::size_t>(written);
-    }
-    ::close(fd);
 }
 
 // An endless stream on standard input: the converter reads one byte beyond the limit, says the
@@ -81,7 +56,7 @@ TEST(CliStandardInput, EndlessStreamIsRefusedAsTooLarge) {
     const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[0]);
-    std::thread feeder(Feed, ends[1], kEndless);
+    std::thread feeder(FeedPattern, ends[1], kEndless);
     int status = 0;
     rusage usage{};
     const pid_t ended = spawned == 0 ? ::wait4(pid, &status, 0, &usage) : -1;

@@ -15,38 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/stream_feeder.h"
 #include "tests/support/test_folder.h"
 
 namespace glyphoria {
 
 namespace {
-
-constexpr std::size_t kEndless = SIZE_MAX;
-
-// The byte at `offset` of every fed stream: a pattern whose blocks can be told apart.
-std::uint8_t PatternByte(std::size_t offset) {
-    return static_cast<std::uint8_t>(offset * 7 + offset / 65521);
-}
-
-// Writes `count` pattern bytes (kEndless: until the reader has gone) into `fd`, then closes it.
-// SIGPIPE is blocked on this thread, so a reader that has gone shows as EPIPE.
-void Feed(int fd, std::size_t count) {
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-    std::vector<std::uint8_t> block(1 << 16);
-    std::size_t sent = 0;
-    while (sent < count) {
-        const std::size_t size = std::min(block.size(), count - sent);
-        for (std::size_t i = 0; i < size; ++i) block[i] = PatternByte(sent + i);
-        const ssize_t written = ::write(fd, block.data(), size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) break;  // EPIPE: the reader has what it wanted
-        sent += static_cast<std::size_t>(written);
-    }
-    ::close(fd);
-}
 
 std::size_t WrongBytes(const std::vector<std::uint8_t>& bytes) {
     std::size_t wrong = 0;
@@ -74,7 +48,7 @@ TEST(BoundedRead, StreamsAreReadWithinTheLimitAndStopJustBeyondIt) {
         SCOPED_TRACE(c.name);
         int ends[2];
         ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
-        std::thread feeder(Feed, ends[1], c.sent);
+        std::thread feeder(FeedPattern, ends[1], c.sent);
         std::vector<std::uint8_t> bytes;
         const Refusal read = ReadStreamWithin(ends[0], c.limit, "-", bytes);
         ::close(ends[0]);  // an endless feeder stops here
@@ -107,7 +81,7 @@ TEST(BoundedRead, NamedPipesAreReadAsStreams) {
     const std::string fifo = folder / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     // The feeder's open waits for the reader's, as a shell's process substitution does.
-    std::thread feeder([&] { Feed(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC), 300000); });
+    std::thread feeder([&] { FeedPattern(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC), 300000); });
     std::vector<std::uint8_t> bytes;
     const Refusal read = ReadNamedPipeWithin(fifo, 1 << 20, bytes);
     feeder.join();
