@@ -8,7 +8,7 @@
 # (CI); anyone else is told it was skipped.
 # Usage: package_install_test.sh [USER]   (the ordinary user, made if missing; default glyphoria-test)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 user=${1:-glyphoria-test}
 packages=(glyphoria libglyphoria1 libglyphoria-dev)
 fail() {
