@@ -28,8 +28,7 @@ std::array<std::uint8_t, kBmpHeadersSize> BmpHeaders(int width, int height) {
     return headers;
 }
 
-Refusal WriteBmp(const std::string& path, int width, int height, const PixelRaster& raster,
-                 int rowPixels) {
+BmpFileImage::BmpFileImage(int width, int height, const PixelRaster& raster, int rowPixels) {
     // A picture without rows or columns keeps its other size in the headers; a negative size
     // (which would mean a top-down picture) is written as 0. Sizes the raster cannot hold give
     // an empty picture rather than bytes from beyond it.
@@ -39,24 +38,39 @@ Refusal WriteBmp(const std::string& path, int width, int height, const PixelRast
         width = 0;
         height = 0;
     }
-    AtomicFileWriter file(path);
-    if (Refusal opened = file.Open(); !opened.Ok()) return opened;
-    const auto headers = BmpHeaders(width, height);
-    // The headers, then every row bottom-up straight from the raster with its zero padding, in
-    // one gathering write: no copy of the picture is made.
+    m_headers = BmpHeaders(width, height);
+    // The headers, then every row bottom-up straight from the raster with its zero padding.
     static constexpr std::array<std::uint8_t, 3> kPadding{};
     const std::size_t pixelBytes = 3 * static_cast<std::size_t>(width);
     const std::size_t padding = BmpRowLength24(width) - pixelBytes;
     const std::size_t rowStride = static_cast<std::size_t>(rowPixels) * 3;
-    std::vector<iovec> pieces;
-    pieces.reserve(1 + 2 * static_cast<std::size_t>(height));
-    pieces.push_back({const_cast<std::uint8_t*>(headers.data()), headers.size()});
+    m_pieces.reserve(1 + 2 * static_cast<std::size_t>(height));
+    m_pieces.push_back({m_headers.data(), m_headers.size()});
     for (int k = 0; k < height && width > 0; ++k) {
         const std::uint8_t* row = raster.bytes.data() + (height - 1 - k) * rowStride;
-        pieces.push_back({const_cast<std::uint8_t*>(row), pixelBytes});
-        if (padding > 0) pieces.push_back({const_cast<std::uint8_t*>(kPadding.data()), padding});
+        m_pieces.push_back({const_cast<std::uint8_t*>(row), pixelBytes});
+        if (padding > 0) m_pieces.push_back({const_cast<std::uint8_t*>(kPadding.data()), padding});
     }
-    file.Write(pieces.data(), pieces.size());
+}
+
+std::string BmpFileImage::Bytes() const {
+    std::size_t size = 0;
+    for (const iovec& piece : m_pieces) size += piece.iov_len;
+    std::string bytes;
+    bytes.reserve(size);
+    for (const iovec& piece : m_pieces) {
+        bytes.append(static_cast<const char*>(piece.iov_base), piece.iov_len);
+    }
+    return bytes;
+}
+
+Refusal WriteBmp(const std::string& path, int width, int height, const PixelRaster& raster,
+                 int rowPixels) {
+    AtomicFileWriter file(path);
+    if (Refusal opened = file.Open(); !opened.Ok()) return opened;
+    // One gathering write: no copy of the picture is made.
+    const BmpFileImage image(width, height, raster, rowPixels);
+    file.Write(image.Pieces().data(), image.Pieces().size());
     return file.Commit();
 }
 

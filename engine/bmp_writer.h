@@ -4,9 +4,12 @@
 // The file is written through AtomicFileWriter: the previous file survives any failure.
 #pragma once
 
+#include <sys/uio.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/raster.h"
 #include "io/refusal.h"
@@ -26,5 +29,22 @@ Refusal WriteBmp(const std::string& path, int width, int height, const PixelRast
 
 // The 14-byte file header followed by the 40-byte info header of a width x height picture.
 std::array<std::uint8_t, kBmpHeadersSize> BmpHeaders(int width, int height);
+
+// The bytes WriteBmp writes, as pieces in file order that point into the raster (no copy is
+// made): the headers, then every row bottom-up with its padding. The raster must outlive it.
+class BmpFileImage {
+  public:
+    BmpFileImage(int width, int height, const PixelRaster& raster, int rowPixels);
+    BmpFileImage(const BmpFileImage&) = delete;
+    BmpFileImage& operator=(const BmpFileImage&) = delete;
+
+    const std::vector<iovec>& Pieces() const { return m_pieces; }
+    // The whole file as one string.
+    std::string Bytes() const;
+
+  private:
+    std::array<std::uint8_t, kBmpHeadersSize> m_headers{};
+    std::vector<iovec> m_pieces;
+};
 
 }  // namespace glyphoria

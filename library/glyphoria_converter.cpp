@@ -191,6 +191,14 @@ Picture Converter::ArtPicture() const {
     return picture;
 }
 
+std::string Converter::ArtBmp() const {
+    if (!m_state->converted) return {};
+    const CConverter& converter = m_state->converter;
+    return BmpFileImage(converter.m_artWidth, converter.m_artHeight, converter.m_artRaster,
+                        converter.m_artRaster.Width())
+        .Bytes();
+}
+
 int Converter::Columns() const {
     return m_state->converted ? m_state->converter.m_artWidth / kHalfCellWidth : 0;
 }

@@ -77,6 +77,8 @@ class GLYPHORIA_API Converter {
     // The last art; empty before the first conversion.
     std::string Text(Encoding encoding) const;
     Picture ArtPicture() const;
+    // The art as the bytes of a 24-bit BMP file, what WriteArtBmp writes.
+    std::string ArtBmp() const;
     // The art's size in characters: columns (half-width cells) and rows.
     int Columns() const;
     int Rows() const;

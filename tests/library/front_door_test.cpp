@@ -187,6 +187,32 @@ TEST(FrontDoor, SpellingsOfOneValueGiveTheSameArt) {
               Cli({"-q", "-w", "8", "-o", "-", "--no-bmp", "--bg", "white", png}).out);
 }
 
+// The library's art, as text, picture file and size, is what glyphoria-cli writes for the same
+// options.
+TEST(FrontDoor, TheLibraryGivesTheCommandLinesFiles) {
+    const std::string ans = TempPath("cli.ans"), bmp = TempPath("cli.bmp");
+    ASSERT_EQ(
+        Cli({"-q", "-w", "60", "--dither", "diffuse", "-o", ans, "--bmp", bmp, kSample}).exitCode,
+        0);
+    Converter converter;
+    ASSERT_TRUE(converter.Set("width", "60") && converter.Set("dither", "diffuse"));
+    ASSERT_TRUE(converter.ConvertFile(kSample)) << converter.Error();
+    const std::string text = FileText(ans);
+    EXPECT_EQ(converter.Text(Encoding::Gbk), text);
+    EXPECT_EQ(converter.ArtBmp(), FileText(bmp));
+    EXPECT_EQ(converter.Columns(), 60);
+    EXPECT_EQ(converter.Rows(), std::count(text.begin(), text.end(), '\n'));
+    // Written by the library itself, the same files.
+    const std::string libraryAns = TempPath("library.ans"), libraryBmp = TempPath("library.bmp");
+    ASSERT_TRUE(converter.WriteText(libraryAns, Encoding::Gbk) && converter.WriteArtBmp(libraryBmp))
+        << converter.Error();
+    EXPECT_EQ(FileText(libraryAns), FileText(ans));
+    EXPECT_EQ(FileText(libraryBmp), FileText(bmp));
+    EXPECT_FALSE(converter.WriteText(TempPath("no-folder/art.ans"), Encoding::Gbk));
+    EXPECT_EQ(converter.Error().find(TempPath("no-folder/art.ans") + ": "), 0u)
+        << converter.Error();
+}
+
 // The option list in the C header's comment on glyphoria_set, name and value as --help shows them.
 std::vector<std::string> HeaderOptionList() {
     const std::string header =
