@@ -35,6 +35,10 @@ const CliOwnOption kCliOnlyOptions[] = {
       "rendered picture (24-bit BMP), default ./ascii.bmp;\n"
       "none with --ans - or --print alone unless this names one"},
      [](const std::string& value, CliOptions& o) { return o.bmpPath = value, std::string(); }},
+    {{"png", 0, "FILE", nullptr, OptionSection::Output,
+      "the rendered picture as PNG too, the same pixels in a fraction\n"
+      "of the BMP's size (--no-bmp for the PNG alone)"},
+     [](const std::string& value, CliOptions& o) { return o.pngPath = value, std::string(); }},
     {{"no-ans", 0, nullptr, nullptr, OptionSection::Output, "write no text file"},
      [](const std::string&, CliOptions& o) { return o.writeAns = false, std::string(); }},
     {{"no-bmp", 0, nullptr, nullptr, OptionSection::Output, "write no picture file"},
@@ -97,7 +101,7 @@ std::string CheckCombination(const CliOptions& o, bool printOnly, bool fitTermin
     if (o.print && o.writeAns && o.ansPath == kStandardStream) {
         return "--print and --ans - would both write to standard output";
     }
-    if (!o.writeAns && !o.writeBmp && !o.print) {
+    if (!o.writeAns && !o.writeBmp && o.pngPath.empty() && !o.print) {
         return "--no-ans and --no-bmp leave nothing to write; add --print to show the art";
     }
     if (o.picturePaths.size() > 1 && o.outDir.empty() && !printOnly) {
@@ -241,11 +245,12 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.picturePaths.empty()) {
         return {std::nullopt, "give a picture file (or - for standard input)"};
     }
-    if (!o.outDir.empty() && (state.ansGiven || state.bmpGiven)) {
-        return {std::nullopt, "--out-dir names the files itself; leave out --ans and --bmp"};
+    if (!o.outDir.empty() && (state.ansGiven || state.bmpGiven || !o.pngPath.empty())) {
+        return {std::nullopt, "--out-dir names the files itself; leave out --ans, --bmp and --png"};
     }
     // --print without any output named shows the art and writes no file.
-    const bool printOnly = o.print && !state.ansGiven && !state.bmpGiven && o.outDir.empty();
+    const bool printOnly =
+        o.print && !state.ansGiven && !state.bmpGiven && o.pngPath.empty() && o.outDir.empty();
     if (printOnly) o.writeAns = o.writeBmp = false;
     // Text to standard output: a pipe needs no picture file beside it.
     if (o.writeAns && o.ansPath == kStandardStream && !state.bmpGiven) o.writeBmp = false;

@@ -58,6 +58,9 @@ bool WriteConvertedPicture(Converter& converter, const CliOptions& options,
     if (!targets.bmpPath.empty() && !converter.WriteArtBmp(targets.bmpPath)) {
         return ReportFailure(converter);
     }
+    if (!targets.pngPath.empty() && !converter.WriteArtPng(targets.pngPath)) {
+        return ReportFailure(converter);
+    }
     if (!targets.ansPath.empty() && !WriteText(converter, options, targets.ansPath)) return false;
     if (targets.print) {
         const std::string text = converter.Text(Encoding::Utf8);

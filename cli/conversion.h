@@ -12,6 +12,7 @@ namespace glyphoria {
 struct PictureTargets {
     std::string ansPath;  // empty: no text file; kStandardStream: standard output
     std::string bmpPath;  // empty: no picture file
+    std::string pngPath;  // empty: no PNG picture
     bool print = false;
 };
 

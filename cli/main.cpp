@@ -77,6 +77,7 @@ PictureTargets TargetsFor(const CliOptions& o, const std::string& picturePath) {
     if (o.outDir.empty()) {
         if (o.writeAns) targets.ansPath = o.ansPath;
         if (o.writeBmp) targets.bmpPath = o.bmpPath;
+        targets.pngPath = o.pngPath;
         return targets;
     }
     const std::filesystem::path base = std::filesystem::path(o.outDir) / OutputName(picturePath);
@@ -103,6 +104,7 @@ std::vector<OutputFile> AllOutputFiles(const CliOptions& o) {
             outputs.push_back({targets.ansPath, "text file"});
         }
         if (!targets.bmpPath.empty()) outputs.push_back({targets.bmpPath, "picture file"});
+        if (!targets.pngPath.empty()) outputs.push_back({targets.pngPath, "PNG picture"});
     }
     return outputs;
 }
@@ -117,7 +119,8 @@ std::string CheckAllTargets(const CliOptions& o) {
         }
         const PictureTargets targets = TargetsFor(o, picture);
         const std::string ans = targets.ansPath == kStandardStream ? "" : targets.ansPath;
-        std::string reason = CheckOutputsDiffer(ans, targets.bmpPath);
+        std::string reason = CheckOutputsDiffer(
+            {{"--ans", ans}, {"--bmp", targets.bmpPath}, {"--png", targets.pngPath}});
         if (!reason.empty()) return reason;
     }
     return CheckOutputsSparePictures(PictureFiles(o), AllOutputFiles(o));

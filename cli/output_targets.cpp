@@ -66,11 +66,16 @@ std::string CheckOutputsSparePictures(const std::vector<std::string>& picturePat
     return {};
 }
 
-std::string CheckOutputsDiffer(const std::string& ansPath, const std::string& bmpPath) {
-    const auto ans = IdentityOf(ansPath);
-    const auto bmp = IdentityOf(bmpPath);
-    if (ans && bmp && *ans == *bmp && ans->regularOrMissing) {
-        return "--ans and --bmp name the same file " + VisibleText(ansPath);
+std::string CheckOutputsDiffer(const std::vector<NamedOutput>& outputs) {
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const auto first = IdentityOf(outputs[i].path);
+        for (std::size_t j = i + 1; first && j < outputs.size(); ++j) {
+            const auto second = IdentityOf(outputs[j].path);
+            if (second && *first == *second && first->regularOrMissing) {
+                return std::string(outputs[i].option) + " and " + outputs[j].option +
+                       " name the same file " + VisibleText(outputs[i].path);
+            }
+        }
     }
     return {};
 }

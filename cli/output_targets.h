@@ -18,8 +18,14 @@ struct OutputFile {
 std::string CheckOutputsSparePictures(const std::vector<std::string>& picturePaths,
                                       const std::vector<OutputFile>& outputs);
 
-// A one-line reason when both outputs (empty: not written) are the same file, existing or not;
-// empty otherwise. Device nodes such as a null device may be shared by both outputs.
-std::string CheckOutputsDiffer(const std::string& ansPath, const std::string& bmpPath);
+// An output named by the option that sets it; an empty path is not written.
+struct NamedOutput {
+    const char* option;
+    std::string path;
+};
+
+// A one-line reason when two outputs are the same file, existing or not; empty otherwise.
+// Device nodes such as a null device may be shared by several outputs.
+std::string CheckOutputsDiffer(const std::vector<NamedOutput>& outputs);
 
 }  // namespace glyphoria

@@ -12,6 +12,7 @@
 #include "library/terminal_art.h"
 #include "picture/picture_fit.h"
 #include "picture/picture_loader.h"
+#include "picture/png_encoder.h"
 #include "res/font_block.h"
 
 namespace glyphoria {
@@ -48,8 +49,8 @@ std::optional<DecodedPicture> GivenPicture(const std::uint8_t* rgb, int width, i
     return DecodedPicture::FromRgb(picture);
 }
 
-// Writes `text` whole or not at all; the refusal says why not.
-Refusal WriteTextFile(const std::string& path, const std::string& text) {
+// Writes `bytes` whole or not at all; the refusal says why not.
+Refusal WriteWholeFile(const std::string& path, const std::string& text) {
     AtomicFileWriter file(path);
     if (Refusal opened = file.Open(); !opened.Ok()) return opened;
     file.Write(text.data(), text.size());
@@ -199,6 +200,12 @@ std::string Converter::ArtBmp() const {
         .Bytes();
 }
 
+std::string Converter::ArtPng() const {
+    if (!m_state->converted) return {};
+    const CConverter& converter = m_state->converter;
+    return PngFileBytes(converter.m_artWidth, converter.m_artHeight, converter.m_artRaster);
+}
+
 int Converter::Columns() const {
     return m_state->converted ? m_state->converter.m_artWidth / kHalfCellWidth : 0;
 }
@@ -222,7 +229,7 @@ bool Converter::ArtWasCut() const {
 bool Converter::WriteText(const std::string& path, Encoding encoding) {
     State& state = *m_state;
     if (!state.RequireArt()) return false;
-    const Refusal written = WriteTextFile(path, Text(encoding));
+    const Refusal written = WriteWholeFile(path, Text(encoding));
     return written.Ok() || state.Fail(written.Message());
 }
 
@@ -232,6 +239,15 @@ bool Converter::WriteArtBmp(const std::string& path) {
     const CConverter& converter = state.converter;
     const Refusal written = WriteBmp(path, converter.m_artWidth, converter.m_artHeight,
                                      converter.m_artRaster, converter.m_artRaster.Width());
+    return written.Ok() || state.Fail(written.Message());
+}
+
+bool Converter::WriteArtPng(const std::string& path) {
+    State& state = *m_state;
+    if (!state.RequireArt()) return false;
+    const std::string png = ArtPng();
+    if (png.empty()) return state.Fail(path + ": not enough memory for the PNG picture");
+    const Refusal written = WriteWholeFile(path, png);
     return written.Ok() || state.Fail(written.Message());
 }
 

@@ -41,6 +41,7 @@ _glyphoria_cli() {
     case $prev in
         -o|--ans) _glyphoria_cli_paths -f; return ;;
         --bmp) _glyphoria_cli_paths -f; return ;;
+        --png) _glyphoria_cli_paths -f; return ;;
         -d|--out-dir) _glyphoria_cli_paths -d; return ;;
         --encoding) _glyphoria_cli_words 'gbk utf8'; return ;;
         -w|--width) return ;;
@@ -63,7 +64,7 @@ _glyphoria_cli() {
         --frame) return ;;
     esac
     if [[ $cur == -* ]]; then
-        _glyphoria_cli_words '--ans --bmp --no-ans --no-bmp --out-dir --encoding --print --fit-terminal --width --height --size --x-rate --y-rate --dx --dy --scale-limit --colors --preset --charset --charset-file --match --dither --bg --bright --cjk-width --max-pixels --frame --list-presets --quiet --help --version'
+        _glyphoria_cli_words '--ans --bmp --png --no-ans --no-bmp --out-dir --encoding --print --fit-terminal --width --height --size --x-rate --y-rate --dx --dy --scale-limit --colors --preset --charset --charset-file --match --dither --bg --bright --cjk-width --max-pixels --frame --list-presets --quiet --help --version'
     else
         _glyphoria_cli_paths -f
     fi

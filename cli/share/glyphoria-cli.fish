@@ -1,6 +1,7 @@
 # fish completion for glyphoria-cli
 complete -c glyphoria-cli -s o -l ans -r -F -d 'escape-coded text, default ./ascii.ans; - writes standard output'
 complete -c glyphoria-cli -l bmp -r -F -d 'rendered picture (24-bit BMP), default ./ascii.bmp; none with --ans - or --print alone unless this names one'
+complete -c glyphoria-cli -l png -r -F -d 'the rendered picture as PNG too, the same pixels in a fraction of the BMP\'s size (--no-bmp for the PNG alone)'
 complete -c glyphoria-cli -l no-ans -d 'write no text file'
 complete -c glyphoria-cli -l no-bmp -d 'write no picture file'
 complete -c glyphoria-cli -s d -l out-dir -r -f -a '(__fish_complete_directories)' -d 'for each PICTURE write DIR/NAME.ans and DIR/NAME.bmp'

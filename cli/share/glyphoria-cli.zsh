@@ -3,6 +3,7 @@
 _arguments -s -S \
     '(-o --ans)'{-o,--ans}'[escape-coded text, default ./ascii.ans; - writes standard output]:file:_files' \
     '--bmp[rendered picture (24-bit BMP), default ./ascii.bmp; none with --ans - or --print alone unless this names one]:file:_files' \
+    '--png[the rendered picture as PNG too, the same pixels in a fraction of the BMP'\''s size (--no-bmp for the PNG alone)]:file:_files' \
     '--no-ans[write no text file]' \
     '--no-bmp[write no picture file]' \
     '(-d --out-dir)'{-d,--out-dir}'[for each PICTURE write DIR/NAME.ans and DIR/NAME.bmp]:directory:_files -/' \

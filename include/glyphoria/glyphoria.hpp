@@ -77,8 +77,10 @@ class GLYPHORIA_API Converter {
     // The last art; empty before the first conversion.
     std::string Text(Encoding encoding) const;
     Picture ArtPicture() const;
-    // The art as the bytes of a 24-bit BMP file, what WriteArtBmp writes.
+    // The art as the bytes of a 24-bit BMP file, what WriteArtBmp writes, or of a PNG file of the
+    // same pixels (a fraction of the size), what WriteArtPng writes.
     std::string ArtBmp() const;
+    std::string ArtPng() const;
     // The art's size in characters: columns (half-width cells) and rows.
     int Columns() const;
     int Rows() const;
@@ -95,6 +97,7 @@ class GLYPHORIA_API Converter {
     // the path and the reason, when it cannot be written or nothing was converted.
     bool WriteText(const std::string& path, Encoding encoding);
     bool WriteArtBmp(const std::string& path);
+    bool WriteArtPng(const std::string& path);
 
     // Why the last call failed; empty after a success.
     const std::string& Error() const;

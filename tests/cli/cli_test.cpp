@@ -443,6 +443,18 @@ TEST(CliTargets, OutputsThatAreThePictureOrEachOtherAreRefused) {
          {"--ans", other, "--bmp", link, picture},
          2,
          "the picture file " + link + " is the picture " + picture},
+        {"png-is-bmp",
+         {"--ans", other, "--bmp", folder + "/art", "--png", folder + "/art", picture},
+         2,
+         "--bmp and --png name the same file"},
+        {"png-is-picture",
+         {"--ans", other, "--bmp", folder + "/a.bmp", "--png", link, picture},
+         2,
+         "the PNG picture " + link + " is the picture " + picture},
+        {"png-with-out-dir",
+         {"-d", folder, "--png", folder + "/a.png", picture},
+         2,
+         "leave out --ans, --bmp and --png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -453,6 +465,30 @@ TEST(CliTargets, OutputsThatAreThePictureOrEachOtherAreRefused) {
         EXPECT_EQ(Text(ReadFileBytes(other)), "old");
         EXPECT_FALSE(std::filesystem::exists(folder + "/new"));
     }
+}
+
+// --png writes the picture of the art as PNG: the same pixels as the BMP file (read back by
+// ImageMagick), in a fraction of its size; alone with --no-ans --no-bmp it is the only file.
+TEST(CliOutput, PngHoldsTheBmpsPixels) {
+    const std::string folder = TempFolder("png");
+    const std::string ans = folder + "/a.ans", bmp = folder + "/a.bmp", png = folder + "/a.png";
+    ASSERT_EQ(Cli({"-q", "-w", "80", "-o", ans, "--bmp", bmp, "--png", png, kSample}).exitCode, 0);
+    const auto pixels = [](const std::string& path) {
+        return RunProgram({"convert", path, "-depth", "8", "rgb:-"});
+    };
+    const ProgramResult fromBmp = pixels(bmp), fromPng = pixels(png);
+    ASSERT_EQ(fromPng.exitCode, 0) << fromPng.err;
+    EXPECT_EQ(fromPng.out.size(), 80u * 7 * 3 * AnsColumns(Text(ReadFileBytes(ans))).size() * 14);
+    EXPECT_EQ(fromPng.out, fromBmp.out);
+    EXPECT_LT(ReadFileBytes(png).size() * 10, ReadFileBytes(bmp).size());
+    const std::string alone = folder + "/alone.png";
+    const auto onlyPng =
+        RunProgram({kCli, "-q", "-w", "80", "--no-ans", "--no-bmp", "--png", alone, kSample},
+                   RunOptions{{}, {}, folder});
+    EXPECT_EQ(onlyPng.exitCode, 0) << onlyPng.err;
+    EXPECT_EQ(ReadFileBytes(alone), ReadFileBytes(png));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/ascii.ans"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/ascii.bmp"));
 }
 
 struct BatchLinkCase {
