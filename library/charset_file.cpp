@@ -1,7 +1,7 @@
 #include "library/charset_file.h"
 
+#include "glyphoria/glyphoria.hpp"  // VisibleText
 #include "io/bounded_read.h"
-#include "library/visible_text.h"
 
 namespace glyphoria {
 

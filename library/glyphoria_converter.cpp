@@ -67,7 +67,8 @@ struct Converter::State {
     ConversionSettings settings;
     bool converted = false;
     std::string fitted;
-    int frames = 1;
+    int frames = 1;         // of the picture the art was made from
+    bool prepared = false;  // the converter has the settings as they stand
     std::function<void()> beforeDecoding;
     std::string error;
 
@@ -76,10 +77,13 @@ struct Converter::State {
         return false;
     }
 
-    // The settings checked and given to the converter; false with the reason when refused.
+    // The settings checked and given to the converter, once after each change of them (the
+    // pictures of a batch share one preparation); false with the reason when refused.
     bool Prepare() {
+        if (prepared) return true;
         std::string refusal = PrepareConversion(converter, settings, "");
-        return refusal.empty() || Fail(std::move(refusal));
+        if (!refusal.empty()) return Fail(std::move(refusal));
+        return prepared = true;
     }
 
     bool ConvertLoadedPicture() {
@@ -100,9 +104,10 @@ struct Converter::State {
         if (!Prepare()) return false;
         if (beforeDecoding) source.WithPreparation(beforeDecoding);
         PictureResult decoded = DecodePicture(source, PictureLimitsFor(settings));
-        if (decoded.picture) frames = decoded.picture->frames;
+        const int decodedFrames = decoded.picture ? decoded.picture->frames : frames;
         const Refusal loaded = LoadDecodedPicture(converter, std::move(decoded), &fitted);
         if (!loaded.Ok()) return Fail(loaded.At(source.Name()).Message());
+        frames = decodedFrames;  // a refused picture leaves the previous art and its count
         return ConvertLoadedPicture();
     }
 };
@@ -115,6 +120,7 @@ Converter& Converter::operator=(Converter&&) noexcept = default;
 bool Converter::Set(std::string_view option, const std::string& value) {
     const std::string refusal = ApplyOption(m_state->settings, option, value, "");
     if (!refusal.empty()) return m_state->Fail(refusal);
+    m_state->prepared = false;
     m_state->error.clear();
     return true;
 }
@@ -123,6 +129,7 @@ bool Converter::Configure(const ConversionSettings& settings) {
     std::string refusal = CheckSettings(settings, "");
     if (!refusal.empty()) return m_state->Fail(std::move(refusal));
     m_state->settings = settings;
+    m_state->prepared = false;
     m_state->error.clear();
     return true;
 }
@@ -164,6 +171,7 @@ bool Converter::ConvertRgb(const std::uint8_t* rgb, int width, int height, int s
     if (!picture) return state.Fail(refusal);
     const Refusal loaded = LoadDecodedPicture(state.converter, std::move(*picture), &state.fitted);
     if (!loaded.Ok()) return state.Fail(loaded.Message());
+    state.frames = 1;
     return state.ConvertLoadedPicture();
 }
 

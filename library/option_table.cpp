@@ -8,9 +8,9 @@
 #include "common/gbk_codec.h"
 #include "engine/converter.h"
 #include "glyphoria/glyphoria.hpp"
+#include "glyphoria/glyphoria.hpp"  // VisibleText
 #include "library/charset_file.h"
 #include "library/setting_values.h"
-#include "library/visible_text.h"
 #include "res/preset_names.h"
 
 namespace glyphoria {
@@ -83,7 +83,6 @@ std::string ParseSize(const std::string& value, ConversionSettings& s, const Opt
     if (std::string clash = RefuseOtherSize(s, name); !clash.empty()) return clash;
     if (!ReadPair(value, 'x', 1, kMaxArtColumns, kMaxArtRows, s.artSize.columns, s.artSize.rows) ||
         s.artSize.columns < 2) {
-        s.artSize = {};
         return name.Shown() + " needs COLSxROWS with 2..1000 columns and 1..1000 rows, not " +
                Quoted(value);
     }

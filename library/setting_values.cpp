@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/raster.h"
-#include "library/visible_text.h"
+#include "glyphoria/glyphoria.hpp"  // VisibleText
 
 namespace glyphoria {
 

@@ -1,8 +1,7 @@
-#include "library/visible_text.h"
-
 #include <cstdio>
 
 #include "common/utf8.h"
+#include "glyphoria/glyphoria.hpp"  // VisibleText
 
 namespace glyphoria {
 

@@ -21,9 +21,9 @@
 #include "common/escape_collapse.h"
 #include "common/gbk_codec.h"
 #include "engine/bmp_writer.h"
+#include "glyphoria/glyphoria.hpp"  // VisibleText
 #include "library/terminal_art.h"
 #include "library/terminal_cell.h"
-#include "library/visible_text.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/run_program.h"
 
