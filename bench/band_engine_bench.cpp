@@ -1,7 +1,8 @@
 // Band conversion speed: the reference engine against the fast engine on one picture, for the
 // heavy case (all 16 colours, the single-byte preset followed by the "更多色块" preset), the
-// default case (colours 0 and 15, the "色块" preset) and a large character set (all 16 colours,
-// "色块" and the 500, or --chinese COUNT, most common Chinese characters). Prints the best time of
+// default case (colours 0 and 15, the "色块" preset), the command line's case (all 16 colours,
+// "更多色块") and a large character set (all 16 colours, "色块" and the 500, or --chinese COUNT,
+// most common Chinese characters); --area gives the area term a strength. Prints the best time of
 // each engine, their ratio, and whether both gave the same cells and pixels. The fast engine's
 // processor time (all threads) is given too: on a shared machine it varies far less than the wall
 // time. --fast-only times the fast engine alone (no reference run, no comparison), for
@@ -9,8 +10,9 @@
 //
 //   glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2|avx512] [--threads N]
 //   [--rounds N]
-//                         [--match classic|perceptual] [--only heavy|default|chinese]
-//                         [--dither none|diffuse[:STRENGTH]] [--chinese COUNT] [--fast-only]
+//                         [--match classic|perceptual] [--only heavy|default|terminal|chinese]
+//                         [--dither none|diffuse[:STRENGTH]] [--area STRENGTH]
+//                         [--chinese COUNT] [--fast-only]
 //   glyphoria_bench_bands [--write-picture FILE.bmp] [--write-charset FILE]
 // The second form only saves the generated picture and the heavy case's character set (GBK
 // bytes), for whole-process comparisons (compare_chafa.sh).
@@ -49,6 +51,7 @@ struct Options {
     ColorMatch match = ColorMatch::Classic;
     std::string only;  // run only the case of this name
     DitherSetting dither;
+    double area = 0;        // the area term's strength
     int chinese = 500;      // Chinese characters in the large character set
     bool fastOnly = false;  // time the fast engine only, without checking it against the other
 };
@@ -84,6 +87,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         } else if (arg == "--dither" && std::strncmp(value, "diffuse", 7) == 0) {
             options.dither.diffuse = true;
             if (value[7] == ':') options.dither.strength = std::atof(value + 8);
+        } else if (arg == "--area") {
+            options.area = std::atof(value);
         } else if (arg == "--dither" && std::strcmp(value, "none") == 0) {
             options.dither.diffuse = false;
         } else {
@@ -148,6 +153,9 @@ bool SameResult(const Snapshot& a, const Snapshot& b) {
 
 const BenchCase kHeavy = {"heavy", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {0, 3}};
 const BenchCase kDefault = {"default", {0, 15}, {2}};
+// The command line's defaults: every colour, "更多色块".
+const BenchCase kTerminal = {
+    "terminal", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {3}};
 const BenchCase kChinese500 = {
     "chinese", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {2}, 500};
 
@@ -247,8 +255,8 @@ int main(int argc, char** argv) {
             stderr,
             "usage: glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2|avx512] "
             "[--threads N] [--rounds N] [--match classic|perceptual]\n"
-            "                             [--only heavy|default|chinese]\n"
-            "                             [--dither none|diffuse[:STRENGTH]] "
+            "                             [--only heavy|default|terminal|chinese]\n"
+            "                             [--dither none|diffuse[:STRENGTH]] [--area STRENGTH] "
             "[--chinese COUNT] [--fast-only]\n"
             "       glyphoria_bench_bands [--write-picture FILE.bmp] "
             "[--write-charset FILE]\n");
@@ -274,13 +282,14 @@ int main(int argc, char** argv) {
     converter.SetWorkerCount(options.threads);
     converter.SetColorMatch(options.match);
     converter.SetDither(options.dither);
+    converter.SetAreaStrength(options.area);
     std::printf("fast engine: %s kernel, %d threads%s; best of %d reference and %d fast runs\n",
                 FastKernelName(converter.GetFastKernel()), converter.WorkerCount(),
                 options.dither.diffuse ? ", error diffusion" : "", options.rounds,
                 options.rounds * 10);
     BenchCase chinese = kChinese500;
     chinese.chinese = options.chinese;
-    for (const BenchCase& benchCase : {kHeavy, kDefault, chinese}) {
+    for (const BenchCase& benchCase : {kHeavy, kDefault, kTerminal, chinese}) {
         if (!options.only.empty() && options.only != benchCase.name) continue;
         if (!RunCase(converter, benchCase, options.rounds, options.fastOnly)) {
             std::fprintf(stderr, "out of memory in the %s case\n", benchCase.name);

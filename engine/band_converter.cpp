@@ -98,6 +98,7 @@ bool CConverter::SizeArt(int bands, int halfCells) {
 }
 
 bool CConverter::ConvertBandsReference() {
+    if (!PrepareArea()) return false;
     const int bands = BandCount(m_scaledHeight);
     const int n = HalfCellsPerBand(m_scaledWidth);
     if (!SizeArt(bands, n)) return false;

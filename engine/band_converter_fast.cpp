@@ -171,6 +171,7 @@ bool ConvertBandsDiffused(CConverter& converter, const FastKernelInput& input, B
 }  // namespace
 
 bool CConverter::ConvertBandsFast() {
+    if (!PrepareArea()) return false;
     FastScoringPlan plan;
     if (!plan.Build(*this)) return ConvertBandsReference();
 

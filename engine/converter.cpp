@@ -1,5 +1,7 @@
 #include "engine/converter.h"
 
+#include <algorithm>
+
 #include "engine/bmp_writer.h"
 #include "engine/fast_band_scheduler.h"
 
@@ -25,6 +27,16 @@ bool CConverter::ConvertBands() {
     if (m_singleCount == 0) ParseCharset("");  // no character set yet: the space alone
     m_lineBudgetMissed = false;
     return m_bandEngine == BandEngine::Fast ? ConvertBandsFast() : ConvertBandsReference();
+}
+
+void CConverter::SetAreaStrength(double strength) {
+    m_areaStrength = strength > 0 ? std::min(strength, kMaxAreaStrength) : 0;
+}
+
+bool CConverter::PrepareArea() {
+    if (m_areaTerm.Prepare(g_palette, m_areaStrength)) return true;
+    m_artHeight = m_artWidth = 0;
+    return false;
 }
 
 int CConverter::WorkerCount() const {

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/area_term.h"
 #include "engine/char_cell.h"
 #include "engine/line_code.h"
 #include "engine/raster.h"
@@ -157,6 +158,12 @@ class CConverter {
     // Used from the next conversion on; off until set.
     void SetDither(const DitherSetting& dither) { m_dither = dither; }
     const DitherSetting& GetDither() const { return m_dither; }
+    // How much each block's mean colour counts (area_term.h), 0 (off) .. kMaxAreaStrength;
+    // from the next conversion on, off until set.
+    void SetAreaStrength(double strength);
+    double GetAreaStrength() const { return m_areaStrength; }
+    // The area term as the current conversion scores it.
+    const AreaTerm& Area() const { return m_areaTerm; }
     // The fast engine's scorer and threads, from the next conversion on: the best kernel this
     // processor runs and the whole budget of its thread pool until set; an unsupported kernel is
     // ignored, a worker count of 0 restores the pool's budget.
@@ -202,6 +209,9 @@ class CConverter {
 
   private:
     bool SizeArt(int bands, int halfCells);
+    // The area term made ready for this conversion's palette and strength: false, with the art
+    // emptied, when the memory for it cannot be had.
+    bool PrepareArea();
     // After a conversion for the board's line code: false, with the art emptied, when a band did
     // not fit or the memory for it could not be had.
     bool FinishBoardBands(const class BoardBands& bands);
@@ -213,6 +223,8 @@ class CConverter {
     BandEngine m_bandEngine = BandEngine::Fast;
     ColorMatch m_colorMatch = ColorMatch::Classic;
     DitherSetting m_dither;
+    double m_areaStrength = 0;
+    AreaTerm m_areaTerm;
     FastKernel m_fastKernel = BestFastKernel();
     int m_workerCount = 0;
     ThreadPool* m_pool = &ThreadPool::Shared();

@@ -19,9 +19,11 @@
 // - static void ArgMins(NarrowLanes fg, NarrowLanes bg, int& fgIndex, int& bgIndex): likewise.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
+#include "engine/area_term.h"
 #include "engine/color_table.h"
 #include "engine/fast_cell_kernels.h"
 
@@ -74,6 +76,52 @@ inline Lanes SumEntries(const std::uint8_t* table, const std::uint16_t* offsets,
     return even + odd;
 }
 
+// What the area term needs of a group of cells: their block means (cell k's at means + 2 k, its
+// own half-cell's then the next one's), the glyphs' ink per block (glyph g's at
+// inkCounts + blocks * g), and the colours that may be chosen.
+struct AreaCells {
+    const AreaTerm* term = nullptr;
+    const BlockMean* means = nullptr;
+    const std::uint8_t* inkCounts = nullptr;
+    int blocks = 0;
+    unsigned fgColors = 0;
+    unsigned bgColors = 0;
+    // Every glyph's ink sums and least pixel cost over each of the group's N cells, kept while
+    // the glyphs are summed: glyph g's over cell k at g * N + k.
+    Lanes* inks = nullptr;
+    int* least = nullptr;
+
+    void Keep(int g, int k, int n, Lanes ink, int cost) const {
+        inks[g * n + k] = ink;
+        least[g * n + k] = cost;
+    }
+    Lanes Ink(int g, int k, int n) const { return inks[g * n + k]; }
+    int Least(int g, int k, int n) const { return least[g * n + k]; }
+
+    // The pixels' best candidate of cell k as the first choice, at its full cost, as a bound one
+    // above it: the search then finds it again, or an earlier candidate of the same cost.
+    AreaChoice Seed(int k, const CellChoice& pixelBest) const {
+        const int cost =
+            -pixelBest.score +
+            SeedCost(*term, means + static_cast<std::ptrdiff_t>(kBlocksPerHalfCell) * k,
+                     inkCounts + static_cast<std::ptrdiff_t>(blocks) * pixelBest.glyph, blocks,
+                     pixelBest.fg, pixelBest.bg);
+        return AreaChoice{cost + 1, pixelBest.glyph, pixelBest.fg, pixelBest.bg};
+    }
+
+    // Tries glyph g, whose ink and background cost `ink` and `paper` in each colour, in every
+    // pair of colours over cell k.
+    void Offer(Lanes ink, Lanes paper, int k, int g, AreaChoice& best) const {
+        alignas(kLaneBytes) std::uint16_t inkCost[kColorLanes];
+        alignas(kLaneBytes) std::uint16_t paperCost[kColorLanes];
+        *reinterpret_cast<Lanes*>(inkCost) = ink;
+        *reinterpret_cast<Lanes*>(paperCost) = paper;
+        OfferGlyph(*term, inkCost, paperCost, fgColors, bgColors,
+                   means + static_cast<std::ptrdiff_t>(kBlocksPerHalfCell) * k,
+                   inkCounts + static_cast<std::ptrdiff_t>(blocks) * g, blocks, g, best);
+    }
+};
+
 // Adds the entries at offsets [offset, end) of the tables of N cells, kTableBytes apart, to the
 // cells' sums.
 template <int N, std::size_t kTableBytes>
@@ -93,11 +141,13 @@ inline void AddEntries(const std::uint8_t* tables, const std::uint16_t* offset,
 // tables + k * kTableBytes and, for double-byte glyphs, the next one; totals[k] is its total.
 // The tables lie a constant distance apart, so every offset read serves all N cells with one
 // address register. Kept out of line: its loops need the registers to themselves.
-template <class LaneOps, int N, std::size_t kTableBytes>
-__attribute__((noinline)) void BestOfGroup(const std::uint16_t* allOffsets,
-                                           const GlyphSumList* lists, int count,
-                                           const std::uint8_t* tables, const Lanes* totals,
-                                           Lanes fgFill, Lanes bgFill, CellChoice* choices) {
+template <class LaneOps, int N, std::size_t kTableBytes, bool kArea>
+inline __attribute__((always_inline)) void BestOfGroupWith(const std::uint16_t* allOffsets,
+                                                           const GlyphSumList* lists, int count,
+                                                           const std::uint8_t* tables,
+                                                           const Lanes* totals, Lanes fgFill,
+                                                           Lanes bgFill, const AreaCells& area,
+                                                           CellChoice* choices) {
     int bestCost[N];
     int bestGlyph[N];
     Lanes bestInk[N];
@@ -127,6 +177,7 @@ __attribute__((noinline)) void BestOfGroup(const std::uint16_t* allOffsets,
         for (int k = 0; k < N; ++k) {
             const Lanes ink = list.complement ? totals[k] - sums[k] : sums[k];
             const int cost = LaneOps::MinCost(ink | fgFill, (totals[k] - ink) | bgFill);
+            if constexpr (kArea) area.Keep(g, k, N, ink, cost);
             if (cost < bestCost[k]) {
                 bestCost[k] = cost;
                 bestGlyph[k] = g;
@@ -138,7 +189,39 @@ __attribute__((noinline)) void BestOfGroup(const std::uint16_t* allOffsets,
         choices[k] = CellChoice{-bestCost[k], bestGlyph[k], 0, 0};
         LaneOps::ArgMins(bestInk[k] | fgFill, (totals[k] - bestInk[k]) | bgFill, choices[k].fg,
                          choices[k].bg);
+        if constexpr (kArea) {
+            // The best by pixels, with its blocks counted, bounds the rest: the blocks only add
+            // to a glyph's pixels, so only the glyphs whose pixels cost less are tried.
+            AreaChoice best = area.Seed(k, choices[k]);
+            for (int g = 0; g < count; ++g) {
+                if (area.Least(g, k, N) < best.cost) {
+                    const Lanes ink = area.Ink(g, k, N);
+                    area.Offer(ink, totals[k] - ink, k, g, best);
+                }
+            }
+            choices[k] = CellChoice{-best.cost, best.glyph, best.fg, best.bg};
+        }
     }
+}
+
+template <class LaneOps, int N, std::size_t kTableBytes>
+__attribute__((noinline)) void BestOfGroup(const std::uint16_t* allOffsets,
+                                           const GlyphSumList* lists, int count,
+                                           const std::uint8_t* tables, const Lanes* totals,
+                                           Lanes fgFill, Lanes bgFill, CellChoice* choices) {
+    BestOfGroupWith<LaneOps, N, kTableBytes, false>(allOffsets, lists, count, tables, totals,
+                                                    fgFill, bgFill, AreaCells{}, choices);
+}
+
+// BestOfGroup with the area term.
+template <class LaneOps, int N, std::size_t kTableBytes>
+__attribute__((noinline)) void BestOfGroupWithArea(const std::uint16_t* allOffsets,
+                                                   const GlyphSumList* lists, int count,
+                                                   const std::uint8_t* tables, const Lanes* totals,
+                                                   Lanes fgFill, Lanes bgFill,
+                                                   const AreaCells& area, CellChoice* choices) {
+    BestOfGroupWith<LaneOps, N, kTableBytes, true>(allOffsets, lists, count, tables, totals, fgFill,
+                                                   bgFill, area, choices);
 }
 
 // kWidePairs: whether this unit reads paired entries laid out wide (kWidePairedEntryBytes, the
@@ -390,7 +473,8 @@ struct FastBandScorer {
     // missing is still scored whole, the missing cells' tables being left-overs.
     template <std::size_t kTableBytes>
     void ScoreCellsIn(const GlyphListSet& set, int halfCells, const std::uint8_t* tables, int skip,
-                      int count, const Lanes* slotTotals, CellChoice* choices) const {
+                      int count, const Lanes* slotTotals, const BlockMean* means,
+                      KernelScratch& scratch, CellChoice* choices) const {
         const bool singles = halfCells == 1;
         const GlyphSumList* lists = singles ? set.singles : set.doubles;
         const int glyphs = singles ? input.singleCount : input.doubleCount;
@@ -400,17 +484,43 @@ struct FastBandScorer {
         for (int k = 0; k < scored; ++k) {
             totals[k] = singles ? slotTotals[k] : slotTotals[k] + slotTotals[k + 1];
         }
+        AreaCells area;
+        if (input.area != nullptr) {
+            area = AreaCells{input.area,
+                             means,
+                             singles ? input.singleBlockInk : input.doubleBlockInk,
+                             halfCells * kBlocksPerHalfCell,
+                             input.enabledColors,
+                             input.enabledColors & 0xFFu};
+            const std::size_t kept = static_cast<std::size_t>(glyphs) * kGroupHalfCells;
+            std::uint8_t* const store = scratch.AreaStore(kept * (sizeof(Lanes) + sizeof(int)));
+            area.inks = reinterpret_cast<Lanes*>(store);
+            area.least = reinterpret_cast<int*>(store + kept * sizeof(Lanes));
+        }
         if (whole) {
             CellChoice group[kGroupHalfCells];
-            BestOfGroup<LaneOps, kGroupHalfCells, kTableBytes>(set.offsets, lists, glyphs, tables,
-                                                               totals, fgFill, bgFill, group);
+            if (input.area != nullptr) {
+                BestOfGroupWithArea<LaneOps, kGroupHalfCells, kTableBytes>(
+                    set.offsets, lists, glyphs, tables, totals, fgFill, bgFill, area, group);
+            } else {
+                BestOfGroup<LaneOps, kGroupHalfCells, kTableBytes>(
+                    set.offsets, lists, glyphs, tables, totals, fgFill, bgFill, group);
+            }
             for (int k = 0; k < count; ++k) choices[k] = group[skip + k];
             return;
         }
         for (int k = 0; k < count; ++k) {
-            BestOfGroup<LaneOps, 1, kTableBytes>(set.offsets, lists, glyphs,
-                                                 tables + (skip + k) * kTableBytes,
-                                                 totals + skip + k, fgFill, bgFill, choices + k);
+            const std::uint8_t* cellTables = tables + (skip + k) * kTableBytes;
+            if (input.area != nullptr) {
+                area.means = means + (skip + k) * kBlocksPerHalfCell;
+                BestOfGroupWithArea<LaneOps, 1, kTableBytes>(set.offsets, lists, glyphs, cellTables,
+                                                             totals + skip + k, fgFill, bgFill,
+                                                             area, choices + k);
+            } else {
+                BestOfGroup<LaneOps, 1, kTableBytes>(set.offsets, lists, glyphs, cellTables,
+                                                     totals + skip + k, fgFill, bgFill,
+                                                     choices + k);
+            }
         }
     }
 
@@ -424,9 +534,16 @@ struct FastBandScorer {
             ReadColors(cell + kHalfCellWidth * 3, colors);
             totals[1] = BuildFullTable(colors, scratch.NibbleTable(1), false);
         }
+        BlockMean means[kMaxCellBlocks] = {};
+        if (input.area != nullptr) {
+            for (int half = 0; half < halfCells; ++half) {
+                input.area->HalfCellMeans(cell + half * kHalfCellWidth * 3, rowBytes,
+                                          means + half * kBlocksPerHalfCell);
+            }
+        }
         CellChoice choice;
         ScoreCellsIn<kNibbleTableBytes>(input.nibbleLists, halfCells, scratch.NibbleTable(0), 0, 1,
-                                        totals, &choice);
+                                        totals, means, scratch, &choice);
         return choice;
     }
 
@@ -441,16 +558,24 @@ struct FastBandScorer {
         HalfCellColors colors[kTableSlots] = {};
         HalfCellColors upcoming[kGroupHalfCells];  // the next group's, read one group ahead
         DominanceMasks dominance[kTableSlots];
+        // The block means of every slot (area term), zero where a slot holds no half-cell.
+        BlockMean means[kTableSlots * kBlocksPerHalfCell] = {};
         ReadAndPrefetchColors(bandPixels, groupSize(0), upcoming);
         for (int first = 0; first < n; first += kGroupHalfCells) {
             const int count = groupSize(first);
             if (first > 0) {
                 colors[0] = colors[kGroupHalfCells];
                 if (input.dominance != nullptr) dominance[0] = dominance[kGroupHalfCells];
+                std::copy_n(means + kGroupHalfCells * kBlocksPerHalfCell, kBlocksPerHalfCell,
+                            means);
             }
             for (int k = 0; k < count; ++k) {
                 colors[1 + k] = upcoming[k];
                 if (input.dominance != nullptr) dominance[1 + k] = DominanceOf(colors[1 + k]);
+                if (input.area != nullptr) {
+                    input.area->HalfCellMeans(bandPixels + (first + k) * kHalfCellWidth * 3,
+                                              rowBytes, means + (1 + k) * kBlocksPerHalfCell);
+                }
             }
             const int next = first + kGroupHalfCells;
             if (next < n) {
@@ -465,7 +590,7 @@ struct FastBandScorer {
                                   lanes)) {
                 ScorePairedGroup(first, count, colors, lanes, out, scratch);
             } else {
-                ScoreFullGroup(first, count, firstSlot, colors, out, scratch);
+                ScoreFullGroup(first, count, firstSlot, colors, means, out, scratch);
             }
         }
     }
@@ -478,20 +603,22 @@ struct FastBandScorer {
     }
 
     void ScoreFullGroup(int first, int count, int firstSlot, const HalfCellColors* colors,
-                        BandChoices& out, KernelScratch& scratch) const {
+                        const BlockMean* means, BandChoices& out, KernelScratch& scratch) const {
         Lanes totals[kTableSlots] = {};
         if (input.rowTables) {
             // Every slot, those without a half-cell of the group too: row tables are not zeroed.
             for (int slot = 0; slot < kTableSlots; ++slot) {
                 totals[slot] = BuildFullTable(colors[slot], scratch.RowTable(slot), true);
             }
-            ScoreGroup<kRowTableBytes>(first, count, scratch.RowTable(0), totals, out);
+            ScoreGroup<kRowTableBytes>(first, count, scratch.RowTable(0), totals, means, out,
+                                       scratch);
             return;
         }
         for (int slot = firstSlot; slot <= count; ++slot) {
             totals[slot] = BuildFullTable(colors[slot], scratch.NibbleTable(slot), false);
         }
-        ScoreGroup<kNibbleTableBytes>(first, count, scratch.NibbleTable(0), totals, out);
+        ScoreGroup<kNibbleTableBytes>(first, count, scratch.NibbleTable(0), totals, means, out,
+                                      scratch);
     }
 
     // Fills the paired table from the colours of all five slots (slots that do not hold a
@@ -569,16 +696,18 @@ struct FastBandScorer {
     // 0 .. count-1; the first group has no half-cell before it, so its slot 0 is skipped.
     template <std::size_t kTableBytes>
     void ScoreGroup(int first, int count, const std::uint8_t* tables, const Lanes* totals,
-                    BandChoices& out) const {
+                    const BlockMean* means, BandChoices& out, KernelScratch& scratch) const {
         const GlyphListSet& set = input.lists;
-        ScoreCellsIn<kTableBytes>(set, 1, tables + kTableBytes, 0, count, totals + 1,
-                                  out.single.data() + first);
+        const BlockMean* const slotOne = means + kBlocksPerHalfCell;
+        ScoreCellsIn<kTableBytes>(set, 1, tables + kTableBytes, 0, count, totals + 1, slotOne,
+                                  scratch, out.single.data() + first);
         if (input.doubleCount == 0) return;
         if (first > 0) {
-            ScoreCellsIn<kTableBytes>(set, 2, tables, 0, count, totals,
+            ScoreCellsIn<kTableBytes>(set, 2, tables, 0, count, totals, means, scratch,
                                       out.doubles.data() + first - 1);
         } else {
-            ScoreCellsIn<kTableBytes>(set, 2, tables, 1, count - 1, totals, out.doubles.data());
+            ScoreCellsIn<kTableBytes>(set, 2, tables, 1, count - 1, totals, means, scratch,
+                                      out.doubles.data());
         }
     }
 };

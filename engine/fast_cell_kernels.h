@@ -97,6 +97,12 @@ struct FastKernelInput {
     bool widePairs;  // paired entries are kWidePairedEntryBytes long (the AVX-512 scorer's)
     PairedGlyphLists pairedSingles;
     PairedGlyphLists pairedDoubles;
+    // The area term (area_term.h), null when off: every glyph is then tried in every pair of
+    // colours, and singleBlockInk (2 per glyph) and doubleBlockInk (4 per glyph) give the ink of
+    // its blocks. Paired tables are not read.
+    const AreaTerm* area;
+    const std::uint8_t* singleBlockInk;
+    const std::uint8_t* doubleBlockInk;
     std::uint16_t enabledColors;                    // bit k: colour k may be chosen
     alignas(32) std::uint16_t fgFill[kColorLanes];  // 0 for an enabled colour, else kLaneExcluded
     alignas(32) std::uint16_t bgFill[kColorLanes];  // the same for backgrounds (colours 0..7)
@@ -157,6 +163,16 @@ struct KernelScratch {
         return Slot(m_rowTables, kTableSlots, kRowTableBytes, slot);
     }
     std::uint8_t* PairedTable() { return Slot(m_pairedTables, 1, kPairedTableBytes, 0); }
+    // At least `bytes` of 64-byte aligned memory for the area term's per-glyph sums, kept for
+    // the next group.
+    std::uint8_t* AreaStore(std::size_t bytes) {
+        const std::size_t blocks = (bytes + sizeof(AlignedBlock) - 1) / sizeof(AlignedBlock);
+        if (blocks > m_areaBlocks) {
+            m_areaStore = std::make_unique_for_overwrite<AlignedBlock[]>(blocks);
+            m_areaBlocks = blocks;
+        }
+        return reinterpret_cast<std::uint8_t*>(m_areaStore.get());
+    }
 
   private:
     struct alignas(64) AlignedBlock {
@@ -174,6 +190,8 @@ struct KernelScratch {
     }
     std::unique_ptr<AlignedBlock[]> m_rowTables;
     std::unique_ptr<AlignedBlock[]> m_pairedTables;
+    std::unique_ptr<AlignedBlock[]> m_areaStore;
+    std::size_t m_areaBlocks = 0;
 };
 
 // bandPixels: the band's top-left pixel in the scaled picture, pixel rows rowBytes apart; n: the

@@ -126,6 +126,18 @@ void FastScoringPlan::PadForPairedTables(const GlyphLists& lists,
     }
 }
 
+std::vector<std::uint8_t> FastScoringPlan::BlockInkOf(const std::vector<GlyphMask>& masks,
+                                                      int count, int halfCells) {
+    std::vector<std::uint8_t> ink;
+    const int blocks = halfCells * kBlocksPerHalfCell;
+    ink.reserve(static_cast<std::size_t>(count * blocks));
+    for (int g = 0; g < count; ++g) {
+        const auto glyph = BlockInk(masks[static_cast<std::size_t>(g)], halfCells);
+        ink.insert(ink.end(), glyph.begin(), glyph.begin() + blocks);
+    }
+    return ink;
+}
+
 bool FastScoringPlan::Build(const CConverter& converter) {
     const int singles = converter.m_singleCount;
     const int doubles = converter.m_doubleCount;
@@ -161,7 +173,17 @@ bool FastScoringPlan::Build(const CConverter& converter) {
     m_input.pairedSingles = m_input.pairedDoubles = PairedGlyphLists{};
     // The scorer the converter runs reads paired entries laid out wide or not.
     m_input.widePairs = converter.GetFastKernel() == FastKernel::Avx512;
-    if (m_input.rowTables) {
+    // With the area term every glyph is tried in every pair of colours, which paired tables'
+    // few lanes do not hold.
+    const bool area = converter.Area().Active();
+    m_input.area = area ? &converter.Area() : nullptr;
+    if (area) {
+        m_singleBlockInk = BlockInkOf(converter.m_singleMasks, singles, 1);
+        m_doubleBlockInk = BlockInkOf(converter.m_doubleMasks, doubles, 2);
+        m_input.singleBlockInk = m_singleBlockInk.data();
+        m_input.doubleBlockInk = m_doubleBlockInk.data();
+    }
+    if (m_input.rowTables && !area) {
         m_input.pairedRowTables =
             m_rowLists.reads + kPairedRowTableCost < m_nibbleLists.reads + kPairedNibbleTableCost;
         const GlyphLists& paired = m_input.pairedRowTables ? m_rowLists : m_nibbleLists;

@@ -40,10 +40,15 @@ class FastScoringPlan {
     };
 
     static GlyphLists ListGlyphs(const CConverter& converter, bool rowTables);
+    static std::vector<std::uint8_t> BlockInkOf(const std::vector<GlyphMask>& masks, int count,
+                                                int halfCells);
     static void PadForPairedTables(const GlyphLists& lists, const std::vector<GlyphSumList>& kind,
                                    bool widePairs, PaddedLists& out);
 
     // Both kinds: the full tables read one, paired tables (large character sets) either.
+    // Every glyph's ink per block, for the area term.
+    std::vector<std::uint8_t> m_singleBlockInk;
+    std::vector<std::uint8_t> m_doubleBlockInk;
     GlyphLists m_nibbleLists;
     GlyphLists m_rowLists;
     PaddedLists m_pairedSingles;

@@ -71,6 +71,7 @@ std::string PrepareConversion(CConverter& converter, const ConversionSettings& s
     converter.ParseCharset(settings.charsetGbk.c_str());
     converter.SetColorMatch(settings.colorMatch);
     converter.SetDither(settings.dither);
+    converter.SetAreaStrength(settings.areaColour);
     converter.SetScaleLimit(settings.scaleLimit.width, settings.scaleLimit.height);
     converter.SetLineCode(LineCodeFor(settings));
     return {};

@@ -196,6 +196,18 @@ std::string ParseDither(const std::string& value, ConversionSettings& s, const O
     return {};
 }
 
+std::string ParseAreaColour(const std::string& value, ConversionSettings& s,
+                            const OptionName& name) {
+    double strength = 0;
+    // Digits and a point only: no signs, spaces, exponents or hexadecimal.
+    if (value.find_first_not_of("0123456789.") != std::string::npos ||
+        !ReadNumber(value, strength) || strength > ConversionSettings::kMaxAreaColour) {
+        return name.Shown() + " needs a strength from 0 (off) to 2, not " + Quoted(value);
+    }
+    s.areaColour = strength;
+    return {};
+}
+
 std::string ParseBackground(const std::string& value, ConversionSettings& s,
                             const OptionName& name) {
     if (!ReadBackground(value, s.background)) {
@@ -364,6 +376,10 @@ const SettingOption kOptions[] = {
       "none (default), or diffuse[:STRENGTH]: each cell's colour error\n"
       "carried into the cells after it, 0 < STRENGTH <= 1, default 0.08"},
      ParseDither},
+    {{"area-colour", 0, "STRENGTH", "0 0.2 1", OptionSection::Conversion,
+      "how much the mean colour of each 7x7 block of a cell counts\n"
+      "beside its pixels, for art seen from a distance: 0 (off) .. 2"},
+     ParseAreaColour},
     {{"bg", 0, "COLOR", "white black", OptionSection::Conversion,
       "colour under transparent parts of a picture: #RRGGBB,\n"
       "white (default), black or a palette colour's name"},

@@ -60,6 +60,7 @@ _glyphoria_cli() {
         --charset-file) _glyphoria_cli_paths -f; return ;;
         --match) _glyphoria_cli_words 'perceptual classic'; return ;;
         --dither) _glyphoria_cli_words 'none diffuse diffuse:0.5'; return ;;
+        --area-colour) _glyphoria_cli_words '0 0.2 1'; return ;;
         --bg) _glyphoria_cli_words 'white black'; return ;;
         --bright) _glyphoria_cli_words 'colors bold'; return ;;
         --max-pixels) return ;;
@@ -67,7 +68,7 @@ _glyphoria_cli() {
         --charset-encoding) _glyphoria_cli_words 'gbk big5'; return ;;
     esac
     if [[ $cur == -* ]]; then
-        _glyphoria_cli_words '--ans --bmp --png --no-ans --no-bmp --out-dir --encoding --print --board --max-line-bytes --two-colour --no-two-colour --fit-terminal --width --height --size --x-rate --y-rate --dx --dy --scale-limit --colors --preset --charset --charset-file --match --dither --bg --bright --cjk-width --max-pixels --frame --charset-encoding --list-presets --quiet --help --version'
+        _glyphoria_cli_words '--ans --bmp --png --no-ans --no-bmp --out-dir --encoding --print --board --max-line-bytes --two-colour --no-two-colour --fit-terminal --width --height --size --x-rate --y-rate --dx --dy --scale-limit --colors --preset --charset --charset-file --match --dither --area-colour --bg --bright --cjk-width --max-pixels --frame --charset-encoding --list-presets --quiet --help --version'
     else
         _glyphoria_cli_paths -f
     fi

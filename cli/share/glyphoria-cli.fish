@@ -26,6 +26,7 @@ complete -c glyphoria-cli -l charset -r -f -d 'character set given as UTF-8 text
 complete -c glyphoria-cli -l charset-file -r -F -d 'character set given as raw GBK bytes (at most 1 MiB)'
 complete -c glyphoria-cli -l match -r -f -a 'perceptual classic' -d 'colour match: perceptual (default) or classic (the desktop program\'s)'
 complete -c glyphoria-cli -l dither -r -f -a 'none diffuse diffuse:0.5' -d 'none (default), or diffuse[:STRENGTH]: each cell\'s colour error carried into the cells after it, 0 < STRENGTH <= 1, default 0.08'
+complete -c glyphoria-cli -l area-colour -r -f -a '0 0.2 1' -d 'how much the mean colour of each 7x7 block of a cell counts beside its pixels, for art seen from a distance: 0 (off) .. 2'
 complete -c glyphoria-cli -l bg -r -f -a 'white black' -d 'colour under transparent parts of a picture: #RRGGBB, white (default), black or a palette colour\'s name'
 complete -c glyphoria-cli -l bright -r -f -a 'colors bold' -d 'bright colours in terminal text (--print, --encoding utf8): colors (default: codes 90..97) or bold (bold with 30..37, for terminals that draw bold as bright); the GBK text keeps bold'
 complete -c glyphoria-cli -l cjk-width -d 'the terminal draws block and triangle characters two columns wide'

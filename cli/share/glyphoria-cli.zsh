@@ -28,6 +28,7 @@ _arguments -s -S \
     '--charset-file[character set given as raw GBK bytes (at most 1 MiB)]:file:_files' \
     '--match[colour match: perceptual (default) or classic (the desktop program'\''s)]:value:(perceptual classic)' \
     '--dither[none (default), or diffuse[:STRENGTH\]: each cell'\''s colour error carried into the cells after it, 0 < STRENGTH <= 1, default 0.08]:value:(none diffuse diffuse\:0.5)' \
+    '--area-colour[how much the mean colour of each 7x7 block of a cell counts beside its pixels, for art seen from a distance: 0 (off) .. 2]:value:(0 0.2 1)' \
     '--bg[colour under transparent parts of a picture: #RRGGBB, white (default), black or a palette colour'\''s name]:value:(white black)' \
     '--bright[bright colours in terminal text (--print, --encoding utf8): colors (default: codes 90..97) or bold (bold with 30..37, for terminals that draw bold as bright); the GBK text keeps bold]:value:(colors bold)' \
     '--cjk-width[the terminal draws block and triangle characters two columns wide]' \

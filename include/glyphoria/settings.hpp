@@ -123,6 +123,10 @@ struct ConversionSettings {
     ColorMatch colorMatch = ColorMatch::Perceptual;
     // dither: off, or error diffusion at a strength.
     DitherSetting dither;
+    // area-colour: how much the mean colour of each 7 x 7 block of a cell counts beside its
+    // pixels, 0 (off) .. kMaxAreaColour: the art as it looks from a distance.
+    static constexpr double kMaxAreaColour = 2.0;
+    double areaColour = 0.0;
     // cjk-width: the terminal draws ambiguous-width characters two columns wide.
     bool cjkWidth = false;
     // bright: how terminal text shows the colours 8..15.
@@ -146,7 +150,7 @@ struct ConversionSettings {
 };
 
 // The desktop program's settings at start: rates 1, no offsets, black and bright white, preset
-// 色块, the classic colour match, no dither, the 800 x 600 scale limit.
+// 色块, the classic colour match, no dither, no area colour, the 800 x 600 scale limit.
 GLYPHORIA_API ConversionSettings DesktopSettings();
 
 }  // namespace glyphoria

@@ -358,12 +358,17 @@ void ExpectSameAsReference(CConverter& converter, const std::string& description
     converter.SetWorkerCount(0);
 }
 
-// Random pictures, settings and character sets, converted by every engine in one colour match.
-void CompareOnRandomTrials(ColorMatch match, unsigned seed, int trials) {
+// Random pictures, settings and character sets, converted by every engine in one colour match;
+// withArea: each trial with the area term at one of several strengths, some with diffusion.
+void CompareOnRandomTrials(ColorMatch match, unsigned seed, int trials, bool withArea = false) {
     Random random(seed);
     CConverter converter;
     converter.SetColorMatch(match);
     for (int trial = 0; trial < trials; ++trial) {
+        if (withArea) {
+            converter.SetAreaStrength(std::vector<double>{0.05, 0.3, 1.0, 2.0}[trial % 4]);
+            converter.SetDither(trial % 3 == 2 ? DitherSetting{true, 0.3} : DitherSetting{});
+        }
         converter.Initialize(trial % 4 == 3 ? BuiltInFontBlock() : RandomFontBlock());
         const auto kind = static_cast<PictureKind>(trial % 4);
         const bool fullWidth = trial % 10 == 9;
@@ -391,6 +396,11 @@ TEST(FastBandConversion, RandomPicturesSettingsAndCharacterSets) {
 
 TEST(FastBandConversion, RandomPicturesInThePerceptualMatch) {
     CompareOnRandomTrials(ColorMatch::Perceptual, 1516, 40);
+}
+
+TEST(FastBandConversion, RandomPicturesWithTheAreaTerm) {
+    CompareOnRandomTrials(ColorMatch::Perceptual, 2027, 40, true);
+    CompareOnRandomTrials(ColorMatch::Classic, 104, 20, true);
 }
 
 TEST(FastBandConversion, PresetsOnTheBuiltInFont) {
@@ -435,6 +445,9 @@ TEST(FastBandConversion, LargeChineseCharacterSetsReadRowTables) {
         ASSERT_TRUE(plan.Build(converter));
         EXPECT_TRUE(plan.Input().rowTables);
         ExpectSameAsReference(converter, "300 Chinese characters");
+        converter.SetAreaStrength(0.4);
+        ExpectSameAsReference(converter, "300 Chinese characters, area term");
+        converter.SetAreaStrength(0);
         converter.ParseCharset(converter.GetPresetText(2).c_str());
         ASSERT_TRUE(plan.Build(converter));
         EXPECT_FALSE(plan.Input().rowTables);
