@@ -192,6 +192,17 @@ int SeedCost(const AreaTerm& term, const BlockMean* means, const std::uint8_t* i
     return cost;
 }
 
+void BlockCostsOver(const AreaTerm& term, const BlockMean* means, const std::uint8_t* inkCounts,
+                    int blocks, int fg, std::int32_t costs[8]) {
+    for (int h = 0; h < 2; ++h) {
+        Int4 sum{};
+        for (int block = 0; block < blocks; ++block) {
+            sum += Costs(term, means[block], fg, inkCounts[block], h);
+        }
+        for (int k = 0; k < 4; ++k) costs[4 * h + k] = sum[k];
+    }
+}
+
 void OfferGlyph(const AreaTerm& term, const std::uint16_t* ink, const std::uint16_t* paper,
                 unsigned fgColors, unsigned bgColors, const BlockMean* means,
                 const std::uint8_t* inkCounts, int blocks, int glyph, AreaChoice& best) {

@@ -105,6 +105,11 @@ struct AreaChoice {
 int SeedCost(const AreaTerm& term, const BlockMean* means, const std::uint8_t* inkCounts,
              int blocks, int fg, int bg);
 
+// The blocks' cost of drawing a cell with the given block means and ink counts in foreground fg
+// over each background 0..7, into costs[0..7].
+void BlockCostsOver(const AreaTerm& term, const BlockMean* means, const std::uint8_t* inkCounts,
+                    int blocks, int fg, std::int32_t costs[8]);
+
 // Offers every pair of colours for one glyph: ink[f] is the pixel cost of its ink in colour f
 // (0..15), paper[b] that of its background in colour b (0..7); only colours whose bits are set
 // in fgColors and bgColors are tried. `means` and `inkCounts` hold the cell's `blocks` block

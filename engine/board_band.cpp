@@ -9,6 +9,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/area_term.h"
 #include "engine/colour_sums.h"
 #include "engine/fast_band_search.h"
 #include "engine/line_encoder.h"
@@ -20,6 +21,7 @@ GlyphHalves::GlyphHalves(const CConverter& converter) {
     for (const GlyphMask& mask : converter.m_singleMasks) {
         single.push_back(MaskRowBits(mask, 0));
         singleShown.push_back(ShownColorsOf(mask, 0, kHalfCellWidth));
+        singleBlocks.push_back(BlockInk(mask, 1));
     }
     for (const GlyphMask& mask : converter.m_doubleMasks) {
         left.push_back(MaskRowBits(mask, 0));
@@ -27,6 +29,7 @@ GlyphHalves::GlyphHalves(const CConverter& converter) {
         leftShown.push_back(ShownColorsOf(mask, 0, kHalfCellWidth));
         rightShown.push_back(ShownColorsOf(mask, kHalfCellWidth, kHalfCellWidth));
         doubleShown.push_back(ShownColorsOf(mask, 0, kFullCellWidth));
+        doubleBlocks.push_back(BlockInk(mask, 2));
     }
 }
 
@@ -57,14 +60,17 @@ struct TwoColorChoice {
     int rightState = 0;
 };
 
-// Scores of one glyph in 16 foregrounds: 16 bits hold them, as a cell's pixels sum to at most
-// 32,732 from any colours (ink and paper are different pixels).
-// Half of them, 8 foregrounds: the width the baseline processor compares in one instruction
-// (wider vectors it would compare lane by lane).
-using ScoreLanes = std::int16_t __attribute__((vector_size(16)));
-constexpr int kScoreLanes = 8;
+// Scores of one glyph in 4 of the 16 foregrounds: the width the baseline processor compares in
+// one instruction (wider vectors it would compare lane by lane). 32 bits: a cell's pixels sum to
+// at most 32,732 from any colours, and the area term adds to that.
+using ScoreLanes = std::int32_t __attribute__((vector_size(16)));
+constexpr int kScoreLanes = 4;
+constexpr int kScoreVectors = 16 / kScoreLanes;
 // Below every real score in a state table: no glyph there.
-constexpr std::int16_t kNoScore = INT16_MIN;
+constexpr std::int32_t kNoScore = INT32_MIN;
+
+// The area term's cost of one glyph at one position in every state: [background][foreground].
+using AreaCosts = std::array<std::array<std::int32_t, 16>, 8>;
 
 class ColorSet {
   public:
@@ -84,8 +90,9 @@ class ColorSet {
     }
     const std::vector<int>& States() const { return m_states; }
     const std::vector<int>& Backgrounds() const { return m_backgrounds; }
+    const std::vector<int>& Foregrounds() const { return m_foregrounds; }
     // All bits set in the lanes of the foregrounds that may be used.
-    const ScoreLanes& ForegroundMask(int half) const { return m_foregroundMask[half]; }
+    const ScoreLanes& ForegroundMask(int part) const { return m_foregroundMask[part]; }
 
     // The best colours for pixels whose ink sums are `ink` among sums `total`.
     HalfChoice Best(const ColorLanes& ink, const ColorLanes& total) const {
@@ -102,9 +109,36 @@ class ColorSet {
         return {-(inkCost + paperCost), StateOf(fg, bg)};
     }
 
+    // The same with the area term's costs `area`: every pair of colours is tried, the lowest
+    // foreground, then background, winning among equals.
+    HalfChoice Best(const ColorLanes& ink, const ColorLanes& total, const AreaCosts& area) const {
+        if (m_foregrounds.empty() || m_backgrounds.empty()) return Best(ink, total);
+        int best = std::numeric_limits<int>::max();
+        int state = 0;
+        for (int f : m_foregrounds) {
+            for (int b : m_backgrounds) {
+                const int cost = ink[f] + total[b] - ink[b] + area[b][f];
+                if (cost < best) best = cost, state = StateOf(f, b);
+            }
+        }
+        return {-best, state};
+    }
+
+    // The area term's costs of a glyph whose blocks hold `inkCounts` over blocks `means`.
+    AreaCosts AreaCostsOf(const AreaTerm& term, const BlockMean* means,
+                          const std::uint8_t* inkCounts, int blocks) const {
+        AreaCosts costs{};
+        for (int f : m_foregrounds) {
+            std::int32_t overBackgrounds[8];
+            BlockCostsOver(term, means, inkCounts, blocks, f, overBackgrounds);
+            for (int b = 0; b < 8; ++b) costs[b][f] = overBackgrounds[b];
+        }
+        return costs;
+    }
+
   private:
     std::vector<int> m_foregrounds, m_backgrounds, m_states;
-    ScoreLanes m_foregroundMask[2]{};
+    ScoreLanes m_foregroundMask[kScoreVectors]{};
 };
 
 // For every position of a band and every colour state: the best single-byte and double-byte
@@ -121,10 +155,10 @@ struct StateTables {
     static std::size_t Size(int n) { return static_cast<std::size_t>(n) * kColorStates; }
     static std::size_t At(int q, int t) { return static_cast<std::size_t>(q) * kColorStates + t; }
 
-    std::vector<std::int16_t> single;
-    std::vector<std::int16_t> singleGlyph;  // a set holds fewer glyphs than GBK has codes
-    std::vector<std::int16_t> doubled;
-    std::vector<std::int16_t> doubleGlyph;
+    std::vector<std::int32_t> single;
+    std::vector<std::int32_t> singleGlyph;
+    std::vector<std::int32_t> doubled;
+    std::vector<std::int32_t> doubleGlyph;
     std::vector<TwoColorChoice> twoColor;
     // Per position: the best score of a single-byte and of a double-byte glyph in any state.
     std::vector<int> bestSingle;
@@ -132,24 +166,29 @@ struct StateTables {
 };
 
 // Offers a glyph whose ink sums are `ink` to every state of position q: in foreground f and
-// background b it scores -(ink[f] + total[b] - ink[b]). Eight foregrounds at a time; the
-// states of colours that may not be used keep the sentinel.
+// background b it scores -(ink[f] + total[b] - ink[b] + area[b][f]), without `area` when there
+// is none. Four foregrounds at a time; the states of colours that may not be used keep the
+// sentinel.
 void OfferToStates(const ColorSet& colors, const ColorLanes& ink, const ColorLanes& total,
-                   int glyph, int q, std::vector<std::int16_t>& scores,
-                   std::vector<std::int16_t>& glyphs) {
-    ScoreLanes inkCost[2];
-    for (int f = 0; f < 16; ++f) {
-        inkCost[f / kScoreLanes][f % kScoreLanes] = static_cast<std::int16_t>(ink[f]);
-    }
-    const ScoreLanes glyphLanes = ScoreLanes{} + static_cast<std::int16_t>(glyph);
+                   const AreaCosts* area, int glyph, int q, std::vector<std::int32_t>& scores,
+                   std::vector<std::int32_t>& glyphs) {
+    ScoreLanes inkCost[kScoreVectors];
+    for (int f = 0; f < 16; ++f) inkCost[f / kScoreLanes][f % kScoreLanes] = ink[f];
+    const ScoreLanes glyphLanes = ScoreLanes{} + glyph;
     for (int b : colors.Backgrounds()) {
-        const auto paper = static_cast<std::int16_t>(ink[b] - total[b]);
-        for (int half = 0; half < 2; ++half) {
-            const std::size_t row = StateTables::At(q, StateOf(half * kScoreLanes, b));
-            const ScoreLanes score = paper - inkCost[half];
+        const std::int32_t paper = ink[b] - total[b];
+        for (int part = 0; part < kScoreVectors; ++part) {
+            const std::size_t row = StateTables::At(q, StateOf(part * kScoreLanes, b));
+            ScoreLanes score = paper - inkCost[part];
+            if (area != nullptr) {
+                ScoreLanes areaCost;
+                std::memcpy(&areaCost, &(*area)[static_cast<std::size_t>(b)][part * kScoreLanes],
+                            sizeof areaCost);
+                score -= areaCost;
+            }
             ScoreLanes best;
             std::memcpy(&best, &scores[row], sizeof best);
-            const ScoreLanes better = (score > best) & colors.ForegroundMask(half);
+            const ScoreLanes better = (score > best) & colors.ForegroundMask(part);
             const ScoreLanes kept = (score & better) | (best & ~better);
             std::memcpy(&scores[row], &kept, sizeof kept);
             ScoreLanes chosen;
@@ -162,12 +201,12 @@ void OfferToStates(const ColorSet& colors, const ColorLanes& ink, const ColorLan
 
 // The best score of position q in any state (kNoScore for none); the lanes of colours that may
 // not be used hold kNoScore.
-int BestOfStates(const ColorSet& colors, const std::vector<std::int16_t>& scores, int q) {
+int BestOfStates(const ColorSet& colors, const std::vector<std::int32_t>& scores, int q) {
     ScoreLanes best = ScoreLanes{} + kNoScore;
     for (int b : colors.Backgrounds()) {
-        for (int half = 0; half < 2; ++half) {
+        for (int part = 0; part < kScoreVectors; ++part) {
             ScoreLanes row;
-            std::memcpy(&row, &scores[StateTables::At(q, StateOf(half * kScoreLanes, b))],
+            std::memcpy(&row, &scores[StateTables::At(q, StateOf(part * kScoreLanes, b))],
                         sizeof row);
             const ScoreLanes higher = row > best;
             best = (row & higher) | (best & ~higher);
@@ -185,6 +224,20 @@ struct TableParts {
     bool twoColor = false;
 };
 
+// The block means of a band's half-cells (area term), two per position; empty when it is off.
+std::vector<BlockMean> BandMeans(const CConverter& converter, int band, int n) {
+    std::vector<BlockMean> means;
+    const AreaTerm& term = converter.Area();
+    if (!term.Active()) return means;
+    means.resize(static_cast<std::size_t>(n) * kBlocksPerHalfCell);
+    const PixelRaster& raster = converter.m_scaledRaster;
+    for (int q = 0; q < n; ++q) {
+        term.HalfCellMeans(raster.Pixel(kCellHeight * band, kHalfCellWidth * q), raster.RowBytes(),
+                           &means[static_cast<std::size_t>(q) * kBlocksPerHalfCell]);
+    }
+    return means;
+}
+
 void FillTables(const CConverter& converter, const GlyphHalves& glyphs, const ColorSet& colors,
                 TableParts parts, int band, int n, StateTables& tables) {
     if (parts.states) {
@@ -193,6 +246,16 @@ void FillTables(const CConverter& converter, const GlyphHalves& glyphs, const Co
     }
     const CompactColorTable& distances = CompactColorTableFor(converter.GetColorMatch());
     const PixelRaster& raster = converter.m_scaledRaster;
+    const AreaTerm& term = converter.Area();
+    const std::vector<BlockMean> means = BandMeans(converter, band, n);
+    // The area term's costs of a glyph at position q over `blocks` blocks; null when it is off.
+    AreaCosts area;
+    const auto areaOf = [&](int q, const std::uint8_t* inkCounts, int blocks) -> AreaCosts* {
+        if (means.empty()) return nullptr;
+        area = colors.AreaCostsOf(term, &means[static_cast<std::size_t>(q) * kBlocksPerHalfCell],
+                                  inkCounts, blocks);
+        return &area;
+    };
     auto sums = std::make_unique<HalfCellSums[]>(2);
     HalfCellSums* here = &sums[0];
     HalfCellSums* next = &sums[1];
@@ -200,11 +263,18 @@ void FillTables(const CConverter& converter, const GlyphHalves& glyphs, const Co
         cell.Build(distances, raster.Pixel(kCellHeight * band, kHalfCellWidth * q),
                    raster.RowBytes());
     };
+    // One half of a two-colour character: its own pair of colours over its own blocks.
+    const auto bestHalf = [&](const ColorLanes& ink, const ColorLanes& total, int q,
+                              const std::uint8_t* inkCounts) {
+        const AreaCosts* costs = areaOf(q, inkCounts, kBlocksPerHalfCell);
+        return costs != nullptr ? colors.Best(ink, total, *costs) : colors.Best(ink, total);
+    };
     if (n > 0) build(*here, 0);
     for (int q = 0; q < n; ++q) {
         for (std::size_t g = 0; parts.states && g < glyphs.single.size(); ++g) {
-            OfferToStates(colors, here->Ink(glyphs.single[g]), here->Total(), static_cast<int>(g),
-                          q, tables.single, tables.singleGlyph);
+            OfferToStates(colors, here->Ink(glyphs.single[g]), here->Total(),
+                          areaOf(q, glyphs.singleBlocks[g].data(), kBlocksPerHalfCell),
+                          static_cast<int>(g), q, tables.single, tables.singleGlyph);
         }
         if (q + 1 < n) {
             build(*next, q + 1);
@@ -214,13 +284,15 @@ void FillTables(const CConverter& converter, const GlyphHalves& glyphs, const Co
             for (std::size_t g = 0; g < glyphs.left.size(); ++g) {
                 const ColorLanes left = here->Ink(glyphs.left[g]);
                 const ColorLanes right = next->Ink(glyphs.right[g]);
+                const std::uint8_t* blocks = glyphs.doubleBlocks[g].data();
                 if (parts.states) {
-                    OfferToStates(colors, left + right, total, static_cast<int>(g), q,
-                                  tables.doubled, tables.doubleGlyph);
+                    OfferToStates(colors, left + right, total, areaOf(q, blocks, kMaxCellBlocks),
+                                  static_cast<int>(g), q, tables.doubled, tables.doubleGlyph);
                 }
                 if (!parts.twoColor) continue;
-                const HalfChoice l = colors.Best(left, here->Total());
-                const HalfChoice r = colors.Best(right, next->Total());
+                const HalfChoice l = bestHalf(left, here->Total(), q, blocks);
+                const HalfChoice r =
+                    bestHalf(right, next->Total(), q + 1, blocks + kBlocksPerHalfCell);
                 if (l.score + r.score > best.score) {
                     best = {l.score + r.score, static_cast<int>(g), l.state, r.state};
                 }

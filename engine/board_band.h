@@ -27,6 +27,10 @@ struct GlyphHalves {
     using RowBits = std::array<std::uint8_t, kCellHeight>;
     std::vector<RowBits> single, left, right;  // right: columns 7..13 of a double-byte glyph
     std::vector<std::uint8_t> singleShown, leftShown, rightShown, doubleShown;
+    // The ink of each glyph's 7 x 7 blocks (area term): a single-byte glyph's top and bottom, a
+    // double-byte glyph's left top, left bottom, right top, right bottom.
+    using BlockCounts = std::array<std::uint8_t, kMaxCellBlocks>;
+    std::vector<BlockCounts> singleBlocks, doubleBlocks;
 };
 
 enum class BandOutcome { Stored, NoRoom, OutOfMemory };

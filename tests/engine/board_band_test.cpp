@@ -132,10 +132,14 @@ TEST(LineEncoder, WritesOnlyWhatThePiecesShow) {
 // A converter with the art of a noisy ramp `columns` wide for `code`.
 struct BoardConversion {
     BoardConversion(const LineCode& code, int columns, const std::string& charset,
-                    BandEngine engine = BandEngine::Fast, bool dither = false) {
+                    BandEngine engine = BandEngine::Fast, bool dither = false, double area = 0,
+                    FastKernel kernel = BestFastKernel(), int workers = 0) {
         Prepare(converter, kAllColors, charset.c_str());
         converter.SetLineCode(code);
         converter.SetBandEngine(engine);
+        converter.SetFastKernel(kernel);
+        converter.SetWorkerCount(workers);
+        converter.SetAreaStrength(area);
         if (dither) converter.SetDither({true, 0.25});
         const int width = columns * kHalfCellWidth;
         const std::vector<std::uint8_t> picture = RampPicture(width, 8 * kCellHeight);
@@ -169,6 +173,7 @@ TEST(BoardBands, EveryLineFitsAndShowsAsTheArt) {
         const std::string& charset;
         BandEngine engine;
         bool dither;
+        double area = 0;
     };
     const Case cases[] = {
         {"no budget", {true, 0, 1, false, false}, 80, blocks, BandEngine::Fast, false},
@@ -194,9 +199,24 @@ TEST(BoardBands, EveryLineFitsAndShowsAsTheArt) {
         {"dithered", {true, 159, 1, true, false}, 80, blocks, BandEngine::Fast, true},
         {"Chinese characters", {true, 159, 1, true, false}, 80, mixed, BandEngine::Fast, false},
         {"wide art", {true, 511, 1, true, false}, 300, blocks, BandEngine::Fast, false},
+        {"area term, 159", {true, 159, 1, false, false}, 80, blocks, BandEngine::Fast, false, 0.3},
+        {"area term, two-colour, 159",
+         {true, 159, 1, true, false},
+         80,
+         mixed,
+         BandEngine::Fast,
+         false,
+         0.3},
+        {"area term, dithered, 254",
+         {true, 254, 1, false, false},
+         80,
+         blocks,
+         BandEngine::Fast,
+         true,
+         1.0},
     };
     for (const Case& c : cases) {
-        BoardConversion board(c.code, c.columns, c.charset, c.engine, c.dither);
+        BoardConversion board(c.code, c.columns, c.charset, c.engine, c.dither, c.area);
         ASSERT_TRUE(board.converted) << c.name;
         const std::string text = board.converter.BoardText("\x1b", "\r\n", {});
         for (int length : LineLengths(text)) {
@@ -212,6 +232,30 @@ TEST(BoardBands, EveryLineFitsAndShowsAsTheArt) {
                   "")
             << c.name;
         EXPECT_TRUE(text.ends_with("\x1b[m\r\n") || text.empty()) << c.name;
+    }
+}
+
+// The board's search starts from the band as any engine converts it: every engine, kernel and
+// thread count gives the same text, with and without the area term.
+TEST(BoardBands, SameTextFromEveryEngineKernelAndThreadCount) {
+    const std::string charset = PresetCharset(0) + PresetCharset(3);
+    for (const LineCode& code : {LineCode{true, 159, 1, true, false}, LineCode{true, 120, 1}}) {
+        for (double area : {0.0, 0.4}) {
+            BoardConversion reference(code, 80, charset, BandEngine::Reference, false, area);
+            ASSERT_TRUE(reference.converted);
+            const std::string expected = reference.converter.BoardText("\x1b", "\r\n", {});
+            for (FastKernel kernel : kAllFastKernels) {
+                if (!FastKernelSupported(kernel)) continue;
+                for (int workers : {1, 3}) {
+                    BoardConversion fast(code, 80, charset, BandEngine::Fast, false, area, kernel,
+                                         workers);
+                    ASSERT_TRUE(fast.converted);
+                    EXPECT_EQ(fast.converter.BoardText("\x1b", "\r\n", {}), expected)
+                        << FastKernelName(kernel) << ", " << workers << " threads, area " << area
+                        << ", budget " << code.maxLineBytes;
+                }
+            }
+        }
     }
 }
 
