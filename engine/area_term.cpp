@@ -11,7 +11,7 @@
 
 namespace glyphoria {
 
-static_assert(kBlockSide == kHalfCellWidth && kBlocksPerHalfCell * kBlockSide == kCellHeight);
+static_assert(kBlockColumns == kHalfCellWidth && kBlocksPerHalfCell * kBlockRows == kCellHeight);
 
 namespace {
 
@@ -144,9 +144,9 @@ constexpr int kNoColour = 1 << 28;
 BlockMean AreaTerm::MeanOf(const std::uint8_t* topLeft, std::size_t rowBytes) const {
     const auto& linear = Linear();
     std::uint32_t sum[3] = {0, 0, 0};
-    for (int r = 0; r < kBlockSide; ++r) {
+    for (int r = 0; r < kBlockRows; ++r) {
         const std::uint8_t* pixel = topLeft + r * rowBytes;
-        for (int c = 0; c < kBlockSide; ++c, pixel += 3) {
+        for (int c = 0; c < kBlockColumns; ++c, pixel += 3) {
             for (int k = 0; k < 3; ++k) sum[k] += linear[pixel[k]];
         }
     }
@@ -165,7 +165,7 @@ BlockMean AreaTerm::MeanOf(const std::uint8_t* topLeft, std::size_t rowBytes) co
 void AreaTerm::HalfCellMeans(const std::uint8_t* topLeft, std::size_t rowBytes,
                              BlockMean means[kBlocksPerHalfCell]) const {
     for (int block = 0; block < kBlocksPerHalfCell; ++block) {
-        means[block] = MeanOf(topLeft + block * kBlockSide * rowBytes, rowBytes);
+        means[block] = MeanOf(topLeft + block * kBlockRows * rowBytes, rowBytes);
     }
 }
 
@@ -175,7 +175,7 @@ std::array<std::uint8_t, kMaxCellBlocks> BlockInk(const GlyphMask& mask, int hal
         for (int r = 0; r < kCellHeight; ++r) {
             for (int c = 0; c < kHalfCellWidth; ++c) {
                 if (mask.rows[r][half * kHalfCellWidth + c] == 1) {
-                    ++ink[static_cast<std::size_t>(half * kBlocksPerHalfCell + r / kBlockSide)];
+                    ++ink[static_cast<std::size_t>(half * kBlocksPerHalfCell + r / kBlockRows)];
                 }
             }
         }

@@ -24,9 +24,10 @@ namespace glyphoria {
 struct GlyphMask;
 
 // A half-cell is 7 pixels wide and 14 high: two blocks, top and bottom.
-constexpr int kBlockSide = 7;
-constexpr int kBlockPixels = kBlockSide * kBlockSide;
-constexpr int kBlocksPerHalfCell = 2;
+constexpr int kBlockColumns = 7;
+constexpr int kBlockRows = 7;
+constexpr int kBlockPixels = kBlockColumns * kBlockRows;
+constexpr int kBlocksPerHalfCell = 14 / kBlockRows;
 constexpr int kMaxCellBlocks = 2 * kBlocksPerHalfCell;
 
 // The strongest area term the settings take.

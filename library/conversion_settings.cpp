@@ -36,6 +36,7 @@ ConversionSettings DesktopSettings() {
     settings.colorEnabled = kDefaultColorChoice;
     settings.charsetGbk = PresetText(kDesktopPreset);
     settings.colorMatch = ColorMatch::Classic;
+    settings.areaColour = 0;
     settings.scaleLimit = kDesktopScaleLimit;
     return settings;
 }

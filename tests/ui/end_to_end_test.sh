@@ -23,7 +23,7 @@ XDG_CONFIG_HOME="$work/config" GLYPHORIA_TEST_CLICKS=1024 GLYPHORIA_TEST_QUIT=1 
 test -s "$work/ascii.ans" || { echo "the desktop program wrote no ascii.ans"; exit 1; }
 
 # The desktop program's settings, spelled out: the command line has colourful defaults of its own.
-"$cli" --quiet --colors 0,15 --preset 2 --match classic \
+"$cli" --quiet --colors 0,15 --preset 2 --match classic --area-colour 0 \
   --ans "$work/cli.ans" --bmp "$work/cli.bmp" "$picture"
 cmp "$work/ascii.ans" "$work/cli.ans"
 cmp "$work/ascii.bmp" "$work/cli.bmp"

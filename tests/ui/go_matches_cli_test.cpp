@@ -124,6 +124,8 @@ class GoMatchesCliTest : public QObject {
                                            "2",
                                            "--match",
                                            perceptual ? "perceptual" : "classic",
+                                           "--area-colour",
+                                           "0",
                                            "--x-rate",
                                            xRate.toStdString(),
                                            "--y-rate",

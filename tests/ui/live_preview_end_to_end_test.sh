@@ -21,7 +21,7 @@ for name in ascii.ans ascii.bmp; do
 done
 
 "$cli" --quiet --no-ans --bmp "$work/cli.bmp" --x-rate 0.5 --y-rate 0.5 --colors 0,1,9,15 \
-  --preset 2 --match classic "$picture"
+  --preset 2 --match classic --area-colour 0 "$picture"
 # Every pixel the same (ImageMagick counts the differing ones).
 differing=$(compare -metric AE "$work/preview.png" "$work/cli.bmp" "$work/difference.png" 2>&1 || true)
 [ "$differing" = 0 ] || { echo "the preview differs from the converter's art in $differing pixels"; exit 1; }
