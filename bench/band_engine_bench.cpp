@@ -11,7 +11,7 @@
 //   glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2|avx512] [--threads N]
 //   [--rounds N]
 //                         [--match classic|perceptual] [--only heavy|default|terminal|chinese]
-//                         [--dither none|diffuse[:STRENGTH]] [--area STRENGTH]
+//                         [--dither none|diffuse[:STRENGTH]] [--area STRENGTH|default]
 //                         [--chinese COUNT] [--fast-only]
 //   glyphoria_bench_bands [--write-picture FILE.bmp] [--write-charset FILE]
 // The second form only saves the generated picture and the heavy case's character set (GBK
@@ -88,7 +88,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.dither.diffuse = true;
             if (value[7] == ':') options.dither.strength = std::atof(value + 8);
         } else if (arg == "--area") {
-            options.area = std::atof(value);
+            options.area = std::strcmp(value, "default") == 0
+                               ? ConversionSettings::kDefaultAreaColour
+                               : std::atof(value);
         } else if (arg == "--dither" && std::strcmp(value, "none") == 0) {
             options.dither.diffuse = false;
         } else {
@@ -256,7 +258,7 @@ int main(int argc, char** argv) {
             "usage: glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2|avx512] "
             "[--threads N] [--rounds N] [--match classic|perceptual]\n"
             "                             [--only heavy|default|terminal|chinese]\n"
-            "                             [--dither none|diffuse[:STRENGTH]] [--area STRENGTH] "
+            "                             [--dither none|diffuse[:STRENGTH]] [--area STRENGTH|default] "
             "[--chinese COUNT] [--fast-only]\n"
             "       glyphoria_bench_bands [--write-picture FILE.bmp] "
             "[--write-charset FILE]\n");

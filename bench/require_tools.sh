@@ -41,3 +41,21 @@ fetch_photographs() {
             "$data/astronaut.png" "$data/chelsea.png" "$data/coffee.png" "$data/rocket.jpg"
             "$data/motorcycle_left.png" "$root/samples/sample.bmp")
 }
+
+# fetch_fresh_photographs WORK: photographs that no setting was tuned on, from Debian's
+# scikit-learn and matplotlib data packages (downloaded and unpacked into WORK, not installed);
+# sets `pictures` to them.
+fetch_fresh_photographs() {
+  local work=$1 package
+  for package in python3-sklearn python-matplotlib-data; do
+    (cd "$work" && apt-get download "$package" >/dev/null 2>&1) || {
+      echo "$(basename "$0" .sh): cannot download the $package package" >&2
+      exit 1
+    }
+    dpkg -x "$work/${package}"_*.deb "$work/fresh"
+  done
+  # shellcheck disable=SC2034
+  pictures=("$work/fresh/usr/lib/python3/dist-packages/sklearn/datasets/images/china.jpg"
+            "$work/fresh/usr/lib/python3/dist-packages/sklearn/datasets/images/flower.jpg"
+            "$work/fresh/usr/share/matplotlib/mpl-data/sample_data/grace_hopper.jpg")
+}

@@ -215,10 +215,18 @@ void OfferGlyph(const AreaTerm& term, const std::uint16_t* ink, const std::uint1
         paperCost[bg / 4][bg % 4] = cost;
         if (cost < leastPaper[bg / 4]) leastPaper[bg / 4] = cost;
     }
+    // The foregrounds worth trying over each group: bit f of worth[h].
+    unsigned worth[2] = {0, 0};
     for (int fg = 0; fg < 16; ++fg) {
         if ((fgColors >> fg & 1) == 0) continue;
         for (int h = 0; h < 2; ++h) {
-            if (ink[fg] + leastPaper[h] >= best.cost) continue;
+            if (ink[fg] + leastPaper[h] < best.cost) worth[h] |= 1u << fg;
+        }
+    }
+    for (unsigned both = worth[0] | worth[1]; both != 0; both &= both - 1) {
+        const int fg = __builtin_ctz(both);
+        for (int h = 0; h < 2; ++h) {
+            if ((worth[h] >> fg & 1) == 0 || ink[fg] + leastPaper[h] >= best.cost) continue;
             Int4 cost = ink[fg] + paperCost[h];
             for (int block = 0; block < blocks && Least(cost) < best.cost; ++block) {
                 cost += Costs(term, means[block], fg, inkCounts[block], h);
