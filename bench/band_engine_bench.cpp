@@ -258,7 +258,8 @@ int main(int argc, char** argv) {
             "usage: glyphoria_bench_bands [--picture FILE.bmp] [--kernel portable|avx2|avx512] "
             "[--threads N] [--rounds N] [--match classic|perceptual]\n"
             "                             [--only heavy|default|terminal|chinese]\n"
-            "                             [--dither none|diffuse[:STRENGTH]] [--area STRENGTH|default] "
+            "                             [--dither none|diffuse[:STRENGTH]] [--area "
+            "STRENGTH|default] "
             "[--chinese COUNT] [--fast-only]\n"
             "       glyphoria_bench_bands [--write-picture FILE.bmp] "
             "[--write-charset FILE]\n");

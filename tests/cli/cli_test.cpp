@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <clocale>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -97,6 +98,43 @@ TEST(Cli, ColourMatchPerceptualByDefaultClassicOnRequest) {
     EXPECT_EQ(results[0], results[2]);
     EXPECT_NE(results[0], results[1]);
     EXPECT_EQ(std::count(results[1].begin(), results[1].end(), '\n'), 28);
+}
+
+std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (std::uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001b3u;
+    return hash;
+}
+
+// Without the area term the files are byte for byte those of the versions before it: the
+// hashes are of the files those versions wrote for the sample.
+TEST(Cli, AreaColourZeroWritesTheEarlierFiles) {
+    struct Case {
+        std::vector<std::string> args;
+        std::uint64_t ans;
+        std::uint64_t bmp;
+    };
+    const Case cases[] = {
+        {{"-w", "80"}, 0xfee8d9a78a2c45c4u, 0xda41982b7c281127u},
+        {{"-w", "80", "--board", "ptt"}, 0x4147a37adc0980d9u, 0xc394f29031177871u},
+        {{"-w", "60", "--board", "maple"}, 0x674dfb10db152549u, 0x3be72cacce15691au},
+        {{"-w", "80", "--dither", "diffuse"}, 0xa4caa68b27ecfc67u, 0x134b5ddec4e924b3u},
+        {{"-w", "80", "--match", "classic", "--preset", "0"},
+         0x6d71cb5da04d3121u,
+         0xb1a41527ed679f24u},
+    };
+    for (const Case& c : cases) {
+        const std::string ans = WriteTempFile("earlier.ans", {});
+        const std::string bmp = WriteTempFile("earlier.bmp", {});
+        std::vector<std::string> args = {"--quiet", "--area-colour", "0", "--ans",
+                                         ans,       "--bmp",         bmp};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back(kSample);
+        const auto result = Cli(args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(Fnv1a(ReadFileBytes(ans)), c.ans) << c.args[2];
+        EXPECT_EQ(Fnv1a(ReadFileBytes(bmp)), c.bmp) << c.args[2];
+    }
 }
 
 struct FailureCase {
