@@ -223,13 +223,31 @@ void OfferGlyph(const AreaTerm& term, const std::uint16_t* ink, const std::uint1
             if (ink[fg] + leastPaper[h] < best.cost) worth[h] |= 1u << fg;
         }
     }
+    // Blocks all background or all ink cost a table read; the others a square root each.
+    int partial[kMaxCellBlocks];
+    int partialCount = 0;
+    for (int block = 0; block < blocks; ++block) {
+        if (inkCounts[block] != 0 && inkCounts[block] != kBlockPixels) {
+            partial[partialCount++] = block;
+        }
+    }
     for (unsigned both = worth[0] | worth[1]; both != 0; both &= both - 1) {
         const int fg = __builtin_ctz(both);
         for (int h = 0; h < 2; ++h) {
             if ((worth[h] >> fg & 1) == 0 || ink[fg] + leastPaper[h] >= best.cost) continue;
             Int4 cost = ink[fg] + paperCost[h];
-            for (int block = 0; block < blocks && Least(cost) < best.cost; ++block) {
-                cost += Costs(term, means[block], fg, inkCounts[block], h);
+            for (int block = 0; block < blocks; ++block) {
+                if (inkCounts[block] == 0) {
+                    cost += *reinterpret_cast<const Int4*>(means[block].toPaper + 4 * h);
+                } else if (inkCounts[block] == kBlockPixels) {
+                    cost += means[block].toInk[fg];
+                }
+            }
+            if (Least(cost) >= best.cost) continue;
+            // Independent of each other, so their square roots overlap.
+            for (int i = 0; i < partialCount; ++i) {
+                const int block = partial[i];
+                cost += DrawnCosts(term, means[block], fg, inkCounts[block], h);
             }
             for (int k = 0; k < 4; ++k) {
                 if (cost[k] < best.cost) best = AreaChoice{cost[k], glyph, fg, 4 * h + k};
