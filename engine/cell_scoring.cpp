@@ -8,7 +8,7 @@ namespace glyphoria {
 int CConverter::ScoreGlyph(int x, int y, bool isDouble, int glyph, int& fg, int& bg) const {
     const int width = isDouble ? 2 * kHalfCellWidth : kHalfCellWidth;
     const GlyphMask& mask = isDouble ? m_doubleMasks[glyph] : m_singleMasks[glyph];
-    const ColorTable& distances = ColorTableFor(m_colorMatch);
+    const CompactColorTable& distances = *GetColorTables().distance;
     int bestFg = kScoreSentinel;
     int bestBg = kScoreSentinel;
     for (int i = 0; i < 16; ++i) {

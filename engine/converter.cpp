@@ -1,11 +1,14 @@
 #include "engine/converter.h"
 
 #include "engine/bmp_writer.h"
+#include "engine/color_tables_cache.h"
 #include "engine/fast_band_scheduler.h"
 
 namespace glyphoria {
 
-CConverter::CConverter() = default;
+CConverter::CConverter() {
+    m_colorTables = ColorTablesFor(m_palette, m_colorMatch, *m_pool, 1);  // the built-in ones
+}
 
 CConverter::~CConverter() {
     FreeCharset();
@@ -19,6 +22,16 @@ void CConverter::SetSettings(double xRate, double yRate, int dx, int dy,
     m_dx = dx;
     m_dy = dy;
     for (int i = 0; i < 16; ++i) m_colorEnabled[i] = colorEnabled[i];
+}
+
+void CConverter::SetColorMatch(ColorMatch match) {
+    m_colorTables = ColorTablesFor(m_palette, match, *m_pool, WorkerCount());
+    m_colorMatch = match;
+}
+
+void CConverter::SetPalette(const Palette& palette) {
+    m_colorTables = ColorTablesFor(palette, m_colorMatch, *m_pool, WorkerCount());
+    m_palette = palette;
 }
 
 bool CConverter::ConvertBands() {
