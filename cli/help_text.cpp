@@ -91,6 +91,17 @@ std::string ColorListText(const char* indent) {
     return text;
 }
 
+std::string PaletteListText(const char* indent) {
+    constexpr std::size_t kNameWidth = 18;
+    std::string text;
+    for (const NamedPalette& palette : NamedPalettes()) {
+        std::string name = palette.name;
+        name.resize(kNameWidth, ' ');
+        text += indent + name + palette.clients + "\n";
+    }
+    return text;
+}
+
 std::string CliUsage() {
     std::string text = kUsageStart;
     std::optional<OptionSection> section;
@@ -103,6 +114,8 @@ std::string CliUsage() {
     }
     text += "\nColours (--colors): 0..7 are backgrounds and foregrounds, 8..15 foregrounds only:\n";
     text += ColorListText("  ");
+    text += "\nPalettes (--palette), by the clients that draw them:\n";
+    text += PaletteListText("  ");
     text += "\nPresets (--preset), number or name:\n";
     text += PresetsText("  ");
     text += "\n";

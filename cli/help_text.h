@@ -1,5 +1,5 @@
 // The texts glyphoria-cli shows about itself: --help and --list-presets, both made from the
-// option table, the palette's names and the presets.
+// option table, the palette's names, the readers' palettes and the presets.
 #pragma once
 
 #include <string>
@@ -19,5 +19,8 @@ std::string OptionSynopsis(const ConversionOption& option);
 
 // What the user reads about the colours: each palette entry's number and name.
 std::string ColorListText(const char* indent);
+
+// The palettes --palette names, each with the clients that draw it.
+std::string PaletteListText(const char* indent);
 
 }  // namespace glyphoria

@@ -97,6 +97,8 @@ std::string ManPage() {
     for (const ConversionOption& option : CliOptionTable()) page += OptionEntry(option);
     page += Listing("COLOURS", "0..7 are backgrounds and foregrounds, 8..15 foregrounds only.\n" +
                                    ColorListText(""));
+    page +=
+        Listing("PALETTES", "By the clients that draw them (--palette).\n" + PaletteListText(""));
     page += Listing("PRESETS", PresetList());
     return page + kTail;
 }

@@ -25,10 +25,10 @@ void SetDoubleCells(std::array<CharCell, 2>& cells, const DoubleChar& pair, int 
 
 namespace {
 
-void DrawGlyph(PixelRaster& art, int band, int position, int halfCells, const GlyphMask& mask,
-               const CharCell& cell) {
-    const PaletteEntry& ink = g_palette[cell.m_fg + (cell.m_bright != 0 ? 8 : 0)];
-    const PaletteEntry& paper = g_palette[cell.m_bg];
+void DrawGlyph(PixelRaster& art, const Palette& palette, int band, int position, int halfCells,
+               const GlyphMask& mask, const CharCell& cell) {
+    const PaletteEntry& ink = palette[cell.m_fg + (cell.m_bright != 0 ? 8 : 0)];
+    const PaletteEntry& paper = palette[cell.m_bg];
     for (int r = 0; r < kCellHeight; ++r) {
         std::uint8_t* row = art.Pixel(kCellHeight * band + r, kHalfCellWidth * position);
         for (int c = 0; c < kHalfCellWidth * halfCells; ++c) {
@@ -63,11 +63,13 @@ void StoreAndDrawCell(CConverter& converter, int band, const BandCandidates& can
     const int p = position;
     if (halfCells == 1) {
         cells[p] = candidates.singleCell[p];
-        DrawGlyph(art, band, p, 1, converter.m_singleMasks[candidates.singleGlyph[p]], cells[p]);
+        DrawGlyph(art, converter.GetPalette(), band, p, 1,
+                  converter.m_singleMasks[candidates.singleGlyph[p]], cells[p]);
     } else {
         cells[p] = candidates.doubleCell[p][0];
         cells[p + 1] = candidates.doubleCell[p][1];
-        DrawGlyph(art, band, p, 2, converter.m_doubleMasks[candidates.doubleGlyph[p]], cells[p]);
+        DrawGlyph(art, converter.GetPalette(), band, p, 2,
+                  converter.m_doubleMasks[candidates.doubleGlyph[p]], cells[p]);
     }
 }
 

@@ -244,7 +244,7 @@ void FillTables(const CConverter& converter, const GlyphHalves& glyphs, const Co
         std::fill(tables.single.begin(), tables.single.end(), kNoScore);
         std::fill(tables.doubled.begin(), tables.doubled.end(), kNoScore);
     }
-    const CompactColorTable& distances = CompactColorTableFor(converter.GetColorMatch());
+    const CompactColorTable& distances = *converter.GetColorTables().distance;
     const PixelRaster& raster = converter.m_scaledRaster;
     const AreaTerm& term = converter.Area();
     const std::vector<BlockMean> means = BandMeans(converter, band, n);
@@ -493,10 +493,10 @@ void SetCell(CharCell& cell, char ch, int state) {
     cell.Set(static_cast<std::int8_t>(ch), fg % 8, BackgroundOf(state), fg / 8, 0, 0);
 }
 
-void DrawHalf(PixelRaster& art, int band, int position, const GlyphMask& mask, int first,
-              int state) {
-    const PaletteEntry& ink = g_palette[static_cast<std::size_t>(ForegroundOf(state))];
-    const PaletteEntry& paper = g_palette[static_cast<std::size_t>(BackgroundOf(state))];
+void DrawHalf(PixelRaster& art, const Palette& palette, int band, int position,
+              const GlyphMask& mask, int first, int state) {
+    const PaletteEntry& ink = palette[static_cast<std::size_t>(ForegroundOf(state))];
+    const PaletteEntry& paper = palette[static_cast<std::size_t>(BackgroundOf(state))];
     for (int r = 0; r < kCellHeight; ++r) {
         std::uint8_t* row = art.Pixel(kCellHeight * band + r, kHalfCellWidth * position);
         for (int c = 0; c < kHalfCellWidth; ++c) {
@@ -512,15 +512,17 @@ void StoreCells(CConverter& converter, int band, const std::vector<ChosenCell>& 
         const int p = cell.position;
         if (cell.halfCells == 1) {
             SetCell(row[p], static_cast<char>(converter.m_singleChars[g]), cell.leftState);
-            DrawHalf(converter.m_artRaster, band, p, converter.m_singleMasks[g], 0, cell.leftState);
+            DrawHalf(converter.m_artRaster, converter.GetPalette(), band, p,
+                     converter.m_singleMasks[g], 0, cell.leftState);
             continue;
         }
         const DoubleChar& pair = converter.m_doubleChars[g];
         SetCell(row[p], pair[0], cell.leftState);
         SetCell(row[p + 1], pair[1], cell.rightState);
-        DrawHalf(converter.m_artRaster, band, p, converter.m_doubleMasks[g], 0, cell.leftState);
-        DrawHalf(converter.m_artRaster, band, p + 1, converter.m_doubleMasks[g], kHalfCellWidth,
-                 cell.rightState);
+        DrawHalf(converter.m_artRaster, converter.GetPalette(), band, p, converter.m_doubleMasks[g],
+                 0, cell.leftState);
+        DrawHalf(converter.m_artRaster, converter.GetPalette(), band, p + 1,
+                 converter.m_doubleMasks[g], kHalfCellWidth, cell.rightState);
     }
 }
 

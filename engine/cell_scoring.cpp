@@ -48,7 +48,7 @@ int BestAreaPair(const CConverter& converter, int x, int y, int halfCells, const
 int CConverter::ScoreGlyph(int x, int y, bool isDouble, int glyph, int& fg, int& bg) const {
     const int width = isDouble ? 2 * kHalfCellWidth : kHalfCellWidth;
     const GlyphMask& mask = isDouble ? m_doubleMasks[glyph] : m_singleMasks[glyph];
-    const ColorTable& distances = ColorTableFor(m_colorMatch);
+    const CompactColorTable& distances = *GetColorTables().distance;
     int inkCost[16] = {};
     int paperCost[8] = {};
     int bestFg = kScoreSentinel;

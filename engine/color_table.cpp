@@ -26,4 +26,10 @@ const DominanceTable& DominanceTableFor(ColorMatch match) {
     return match == ColorMatch::Perceptual ? g_perceptualDominance : g_colorDominance;
 }
 
+const ColorTables& BuiltInColorTables(ColorMatch match) {
+    static const ColorTables classic{&g_colorDistanceBytes, &g_colorDominance};
+    static const ColorTables perceptual{&g_perceptualDistanceBytes, &g_perceptualDominance};
+    return match == ColorMatch::Perceptual ? perceptual : classic;
+}
+
 }  // namespace glyphoria

@@ -1,6 +1,7 @@
-// Distances between colours quantised to 5 bits per channel and the 16 palette entries, so that
-// scoring a pixel against a colour is one table read. Two tables, both made at build time by
-// tools/colortablegen and linked into the program as read-only data:
+// Distances between colours quantised to 5 bits per channel and the 16 entries of the default
+// palette, so that scoring a pixel against a colour is one table read. Two tables, both made at
+// build time by tools/colortablegen (from the definitions in color_distance.h) and linked into
+// the program as read-only data:
 // - g_colorDistance, the classic match: Manhattan distance of the 5-bit levels, 0..93;
 // - g_perceptualDistance, the perceptual match: the CIEDE2000 difference of the bin's middle
 //   colour and the palette colour, times 1.25, rounded: 0..148 (the generator refuses anything
@@ -39,6 +40,15 @@ using DominanceTable = std::array<ColorDominance, kColorTableEntries / 16>;
 extern "C" const DominanceTable g_colorDominance;
 extern "C" const DominanceTable g_perceptualDominance;
 
+// The tables one conversion reads, for one palette and one colour match: the byte entries the
+// scorers sum and the dominance masks. For the default palette they are the tables above; for
+// any other, tables of the same definitions built at run time (color_tables_cache.h).
+struct ColorTables {
+    const CompactColorTable* distance;
+    const DominanceTable* dominance;
+};
+const ColorTables& BuiltInColorTables(ColorMatch match);
+
 // The tables are built in; this reports the start-up progress texts "r:1/32" .. "r:32/32" that
 // the table build has always shown, one per red level, to the converter's sink. Always true.
 bool BuildColorTable(const CConverter& converter);
@@ -54,6 +64,10 @@ inline int ColorIndex(const std::uint8_t* pixel) {
 // Distance of a raster pixel (blue, green, red) to palette entry k in the given table.
 inline int ColorDistance(const ColorTable& table, const std::uint8_t* pixel, int k) {
     return table[ColorIndex(pixel) * 16 + k];
+}
+
+inline int ColorDistance(const CompactColorTable& table, const std::uint8_t* pixel, int k) {
+    return table[static_cast<std::size_t>(ColorIndex(pixel)) * 16 + static_cast<std::size_t>(k)];
 }
 
 // Distance of a raster pixel (blue, green, red) to palette entry k in the classic table.

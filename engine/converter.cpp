@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "engine/bmp_writer.h"
+#include "engine/color_tables_cache.h"
 #include "engine/fast_band_scheduler.h"
 
 namespace glyphoria {
 
-CConverter::CConverter() = default;
+CConverter::CConverter() {
+    m_colorTables = ColorTablesFor(m_palette, m_colorMatch, *m_pool, 1);  // the built-in ones
+}
 
 CConverter::~CConverter() {
     FreeCharset();
@@ -23,6 +26,16 @@ void CConverter::SetSettings(double xRate, double yRate, int dx, int dy,
     for (int i = 0; i < 16; ++i) m_colorEnabled[i] = colorEnabled[i];
 }
 
+void CConverter::SetColorMatch(ColorMatch match) {
+    m_colorTables = ColorTablesFor(m_palette, match, *m_pool, WorkerCount());
+    m_colorMatch = match;
+}
+
+void CConverter::SetPalette(const Palette& palette) {
+    m_colorTables = ColorTablesFor(palette, m_colorMatch, *m_pool, WorkerCount());
+    m_palette = palette;
+}
+
 bool CConverter::ConvertBands() {
     if (m_singleCount == 0) ParseCharset("");  // no character set yet: the space alone
     m_lineBudgetMissed = false;
@@ -34,7 +47,7 @@ void CConverter::SetAreaStrength(double strength) {
 }
 
 bool CConverter::PrepareArea() {
-    if (m_areaTerm.Prepare(g_palette, m_areaStrength)) return true;
+    if (m_areaTerm.Prepare(GetPalette(), m_areaStrength)) return true;
     m_artHeight = m_artWidth = 0;
     return false;
 }

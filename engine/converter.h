@@ -3,14 +3,16 @@
 // CConverter owns everything a conversion changes: the user's settings, the character set in use
 // with its glyph masks, the three pictures (loaded, scaled, art) sized to the work, the cell grid,
 // its progress sink and its engine choices. It borrows only read-only data shared by every
-// object: the glyph font block and the colour tables. Operations answer true or false and show
-// nothing; progress texts go to the object's status sink. One object is used by one thread at a
-// time; objects on different threads never touch each other's data.
+// object: the glyph font block and the colour tables (the built-in ones, or those of its palette,
+// shared by every converter of that palette). Operations answer true or false and show nothing;
+// progress texts go to the object's status sink. One object is used by one thread at a time;
+// objects on different threads never touch each other's data.
 //
 // The operations are spread over a few files, in the order a conversion runs them:
 //   glyph_font.cpp        Initialize, BuildMasks, FreeMasks: glyph shapes from the font block
 //   charset.cpp           ParseCharset, FreeCharset, GetPresetText and the preset tables
-//   converter.cpp         SetSettings, ConvertBands, Run, CheckColorChoice
+//   converter.cpp         SetSettings, SetColorMatch, SetPalette, ConvertBands, Run,
+//                         CheckColorChoice
 //   bmp_reader.cpp        LoadPicture;  load_pixels.cpp  LoadPixels, TakePicture
 //   scaler.cpp            Scale
 //   cell_scoring.cpp      ScoreGlyph, BestGlyph
@@ -22,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +32,7 @@
 #include "engine/area_term.h"
 #include "engine/char_cell.h"
 #include "engine/line_code.h"
+#include "engine/palette.h"
 #include "engine/raster.h"
 #include "engine/status_sink.h"
 #include "engine/thread_pool.h"
@@ -50,6 +54,8 @@ struct GlyphMask {
 };
 
 using DoubleChar = std::array<char, 3>;  // lead byte, trail byte, terminating zero
+
+struct ColorTables;  // color_table.h
 
 // Which implementation ConvertBands uses. The reference is the plain definition of the result;
 // any other implementation must give the same bytes.
@@ -153,8 +159,17 @@ class CConverter {
                           const std::function<std::array<char, 2>(char, char)>& mapDouble) const;
 
     // Used from the next conversion on; Classic until set.
-    void SetColorMatch(ColorMatch match) { m_colorMatch = match; }
+    void SetColorMatch(ColorMatch match);
     ColorMatch GetColorMatch() const { return m_colorMatch; }
+    // The reader's 16 colours, which the picture is matched against and the art drawn in, from
+    // the next conversion on; g_palette until set. Both setters take the colour tables of the
+    // palette and match at once (color_tables_cache.h): the built-in ones for g_palette, tables
+    // built on this object's threads for another palette the first time it is asked for. They
+    // throw std::bad_alloc, changing nothing, when the memory for those cannot be had.
+    void SetPalette(const Palette& palette);
+    const Palette& GetPalette() const { return m_palette; }
+    // The colour tables of the palette and match in use; every scorer reads these.
+    const ColorTables& GetColorTables() const { return *m_colorTables; }
     // Used from the next conversion on; off until set.
     void SetDither(const DitherSetting& dither) { m_dither = dither; }
     const DitherSetting& GetDither() const { return m_dither; }
@@ -222,6 +237,8 @@ class CConverter {
     bool m_lineBudgetMissed = false;
     BandEngine m_bandEngine = BandEngine::Fast;
     ColorMatch m_colorMatch = ColorMatch::Classic;
+    Palette m_palette = g_palette;
+    std::shared_ptr<const ColorTables> m_colorTables;
     DitherSetting m_dither;
     double m_areaStrength = 0;
     AreaTerm m_areaTerm;

@@ -189,11 +189,11 @@ bool FastScoringPlan::Build(const CConverter& converter) {
         const GlyphLists& paired = m_input.pairedRowTables ? m_rowLists : m_nibbleLists;
         PadForPairedTables(paired, paired.singles, m_input.widePairs, m_pairedSingles);
         PadForPairedTables(paired, paired.doubles, m_input.widePairs, m_pairedDoubles);
-        m_input.dominance = DominanceTableFor(converter.GetColorMatch()).data();
+        m_input.dominance = converter.GetColorTables().dominance->data();
         m_input.pairedSingles = m_pairedSingles.View();
         m_input.pairedDoubles = m_pairedDoubles.View();
     }
-    m_input.colorDistance = CompactColorTableFor(converter.GetColorMatch()).data();
+    m_input.colorDistance = converter.GetColorTables().distance->data();
     m_input.lists = lists.View();
     m_input.nibbleLists = m_nibbleLists.View();
     m_input.singleCount = singles;

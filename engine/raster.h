@@ -1,4 +1,4 @@
-// Picture buffers and the 16-colour text-mode palette.
+// Picture buffers (and, through palette.h, the 16-colour text-mode palette).
 //
 // A PixelRaster holds `height` rows of `width` pixels, 3 bytes per pixel (blue, green, red), rows
 // 3 x width bytes apart, row 0 at the top. A picture lives in its top-left corner; its size is
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/palette.h"
 #include "engine/raster_memory.h"
 
 namespace glyphoria {
@@ -58,9 +59,5 @@ struct PixelRaster {
 // picture through a buffer of the reader's own, or partly overwritten rows, read straight into
 // the raster. The second is for callers with nothing in the raster to keep.
 enum class OnReadFailure { KeepRaster, RasterMayChange };
-
-// Index 0..7: text-mode colours 0..7; index 8 + n: bright colour n. Stored blue, green, red.
-using PaletteEntry = std::array<std::uint8_t, 3>;
-extern const std::array<PaletteEntry, 16> g_palette;
 
 }  // namespace glyphoria

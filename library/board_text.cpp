@@ -22,18 +22,20 @@ constexpr BoardTarget kBoards[] = {
      BoardEncoding::Gbk, "\x1b\x1b",
      "typed as ESC ESC in the board's editor; PCMan pastes it with its per-site ESC string set "
      "to ^[^[",
-     "\r\n", 253, false, TwoColorForm::Split, true},
+     "\r\n", 253, false, TwoColorForm::Split, true, "pcman"},
     {"ptt",
      "PTT and PTT-family boards: Big5 with UAO, lines within 510 bytes, two-colour "
      "characters",
      BoardEncoding::Big5Uao, "\x1b",
      "PCMan, PttChrome and term.ptt.cc paste ESC as Ctrl+U; typed in the editor as Ctrl+U", "\r\n",
-     510, true, TwoColorForm::Sgr66, true},
+     510, true, TwoColorForm::Sgr66, true, "pcman"},
     {"maple", "MapleBBS 2.36 boards: Big5, lines within 158 bytes", BoardEncoding::Big5, "\x1b",
      "pasted by the clients as Ctrl+U; typed in the editor as Ctrl+U", "\r\n", 158, false,
-     TwoColorForm::Split, true},
+     TwoColorForm::Split, true, "pcman"},
+    // xterm: the text shows bright colours as SGR 1, which xterm draws as colours 8..15 as the
+    // boards' clients do; VTE's terminals and Alacritty draw it as bold in colours 0..7.
     {"terminal", "a UTF-8 terminal: no budget", BoardEncoding::Utf8, "\x1b", "", "\n", 0, false,
-     TwoColorForm::Split, true},
+     TwoColorForm::Split, true, "xterm"},
 };
 
 bool TwoColorWanted(const ConversionSettings& settings, const BoardTarget& board) {

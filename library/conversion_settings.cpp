@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 #include "library/board_text.h"
 #include "res/font_block.h"
@@ -26,6 +27,20 @@ std::string ColorChoiceReason(ColorChoice choice, const std::string& shown) {
 }
 
 }  // namespace
+
+PaletteColors PaletteOf(const ConversionSettings& settings) {
+    if (settings.palette) return *settings.palette;
+    const BoardTarget* board = FindBoardTarget(settings.board);
+    const NamedPalette* named = FindNamedPalette(board != nullptr ? board->palette : "");
+    return (named != nullptr ? named : &NamedPalettes().front())->colors;
+}
+
+Palette EnginePalette(const PaletteColors& colors) {
+    Palette palette{};
+    for (std::size_t k = 0; k < colors.size(); ++k)
+        palette[k] = {colors[k][2], colors[k][1], colors[k][0]};  // blue, green, red
+    return palette;
+}
 
 std::string PresetText(int preset) {
     return PresetCharset(preset);
@@ -68,9 +83,15 @@ std::string PrepareConversion(CConverter& converter, const ConversionSettings& s
                               const char* prefix) {
     std::string refusal = CheckSettings(settings, prefix);
     if (!refusal.empty()) return refusal;
+    try {
+        // The match first: a converter's first palette then has its tables built once.
+        converter.SetColorMatch(settings.colorMatch);
+        converter.SetPalette(EnginePalette(PaletteOf(settings)));
+    } catch (const std::bad_alloc&) {
+        return "not enough memory for the colour tables of the palette";
+    }
     if (converter.m_font == nullptr) converter.Initialize(BuiltInFontBlock());
     converter.ParseCharset(settings.charsetGbk.c_str());
-    converter.SetColorMatch(settings.colorMatch);
     converter.SetDither(settings.dither);
     converter.SetAreaStrength(settings.areaColour);
     converter.SetScaleLimit(settings.scaleLimit.width, settings.scaleLimit.height);

@@ -21,9 +21,15 @@ inline constexpr ScaleLimit kDesktopScaleLimit{kRasterWidth, kRasterHeight};
 // 800 x 600; not when offsets are given, which count pixels of the picture fitted as before.
 PictureLimits PictureLimitsFor(const ConversionSettings& settings);
 
+// The palette the settings convert for: their own, or their board's, or pcman.
+PaletteColors PaletteOf(const ConversionSettings& settings);
+// Those colours as the engine stores them (blue, green, red).
+Palette EnginePalette(const PaletteColors& colors);
+
 // Checks the settings and gives the converter all of them that do not depend on the picture:
-// font, character set, colour match, dither, scale limit.
-// The reason when they cannot be converted; the converter is untouched then.
+// colour match, palette, font, character set, dither, scale limit.
+// The reason when they cannot be converted (or the colour tables of a new palette cannot be
+// built); the converter is untouched then, but for the colour match in that second case.
 std::string PrepareConversion(CConverter& converter, const ConversionSettings& settings,
                               const char* prefix);
 

@@ -139,6 +139,15 @@ std::string ParseColors(const std::string& value, ConversionSettings& s, const O
     return {};
 }
 
+std::string ParsePalette(const std::string& value, ConversionSettings& s, const OptionName& name) {
+    PaletteColors colors{};
+    if (std::string fault = ReadPalette(value, colors); !fault.empty()) {
+        return name.Shown() + " " + fault;
+    }
+    s.palette = colors;
+    return {};
+}
+
 std::string ParsePreset(const std::string& value, ConversionSettings& s, const OptionName& name) {
     int preset = -1;
     if (!ReadInteger(value, 0, 3, preset)) {
@@ -357,6 +366,15 @@ const SettingOption kOptions[] = {
       "palette entries to use, default all: numbers, ranges or names,\n"
       "separated by commas (0-7,15 or black,bright-white; see Colours below)"},
      ParseColors},
+    {{"palette", 0, "PALETTE",
+      "pcman putty xterm windows-console campbell windows-terminal vte gnome-terminal tango "
+      "konsole alacritty chafa",
+      OptionSection::Conversion,
+      "the colours the reader's client draws, which the art is matched\n"
+      "against and drawn in: a palette's name (pcman, the default; putty,\n"
+      "xterm, campbell, ...) or 16 #rrggbb colours separated by commas;\n"
+      "with --board, that board's (see docs/palettes.md)"},
+     ParsePalette},
     {{"preset", 0, "N", "0 1 2 3 single-byte triangles blocks more-blocks",
       OptionSection::Conversion,
       "character set preset 0..3 or its name, default 3 (more-blocks;\n"

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "engine/raster.h"
 #include "glyphoria/glyphoria.hpp"  // VisibleText
@@ -70,6 +72,58 @@ bool ReadColorItem(const std::string& item, std::array<int, 16>& enabled) {
     if (first < 0 || last < first) return false;
     for (int index = first; index <= last; ++index) enabled[static_cast<std::size_t>(index)] = 1;
     return true;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool IsHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// "#rrggbb", either case.
+bool ReadHexColor(std::string_view item, std::array<std::uint8_t, 3>& rgb) {
+    if (item.size() != 7 || item[0] != '#') return false;
+    if (!std::all_of(item.begin() + 1, item.end(), IsHex)) return false;
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        const std::string digits(item.substr(1 + channel * 2, 2));
+        rgb[channel] = static_cast<std::uint8_t>(std::stoi(digits, nullptr, 16));
+    }
+    return true;
+}
+
+std::string PaletteNames() {
+    std::string names;
+    for (const NamedPalette& palette : NamedPalettes()) {
+        if (!names.empty()) names += ", ";
+        names += palette.name;
+    }
+    return names;
+}
+
+std::string ReadColorList(std::string_view list, PaletteColors& colors) {
+    std::vector<std::string_view> items;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = list.find(',', start);
+        items.push_back(Trimmed(list.substr(start, comma - start)));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    if (items.size() != colors.size()) {
+        return "needs 16 colours #rrggbb separated by commas, not " + std::to_string(items.size());
+    }
+    PaletteColors read{};
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (!ReadHexColor(items[k], read[k])) {
+            return "colour " + std::to_string(k) + " is " + Quoted(std::string(items[k])) +
+                   ", not #rrggbb";
+        }
+    }
+    colors = read;
+    return {};
 }
 
 }  // namespace
@@ -159,6 +213,20 @@ bool ReadBackground(const std::string& text, std::array<std::uint8_t, 3>& rgb) {
             static_cast<std::uint8_t>(std::stoi(hex.substr(channel * 2, 2), nullptr, 16));
     }
     return true;
+}
+
+std::string ReadPalette(const std::string& text, PaletteColors& colors) {
+    const std::string_view trimmed = Trimmed(text);
+    if (trimmed.starts_with('#') || trimmed.find(',') != std::string_view::npos) {
+        return ReadColorList(text, colors);
+    }
+    const NamedPalette* named = FindNamedPalette(text);
+    if (named == nullptr) {
+        return "needs a palette's name (" + PaletteNames() +
+               ") or 16 colours #rrggbb separated by commas, not " + Quoted(text);
+    }
+    colors = named->colors;
+    return {};
 }
 
 bool ReadSwitch(const std::string& text, bool& value) {

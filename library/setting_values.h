@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "glyphoria/glyphoria.hpp"  // DitherSetting, ColorNames
+#include "glyphoria/glyphoria.hpp"  // DitherSetting, ColorNames, PaletteColors
 
 namespace glyphoria {
 
@@ -25,6 +25,11 @@ bool ReadDither(const std::string& text, DitherSetting& dither);
 // "#RRGGBB" or "RRGGBB", "white" or "black" (the page's white and black), or a palette name as in
 // a colour list ("red", "bright-blue", ...) for that entry's colour. Red, green, blue.
 bool ReadBackground(const std::string& text, std::array<std::uint8_t, 3>& rgb);
+// A palette's name (NamedPalettes) or exactly 16 colours "#rrggbb" (hex digits in either case)
+// separated by commas, with or without spaces around each. "" when read; otherwise what is wrong
+// with it, as a message's end: "needs 16 colours ..., not 15", "colour 3 is '#12345', not
+// #rrggbb", or for an unknown name the names there are.
+std::string ReadPalette(const std::string& text, PaletteColors& colors);
 // "", "1", "true", "0" or "false".
 bool ReadSwitch(const std::string& text, bool& value);
 // "WxH" with each part a whole number within its bounds.

@@ -19,18 +19,14 @@ namespace {
 constexpr std::array<int, 16> kColorExchangeOrder{0, 1, 10, 11, 12, 13, 14, 15,
                                                   2, 3, 4,  5,  6,  7,  8,  9};
 
-// One solid brush per palette entry, made at the first request and kept until exit.
-const std::array<QBrush, 16>& ColorBrushes() {
-    static const std::array<QBrush, 16> brushes = [] {
-        std::array<QBrush, 16> made;
-        for (int k = 0; k < 16; ++k) {
-            const PaletteEntry& bgr = g_palette[k];
-            made[k] = QBrush(QColor(bgr[2], bgr[1], bgr[0]));
-        }
-        made[7] = QBrush(QColor(180, 180, 180));  // lighter than the palette's grey, as a swatch
-        return made;
-    }();
-    return brushes;
+// The swatch of palette entry k in the named palette: its colour as the reader's client draws it.
+QBrush ColorBrush(const std::string& paletteName, int k) {
+    const NamedPalette* palette = FindNamedPalette(paletteName);
+    if (palette == nullptr) palette = &NamedPalettes().front();
+    // The default palette's grey has always shown lighter, as a swatch.
+    if (k == 7 && paletteName == kDefaultPaletteName) return QBrush(QColor(180, 180, 180));
+    const auto& rgb = palette->colors[static_cast<std::size_t>(k)];
+    return QBrush(QColor(rgb[0], rgb[1], rgb[2]));
 }
 
 void ShowInStatusLine(const QString& text) {
@@ -94,7 +90,7 @@ void CGlyphoriaView::DoDataExchange(CDataExchange& dx) {
 
 std::optional<QBrush> CGlyphoriaView::OnCtlColor(QWidget* control) {
     for (int k = 0; k < 16; ++k)
-        if (m_colorButtons[k] == control) return ColorBrushes()[k];
+        if (m_colorButtons[k] == control) return ColorBrush(m_paletteName, k);
     return std::nullopt;
 }
 

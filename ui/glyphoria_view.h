@@ -1,7 +1,8 @@
 // The main form view: the controls that set the conversion, the picture area below them, and
 // the engine object. Its handlers are spread over a few files by concern:
 //   glyphoria_view.cpp   members, data exchange, colour swatches, first set-up, presets
-//   view_settings.cpp    the form and the view menu's choices as one ConversionSettings value
+//   view_settings.cpp    the form, the view menu's and the palette menu's choices as one
+//                        ConversionSettings value
 //   view_display.cpp     drawing the picture area and the three view-mode radio buttons
 //   view_loading.cpp     loading a picture on a thread of its own, and watching it for changes
 //   view_commands.cpp    GO and the export commands
@@ -129,6 +130,10 @@ class CGlyphoriaView : public CFormView {
     // keeps its menu item's check and updates the live preview.
     void SetPerceptualMatch(bool on);
     void SetDither(bool on);
+    // The palette menu's choice: the named palette (NamedPalettes) the next GO converts for, and
+    // the colours the colour boxes show. Checks its menu item and updates the live preview.
+    void SetPalette(const std::string& name);
+    const std::string& PaletteName() const { return m_paletteName; }
 
     // The view menu's form commands.
     void OnColumns();
@@ -208,8 +213,9 @@ class CGlyphoriaView : public CFormView {
     void HoldConverterControls();
     void ReleaseConverterControls();
 
-    ColorMatch m_colorMatch = ColorMatch::Classic;  // the view menu's 感知配色
-    DitherSetting m_dither;                         // the view menu's 抖动
+    ColorMatch m_colorMatch = ColorMatch::Classic;    // the view menu's 感知配色
+    DitherSetting m_dither;                           // the view menu's 抖动
+    std::string m_paletteName = kDefaultPaletteName;  // the palette menu's choice
 
     // What the threads write, taken at their ends.
     KeptResult m_resultOfRun;    // by GO's conversion

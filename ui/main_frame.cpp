@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QActionGroup>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
+#include <string_view>
 
 #include "res/ui/menu_table.h"
 #include "res/ui/ui_texts.h"
@@ -31,6 +33,13 @@ constexpr const char* kLockTexts[3] = {texts::kCapsLock, texts::kNumLock, texts:
 
 QString Prompt(const char* prompt) {
     return QString::fromUtf8(prompt).section('\n', 0, 0);
+}
+
+// The palette's label in the menu; its name when it has none.
+const char* PaletteLabel(const char* name) {
+    for (const texts::PaletteLabel& label : texts::kPaletteLabels)
+        if (std::string_view(label.name) == name) return label.label;
+    return name;
 }
 
 QStringList LocalFiles(const QMimeData* data) {
@@ -55,8 +64,9 @@ CMainFrame::CMainFrame(CGlyphoriaApp& app) : m_app(app) {
 }
 
 void CMainFrame::CreateMenus() {
+    QMenu* menu = nullptr;
     for (const MenuSpec& menuSpec : MainMenu()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(menuSpec.title));
+        menu = menuBar()->addMenu(QString::fromUtf8(menuSpec.title));
         if (!m_fileMenu) m_fileMenu = menu;
         for (const MenuItemSpec& item : menuSpec.items) {
             if (item.id == 0) {
@@ -81,6 +91,25 @@ void CMainFrame::CreateMenus() {
     m_actions[cmd::kViewZoomIn]->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
     m_actions[cmd::kViewRememberSettings]->setChecked(RememberSettingsChosen());
+    CreatePaletteMenu(menu);
+}
+
+void CMainFrame::CreatePaletteMenu(QMenu* before) {
+    auto* menu = new QMenu(QString::fromUtf8(texts::kPaletteMenu), this);
+    menuBar()->insertMenu(before->menuAction(), menu);
+    auto* group = new QActionGroup(menu);  // one palette at a time
+    const std::vector<NamedPalette>& palettes = NamedPalettes();
+    for (std::size_t k = 0; k < palettes.size(); ++k) {
+        const QString label = QString::fromUtf8(PaletteLabel(palettes[k].name));
+        QAction* action = menu->addAction(label + "\t" + QString::fromUtf8(palettes[k].name));
+        action->setStatusTip(QString::fromUtf8(texts::kPalettePrompt).arg(label));
+        action->setCheckable(true);
+        action->setChecked(k == 0);
+        group->addAction(action);
+        const int id = cmd::kFirstPalette + static_cast<int>(k);
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        m_actions[id] = action;
+    }
 }
 
 void CMainFrame::CreateAccelerators() {
@@ -127,6 +156,9 @@ void CMainFrame::UpdateLockPanes() {
 void CMainFrame::RunCommand(int id) {
     if (id >= cmd::kFirstRecentFile && id < cmd::kFirstRecentFile + 4)
         return m_app.OnOpenRecentFile(id - cmd::kFirstRecentFile);
+    const auto palette = static_cast<std::size_t>(id - cmd::kFirstPalette);
+    if (id >= cmd::kFirstPalette && palette < NamedPalettes().size())
+        return m_view->SetPalette(NamedPalettes()[palette].name);
     switch (id) {
         case cmd::kFileOpen:
             return m_app.OnFileOpen();
@@ -251,6 +283,8 @@ void CMainFrame::ResizeParentToFit() {
 void CMainFrame::EnableConverterCommands(bool enable) {
     for (int id : {cmd::kFileOpen, cmd::kFilePrint, cmd::kViewPerceptualMatch, cmd::kViewDither})
         m_actions[id]->setEnabled(enable);
+    for (std::size_t k = 0; k < NamedPalettes().size(); ++k)
+        m_actions[cmd::kFirstPalette + static_cast<int>(k)]->setEnabled(enable);
     for (QAction* recent : m_recentActions) recent->setEnabled(enable);
 }
 

@@ -28,7 +28,7 @@ class CMainFrame : public QMainWindow {
     void ShowRecentFiles(const QStringList& paths);
     QAction* Action(int id) const;
     // Enables or disables the menu and key commands that wait for a conversion or a load: open,
-    // the recent files, print, the colour match, the dither.
+    // the recent files, print, the colour match, the dither, the palettes.
     void EnableConverterCommands(bool enable);
     // Sizes the frame so that the whole form shows without scrolling, as far as the screen's
     // free area allows, and centres it there.
@@ -43,6 +43,8 @@ class CMainFrame : public QMainWindow {
 
   private:
     void CreateMenus();
+    // The palette menu, before the menu `before`.
+    void CreatePaletteMenu(QMenu* before);
     void CreateStatusLine();
     void CreateAccelerators();
     void UpdateLockPanes();

@@ -51,6 +51,13 @@ std::optional<RememberedForm> ReadRememberedForm() {
     settings.charsetGbk = CharsetTextToGbk(form.charsetText);
     const bool perceptual = stored.value("Perceptual", false).toBool();
     settings.colorMatch = perceptual ? ColorMatch::Perceptual : ColorMatch::Classic;
+    // A palette this program does not know (a later one's) gives the default.
+    const std::string palette =
+        stored.value("Palette", kDefaultPaletteName).toString().toStdString();
+    if (const NamedPalette* named = FindNamedPalette(palette)) {
+        form.paletteName = named->name;
+        settings.palette = named->colors;
+    }
     for (bool read : ok)
         if (!read) return std::nullopt;
     if (!InRange(settings.xRate) || !InRange(settings.yRate)) return std::nullopt;
@@ -70,6 +77,7 @@ void WriteRememberedForm(const RememberedForm& form) {
     stored.setValue("Colors", colors.join(','));
     stored.setValue("Charset", QString::fromStdString(form.charsetText));
     stored.setValue("Perceptual", settings.colorMatch == ColorMatch::Perceptual);
+    stored.setValue("Palette", QString::fromStdString(form.paletteName));
 }
 
 }  // namespace glyphoria

@@ -1,7 +1,7 @@
-// The form's values and the colour match kept between runs, when the user asks for it (view menu,
-// off until chosen; the choice itself is always kept). They live in a settings file of their own
-// beside the profile (the user's configuration folder, $XDG_CONFIG_HOME), so the profile holds
-// only the recent files.
+// The form's values, the colour match and the palette kept between runs, when the user asks for it
+// (view menu, off until chosen; the choice itself is always kept). They live in a settings file of
+// their own beside the profile (the user's configuration folder, $XDG_CONFIG_HOME), so the profile
+// holds only the recent files.
 #pragma once
 
 #include <optional>
@@ -12,11 +12,12 @@
 namespace glyphoria {
 
 // What is kept of the form: the rates, offsets, colours and colour match of its settings value,
-// and the character set as the box shows it (its GBK bytes are the settings' character set).
-// The settings' other fields are the desktop program's start settings.
+// the character set as the box shows it (its GBK bytes are the settings' character set) and the
+// palette menu's choice. The settings' other fields are the desktop program's start settings.
 struct RememberedForm {
     ConversionSettings settings = DesktopSettings();
-    std::string charsetText;  // UTF-8
+    std::string charsetText;                        // UTF-8
+    std::string paletteName = kDefaultPaletteName;  // a name of NamedPalettes()
 };
 
 bool RememberSettingsChosen();

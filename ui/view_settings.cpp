@@ -1,6 +1,7 @@
-// The form and the view menu's choices as one ConversionSettings value: built from the members
-// the data exchange fills (FormSettings), read quietly from the controls as they stand
-// (CurrentForm, for the live preview and the remembered form), and put back (RestoreForm).
+// The form and the menus' choices as one ConversionSettings value: built from the members the
+// data exchange fills and the menus' choices (FormSettings), read quietly from the controls as
+// they stand (CurrentForm, for the live preview and the remembered form), and put back
+// (RestoreForm).
 #include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
@@ -56,12 +57,14 @@ ConversionSettings CGlyphoriaView::FormSettings() const {
     settings.charsetGbk = CharsetTextToGbk(m_charsetText);
     settings.colorMatch = m_colorMatch;
     settings.dither = m_dither;
+    if (const NamedPalette* palette = FindNamedPalette(m_paletteName))
+        settings.palette = palette->colors;
     return settings;
 }
 
 RememberedForm CGlyphoriaView::CurrentForm(bool* allRead) const {
     bool read = true;
-    RememberedForm form{FormSettings(), BoxText(GetDlgItem(ctl::kCharset))};
+    RememberedForm form{FormSettings(), BoxText(GetDlgItem(ctl::kCharset)), m_paletteName};
     ConversionSettings& settings = form.settings;
     settings.xRate = QuietRate(GetDlgItem(ctl::kXRate), m_xRate, read);
     settings.yRate = QuietRate(GetDlgItem(ctl::kYRate), m_yRate, read);
@@ -85,12 +88,24 @@ void CGlyphoriaView::RestoreForm(const RememberedForm& form) {
     m_charsetText = form.charsetText;
     UpdateData(false);
     SetPerceptualMatch(settings.colorMatch == ColorMatch::Perceptual);
+    SetPalette(form.paletteName);
 }
 
 void CGlyphoriaView::SetPerceptualMatch(bool on) {
     m_colorMatch = on ? ColorMatch::Perceptual : ColorMatch::Classic;
     CheckMenuItem(cmd::kViewPerceptualMatch, on);
     OnSettingsEdited();
+}
+
+void CGlyphoriaView::SetPalette(const std::string& name) {
+    const std::vector<NamedPalette>& palettes = NamedPalettes();
+    for (std::size_t k = 0; k < palettes.size(); ++k) {
+        if (name != palettes[k].name) continue;
+        m_paletteName = name;
+        CheckMenuItem(cmd::kFirstPalette + static_cast<int>(k), true);
+        RefreshControlColors();
+        OnSettingsEdited();
+    }
 }
 
 void CGlyphoriaView::SetDither(bool on) {

@@ -55,6 +55,7 @@ _glyphoria_cli() {
         --dy) return ;;
         --scale-limit) _glyphoria_cli_words '7000x14000 800x600'; return ;;
         --colors) _glyphoria_cli_words 'all 0-7 0-7,15 0,15'; return ;;
+        --palette) _glyphoria_cli_words 'pcman putty xterm windows-console campbell windows-terminal vte gnome-terminal tango konsole alacritty chafa'; return ;;
         --preset) _glyphoria_cli_words '0 1 2 3 single-byte triangles blocks more-blocks'; return ;;
         --charset) return ;;
         --charset-file) _glyphoria_cli_paths -f; return ;;
@@ -68,7 +69,7 @@ _glyphoria_cli() {
         --charset-encoding) _glyphoria_cli_words 'gbk big5'; return ;;
     esac
     if [[ $cur == -* ]]; then
-        _glyphoria_cli_words '--ans --bmp --png --no-ans --no-bmp --out-dir --encoding --print --board --max-line-bytes --two-colour --no-two-colour --fit-terminal --width --height --size --x-rate --y-rate --dx --dy --scale-limit --colors --preset --charset --charset-file --match --dither --area-colour --bg --bright --cjk-width --max-pixels --frame --charset-encoding --list-presets --quiet --help --version'
+        _glyphoria_cli_words '--ans --bmp --png --no-ans --no-bmp --out-dir --encoding --print --board --max-line-bytes --two-colour --no-two-colour --fit-terminal --width --height --size --x-rate --y-rate --dx --dy --scale-limit --colors --palette --preset --charset --charset-file --match --dither --area-colour --bg --bright --cjk-width --max-pixels --frame --charset-encoding --list-presets --quiet --help --version'
     else
         _glyphoria_cli_paths -f
     fi

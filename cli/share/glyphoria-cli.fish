@@ -21,6 +21,7 @@ complete -c glyphoria-cli -l dx -r -f -d 'horizontal offset in picture pixels, d
 complete -c glyphoria-cli -l dy -r -f -d 'vertical offset in picture pixels, default 0'
 complete -c glyphoria-cli -l scale-limit -r -f -a '7000x14000 800x600' -d 'the largest scaled picture in pixels, default 7000x14000; 800x600 gives the desktop program\'s art'
 complete -c glyphoria-cli -l colors -r -f -a 'all 0-7 0-7,15 0,15' -d 'palette entries to use, default all: numbers, ranges or names, separated by commas (0-7,15 or black,bright-white; see Colours below)'
+complete -c glyphoria-cli -l palette -r -f -a 'pcman putty xterm windows-console campbell windows-terminal vte gnome-terminal tango konsole alacritty chafa' -d 'the colours the reader\'s client draws, which the art is matched against and drawn in: a palette\'s name (pcman, the default; putty, xterm, campbell, ...) or 16 #rrggbb colours separated by commas; with --board, that board\'s (see docs/palettes.md)'
 complete -c glyphoria-cli -l preset -r -f -a '0 1 2 3 single-byte triangles blocks more-blocks' -d 'character set preset 0..3 or its name, default 3 (more-blocks; see Presets below or --list-presets)'
 complete -c glyphoria-cli -l charset -r -f -d 'character set given as UTF-8 text; empty: spaces only, a mosaic of background colours'
 complete -c glyphoria-cli -l charset-file -r -F -d 'character set given as raw GBK bytes (at most 1 MiB)'

@@ -23,6 +23,7 @@ _arguments -s -S \
     '--dy[vertical offset in picture pixels, default 0]:N: ' \
     '--scale-limit[the largest scaled picture in pixels, default 7000x14000; 800x600 gives the desktop program'\''s art]:value:(7000x14000 800x600)' \
     '--colors[palette entries to use, default all: numbers, ranges or names, separated by commas (0-7,15 or black,bright-white; see Colours below)]:value:(all 0-7 0-7,15 0,15)' \
+    '--palette[the colours the reader'\''s client draws, which the art is matched against and drawn in: a palette'\''s name (pcman, the default; putty, xterm, campbell, ...) or 16 #rrggbb colours separated by commas; with --board, that board'\''s (see docs/palettes.md)]:value:(pcman putty xterm windows-console campbell windows-terminal vte gnome-terminal tango konsole alacritty chafa)' \
     '--preset[character set preset 0..3 or its name, default 3 (more-blocks; see Presets below or --list-presets)]:value:(0 1 2 3 single-byte triangles blocks more-blocks)' \
     '--charset[character set given as UTF-8 text; empty: spaces only, a mosaic of background colours]:TEXT: ' \
     '--charset-file[character set given as raw GBK bytes (at most 1 MiB)]:file:_files' \

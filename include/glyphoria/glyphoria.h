@@ -41,9 +41,9 @@ GLYPHORIA_API void glyphoria_converter_free(glyphoria_converter* c);
 /* Sets an option by the long name glyphoria-cli gives it, without the dashes, from its text. The
  * options, with their values as glyphoria-cli --help shows them:
  *   board NAME, max-line-bytes N, two-colour, no-two-colour, width COLS, height ROWS,
- *   size COLSxROWS, x-rate R, y-rate R, dx N, dy N, scale-limit WxH, colors LIST, preset N,
- *   charset TEXT, charset-file FILE, match MODE, dither MODE, area-colour STRENGTH, bg COLOR,
- *   bright FORM, cjk-width, max-pixels N, frame N, charset-encoding E
+ *   size COLSxROWS, x-rate R, y-rate R, dx N, dy N, scale-limit WxH, colors LIST, palette PALETTE,
+ *   preset N, charset TEXT, charset-file FILE, match MODE, dither MODE, area-colour STRENGTH,
+ *   bg COLOR, bright FORM, cjk-width, max-pixels N, frame N, charset-encoding E
  * for example "width" "80", "colors" "0-7,15", "preset" "blocks", "dither" "diffuse:0.5"; a
  * switch such as "cjk-width" takes "true" or "false". A refused value keeps the option as it was.
  * The defaults are glyphoria-cli's (all colours, preset 3, perceptual, no dither). Settings that

@@ -20,6 +20,7 @@
 #include "glyphoria/glyphoria.h"  // GLYPHORIA_API
 
 #define GLYPHORIA_INSIDE_HPP
+#include "glyphoria/palettes.hpp"
 #include "glyphoria/settings.hpp"
 #include "glyphoria/options.hpp"
 #undef GLYPHORIA_INSIDE_HPP

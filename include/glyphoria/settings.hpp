@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,7 @@ struct BoardTarget {
     bool twoColor;            // two-colour characters by default
     TwoColorForm twoColorForm;
     bool resetEachLine;       // every line must end at white on black
+    const char* palette;      // the palette its readers' usual client draws (NamedPalettes)
 };
 
 // The boards, in --help order.
@@ -116,6 +118,9 @@ struct ConversionSettings {
     ScaleLimit scaleLimit;
     // colors: the palette entries that may be used; at least two, one of them 0..7.
     std::array<int, 16> colorEnabled = kEveryColor;
+    // palette: the colours the reader's client draws, which the picture is matched against and
+    // the art drawn in; none given: the board's palette, or pcman without a board.
+    std::optional<PaletteColors> palette;
     // preset, charset, charset-file: the character set as GBK bytes. Empty is a set of its own,
     // the space alone: a mosaic of background colours.
     std::string charsetGbk = PresetText(kDefaultPreset);

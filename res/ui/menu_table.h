@@ -29,6 +29,9 @@ inline constexpr int kViewColumns = 32782;
 inline constexpr int kViewAllColors = 32783;
 inline constexpr int kViewDefaultColors = 32784;
 inline constexpr int kViewDither = 32785;  // checkable, off at start; the next GO diffuses
+// The palette menu: one checkable item per palette of NamedPalettes(), in its order, one of them
+// checked; the next GO converts for it.
+inline constexpr int kFirstPalette = 32800;
 }  // namespace cmd
 
 struct MenuItemSpec {

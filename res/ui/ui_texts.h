@@ -78,6 +78,29 @@ inline constexpr char kNoPictureForColumns[] = "请先打开一张图片。";
 inline constexpr char kNoAnsProgram[] =
     "没有能打开 .ans 文件的程序。\n字符图文件在：\n%1\n可以用 COPY 复制后粘贴到终端里查看。";
 
+// The palette menu: the colours of the readers' client, one item per palette of the library's
+// table, each with its label (by the palette's name; a palette without one shows its name).
+inline constexpr char kPaletteMenu[] = "调色板(&P)";
+inline constexpr char kPalettePrompt[] = "按%1显示的颜色挑选颜色并绘制字符图，下次转换时生效";
+struct PaletteLabel {
+    const char* name;
+    const char* label;
+};
+inline constexpr PaletteLabel kPaletteLabels[] = {
+    {"pcman", "PCMan、PttChrome、term.ptt.cc"},
+    {"putty", "PuTTY"},
+    {"xterm", "xterm"},
+    {"windows-console", "Windows 控制台（旧版）"},
+    {"campbell", "Windows 控制台（Campbell）"},
+    {"windows-terminal", "Windows Terminal"},
+    {"vte", "VTE 默认"},
+    {"gnome-terminal", "GNOME 终端"},
+    {"tango", "GNOME 终端（Tango）"},
+    {"konsole", "Konsole"},
+    {"alacritty", "Alacritty"},
+    {"chafa", "chafa 假定的终端"},
+};
+
 }  // namespace texts
 
 }  // namespace glyphoria

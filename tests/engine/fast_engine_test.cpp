@@ -178,11 +178,12 @@ const std::uint8_t* RandomFontBlock() {
 
 enum class PictureKind { Noise, Flat, PaletteBlocks, FewColours, Gradient };
 
-void PaintPicture(CConverter& converter, Random& random, PictureKind kind, int width, int height) {
+void PaintPicture(CConverter& converter, Random& random, PictureKind kind, int width, int height,
+                  const Palette& palette = g_palette) {
     converter.m_srcRaster.Resize(width, height);
     std::vector<std::array<std::uint8_t, 3>> colours;
     for (int i = 0; i < 4; ++i) {
-        const auto& entry = g_palette[Uniform(random, 0, 15)];
+        const auto& entry = palette[Uniform(random, 0, 15)];
         colours.push_back(kind == PictureKind::FewColours
                               ? std::array<std::uint8_t, 3>{std::uint8_t(random()),
                                                             std::uint8_t(random()),
@@ -358,12 +359,15 @@ void ExpectSameAsReference(CConverter& converter, const std::string& description
     converter.SetWorkerCount(0);
 }
 
-// Random pictures, settings and character sets, converted by every engine in one colour match;
-// withArea: each trial with the area term at one of several strengths, some with diffusion.
-void CompareOnRandomTrials(ColorMatch match, unsigned seed, int trials, bool withArea = false) {
+// Random pictures, settings and character sets, converted by every engine in one colour match and
+// palette (the pictures' few colours are the palette's); withArea: each trial with the area term
+// at one of several strengths, some with diffusion.
+void CompareOnRandomTrials(ColorMatch match, unsigned seed, int trials,
+                           const Palette& palette = g_palette, bool withArea = false) {
     Random random(seed);
     CConverter converter;
     converter.SetColorMatch(match);
+    converter.SetPalette(palette);
     for (int trial = 0; trial < trials; ++trial) {
         if (withArea) {
             converter.SetAreaStrength(std::vector<double>{0.05, 0.3, 1.0, 2.0}[trial % 4]);
@@ -374,7 +378,7 @@ void CompareOnRandomTrials(ColorMatch match, unsigned seed, int trials, bool wit
         const bool fullWidth = trial % 10 == 9;
         converter.m_srcWidth = fullWidth ? kRasterWidth : Uniform(random, 0, 200);
         converter.m_srcHeight = fullWidth ? Uniform(random, 14, 30) : Uniform(random, 0, 60);
-        PaintPicture(converter, random, kind, converter.m_srcWidth, converter.m_srcHeight);
+        PaintPicture(converter, random, kind, converter.m_srcWidth, converter.m_srcHeight, palette);
         const std::array<int, 16> colours = RandomColours(random);
         const double xRate = trial % 5 == 0 ? Uniform(random, 30, 250) / 100.0 : 1.0;
         converter.SetSettings(xRate, 1.0, Uniform(random, -3, 3), Uniform(random, -3, 3),
@@ -399,8 +403,26 @@ TEST(FastBandConversion, RandomPicturesInThePerceptualMatch) {
 }
 
 TEST(FastBandConversion, RandomPicturesWithTheAreaTerm) {
-    CompareOnRandomTrials(ColorMatch::Perceptual, 2027, 40, true);
-    CompareOnRandomTrials(ColorMatch::Classic, 104, 20, true);
+    CompareOnRandomTrials(ColorMatch::Perceptual, 2027, 40, g_palette, true);
+    CompareOnRandomTrials(ColorMatch::Classic, 104, 20, g_palette, true);
+}
+
+// 16 random colours, some of them close to each other, where ties are frequent.
+Palette RandomPalette(unsigned seed) {
+    Random random(seed);
+    Palette palette{};
+    for (PaletteEntry& entry : palette) {
+        for (std::uint8_t& channel : entry) channel = static_cast<std::uint8_t>(random());
+    }
+    palette[5] = palette[12];
+    palette[6] = {static_cast<std::uint8_t>(palette[1][0] ^ 1), palette[1][1], palette[1][2]};
+    return palette;
+}
+
+TEST(FastBandConversion, RandomPicturesUnderARandomPalette) {
+    CompareOnRandomTrials(ColorMatch::Classic, 2718, 30, RandomPalette(31));
+    CompareOnRandomTrials(ColorMatch::Perceptual, 2818, 30, RandomPalette(41));
+    CompareOnRandomTrials(ColorMatch::Perceptual, 2918, 20, RandomPalette(51), true);
 }
 
 TEST(FastBandConversion, PresetsOnTheBuiltInFont) {

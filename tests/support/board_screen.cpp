@@ -204,7 +204,7 @@ DrawnScreen Refused(std::string error) {
 
 // Draws one half-cell whose top-left pixel is at `top`, `left`; empty, or why it cannot be drawn.
 std::string DrawHalf(DrawnScreen& drawn, int top, int left, const ScreenHalf& half,
-                     const MaskOf& maskOf) {
+                     const MaskOf& maskOf, const Palette& palette) {
     const GlyphMask* mask = maskOf(half.character);
     if (mask == nullptr) return "no mask for " + CharacterName(half.character);
     const int firstColumn = half.part == 2 ? kHalfCellWidth : 0;
@@ -226,7 +226,7 @@ std::string DrawHalf(DrawnScreen& drawn, int top, int left, const ScreenHalf& ha
     for (int r = 0; r < kCellHeight; ++r) {
         for (int c = 0; c < kHalfCellWidth; ++c) {
             const bool ink = mask->rows[r][firstColumn + c] == 1;
-            const PaletteEntry& colour = g_palette[ink ? half.fg : half.bg];
+            const PaletteEntry& colour = palette[ink ? half.fg : half.bg];
             const std::size_t at = (static_cast<std::size_t>(top + r) * drawn.width + left + c) * 3;
             std::memcpy(drawn.bgr.data() + at, colour.data(), 3);
         }
@@ -255,7 +255,8 @@ BoardScreen ReadBoardText(std::string_view text, const BoardTextForm& form) {
     return screen;
 }
 
-DrawnScreen DrawBoardScreen(const BoardScreen& screen, const MaskOf& maskOf) {
+DrawnScreen DrawBoardScreen(const BoardScreen& screen, const MaskOf& maskOf,
+                            const Palette& palette) {
     if (!screen.error.empty()) return Refused("the text was refused: " + screen.error);
     std::size_t longest = 0;
     for (const auto& line : screen.lines) longest = std::max(longest, line.size());
@@ -265,13 +266,13 @@ DrawnScreen DrawBoardScreen(const BoardScreen& screen, const MaskOf& maskOf) {
     const std::size_t pixels = static_cast<std::size_t>(drawn.width) * drawn.height;
     drawn.bgr.reserve(pixels * 3);
     for (std::size_t i = 0; i < pixels; ++i) {
-        drawn.bgr.insert(drawn.bgr.end(), g_palette[0].begin(), g_palette[0].end());
+        drawn.bgr.insert(drawn.bgr.end(), palette[0].begin(), palette[0].end());
     }
     for (std::size_t l = 0; l < screen.lines.size(); ++l) {
         for (std::size_t h = 0; h < screen.lines[l].size(); ++h) {
             const std::string fault =
                 DrawHalf(drawn, kCellHeight * static_cast<int>(l),
-                         kHalfCellWidth * static_cast<int>(h), screen.lines[l][h], maskOf);
+                         kHalfCellWidth * static_cast<int>(h), screen.lines[l][h], maskOf, palette);
             if (!fault.empty()) return Refused(HalfCellName(l, h) + ": " + fault);
         }
     }

@@ -64,11 +64,12 @@ struct DrawnScreen {
     std::string error;
 };
 
-// Draws 7 x 14 pixels per half-cell in the colours of g_palette, with the mask `maskOf` gives:
+// Draws 7 x 14 pixels per half-cell in the colours of `palette`, with the mask `maskOf` gives:
 // a single-byte character uses its columns 0..6, a double-byte one's left half columns 0..6 and
 // its right half 7..13. The width is that of the longest line; shorter lines end in the
 // terminal's blank (palette entry 0).
-DrawnScreen DrawBoardScreen(const BoardScreen& screen, const MaskOf& maskOf);
+DrawnScreen DrawBoardScreen(const BoardScreen& screen, const MaskOf& maskOf,
+                            const Palette& palette = g_palette);
 
 // The masks of a converter's character set, by GBK bytes. The answer points into the
 // converter's masks, so it holds while the converter lives and keeps its character set.

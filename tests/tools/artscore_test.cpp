@@ -8,10 +8,10 @@
 
 #include "engine/bmp_reader.h"
 #include "engine/converter.h"
+#include "library/conversion_settings.h"
 #include "res/font_block.h"
 #include "tests/support/bmp_fixture.h"
 #include "tools/artscore/art_score.h"
-#include "tools/artscore/peer_palette.h"
 
 namespace glyphoria {
 
@@ -189,7 +189,8 @@ TEST(ArtScore, GeometricCharactersCoverTheirShare) {
 TEST(ArtScore, PeerPaletteDrawsTheColoursThatPeerAssumes) {
     const ArtText text = ParseArtText("\x1B[90;41m \u2588", ArtEncoding::Utf8);
     const RenderedArt ours = RenderArt(text, BuiltInFontBlock());
-    const RenderedArt chafas = RenderArt(text, BuiltInFontBlock(), g_chafaPalette);
+    const RenderedArt chafas =
+        RenderArt(text, BuiltInFontBlock(), EnginePalette(FindNamedPalette("chafa")->colors));
     ASSERT_EQ(ours.image.width, 14);
     ASSERT_EQ(chafas.image.width, 14);
     const auto pixel = [](const RenderedArt& art, int x) {

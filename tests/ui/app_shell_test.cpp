@@ -80,7 +80,7 @@ class AppShellTest : public QObject {
         QCOMPARE(started.View()->m_viewMode, -1);
 
         const QList<QAction*> menus = frame->menuBar()->actions();
-        QCOMPARE(menus.size(), 3);
+        QCOMPARE(menus.size(), 4);
         QCOMPARE(menus[0]->text(), QString("文件(&F)"));
         QCOMPARE(MenuTexts(menus[0]->menu()),
                  QStringList({"打开(&O)...\tCtrl+O", "-", "最近文件", "-", "退出(&X)"}));
@@ -112,8 +112,9 @@ class AppShellTest : public QObject {
         for (int id : {cmd::kViewSideBySide, cmd::kViewLivePreview, cmd::kViewRememberSettings,
                        cmd::kViewDither})
             QVERIFY(frame->Action(id)->isCheckable() && !frame->Action(id)->isChecked());
-        QCOMPARE(menus[2]->text(), QString("帮助(&H)"));
-        QCOMPARE(MenuTexts(menus[2]->menu()), QStringList({"关于 Glyphoria(&A)..."}));
+        QCOMPARE(menus[2]->text(), QString("调色板(&P)"));
+        QCOMPARE(menus[3]->text(), QString("帮助(&H)"));
+        QCOMPARE(MenuTexts(menus[3]->menu()), QStringList({"关于 Glyphoria(&A)..."}));
     }
 
     void menuPromptsShowInTheStatusLine_data() {

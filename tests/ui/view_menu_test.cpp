@@ -13,10 +13,15 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 
 #include "library/art_size.h"
+#include "library/conversion_settings.h"
 #include "res/ui/menu_table.h"
+#include "res/ui/ui_texts.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/columns_dialog.h"
 #include "ui/glyphoria_view.h"
@@ -347,6 +352,63 @@ class ViewMenuTest : public QObject {
         QCOMPARE(recorder.Texts(), QStringList({"没有能打开 .ans 文件的程序。\n字符图文件在：\n" +
                                                 ans + "\n可以用 COPY 复制后粘贴到终端里查看。"}));
         QVERIFY(!QFile::exists(opened));  // decided before any opener could start
+    }
+
+    // The palette menu: an item per palette with its label, pcman's checked at start. A choice
+    // recolours the colour boxes, GO converts for it and draws the art in its colours, and a
+    // remembered form brings it back.
+    void paletteMenuConvertsForTheReadersColours() {
+        const std::vector<NamedPalette>& palettes = NamedPalettes();
+        std::size_t putty = palettes.size();
+        for (std::size_t k = 0; k < palettes.size(); ++k)
+            if (std::string(palettes[k].name) == "putty") putty = k;
+        QVERIFY(putty < palettes.size());
+        const auto item = [](std::size_t k) {
+            return g_app->MainFrame()->Action(cmd::kFirstPalette + static_cast<int>(k));
+        };
+        {
+            MessageRecorder recorder;
+            StartedApp started;
+            for (std::size_t k = 0; k < palettes.size(); ++k) {
+                QVERIFY(item(k) != nullptr);
+                QVERIFY(item(k)->text().endsWith(QString("\t") + palettes[k].name));
+                const bool labelled =
+                    std::any_of(std::begin(texts::kPaletteLabels), std::end(texts::kPaletteLabels),
+                                [&](const texts::PaletteLabel& l) {
+                                    return l.name == std::string(palettes[k].name);
+                                });
+                QVERIFY2(labelled, palettes[k].name);
+                QCOMPARE(item(k)->isChecked(), k == 0);
+            }
+            item(putty)->trigger();
+            QVERIFY(item(putty)->isChecked() && !item(0)->isChecked());
+            QCOMPARE(Control(ctl::kFirstColor + 1)->palette().color(QPalette::Window),
+                     QColor(0xbb, 0, 0));
+            QVERIFY(OpenFile(started, m_picture));
+            Trigger(cmd::kViewAllColors);
+            QVERIFY(ClickGo());
+            const Palette drawn = EnginePalette(palettes[putty].colors);
+            QVERIFY(g_view->m_converter.GetPalette() == drawn);
+            const PixelRaster& art = g_view->m_converter.m_artRaster;
+            QVERIFY(g_view->m_converter.m_artWidth > 0);
+            for (int y = 0; y < g_view->m_converter.m_artHeight; ++y) {
+                for (int x = 0; x < g_view->m_converter.m_artWidth; ++x) {
+                    const std::uint8_t* pixel = art.Pixel(y, x);
+                    QVERIFY(std::any_of(drawn.begin(), drawn.end(), [&](const PaletteEntry& e) {
+                        return std::equal(e.begin(), e.end(), pixel);
+                    }));
+                }
+            }
+            Trigger(cmd::kViewRememberSettings);
+            started.app.ExitInstance();
+            QVERIFY(recorder.messages.empty());
+        }
+        MessageRecorder recorder;
+        StartedApp started;
+        QVERIFY(item(putty)->isChecked());
+        QCOMPARE(g_view->PaletteName(), std::string("putty"));
+        QCOMPARE(g_view->FormSettings().palette, std::optional(palettes[putty].colors));
+        Trigger(cmd::kViewRememberSettings);  // unchosen again
     }
 };
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/bmp_reader.h"
-#include "tools/colorscience/color_science.h"
+#include "engine/color_science.h"
 
 namespace glyphoria {
 

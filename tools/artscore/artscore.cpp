@@ -1,13 +1,14 @@
-// artscore: renders escape-coded colour text with the project's font block and palette and
-// scores it against the picture it was made from.
+// artscore: renders escape-coded colour text with the project's font block and a reader's
+// palette and scores it against the picture it was made from.
 //
-//   artscore [--encoding gbk|utf8] [--palette ours|chafa] [--render OUT.bmp] ART PICTURE.bmp
+//   artscore [--encoding gbk|utf8] [--palette PALETTE] [--render OUT.bmp] ART PICTURE.bmp
 //
 // The picture (a BMP file the converter reads) is resized by area average to the art's pixel
-// size. The art is drawn in our palette, or with --palette chafa in the one chafa assumes. Prints
-// one line: "de2000=... blurred_de2000=... lightness_ssim=... size=WxH unknown=N", where N counts
-// characters without a shape (drawn as background). Exit status 2 on bad usage, 1 when a file
-// cannot be read or written.
+// size. The art is drawn in the palette glyphoria-cli's --palette names (a palette's name, such as
+// chafa for the one chafa assumes, or 16 #rrggbb colours); ours, the default, is pcman, the
+// converter's own. Prints one line: "de2000=... blurred_de2000=... lightness_ssim=... size=WxH
+// unknown=N", where N counts characters without a shape (drawn as background). Exit status 2 on bad
+// usage, 1 when a file cannot be read or written.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -18,9 +19,10 @@
 
 #include "engine/bmp_reader.h"
 #include "engine/bmp_writer.h"
+#include "glyphoria/glyphoria.hpp"
+#include "library/conversion_settings.h"
 #include "res/font_block.h"
 #include "tools/artscore/art_score.h"
-#include "tools/artscore/peer_palette.h"
 
 namespace glyphoria {
 
@@ -28,11 +30,24 @@ namespace {
 
 struct Options {
     std::optional<ArtEncoding> encoding;
-    bool chafaPalette = false;
+    Palette palette = g_palette;
     std::string renderPath;
     std::string artPath;
     std::string picturePath;
 };
+
+// A palette as glyphoria-cli's --palette reads it, "ours" being the converter's own (pcman).
+bool ReadPalette(const std::string& value, Palette& palette) {
+    ConversionSettings settings;
+    const std::string refusal =
+        ApplyOption(settings, "palette", value == "ours" ? kDefaultPaletteName : value, "--");
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "artscore: %s\n", refusal.c_str());
+        return false;
+    }
+    palette = EnginePalette(*settings.palette);
+    return true;
+}
 
 bool ParseOptions(int argc, char** argv, Options& options) {
     int i = 1;
@@ -41,8 +56,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         const std::string value = argv[i + 1];
         if (name == "--encoding" && (value == "gbk" || value == "utf8")) {
             options.encoding = value == "gbk" ? ArtEncoding::Gbk : ArtEncoding::Utf8;
-        } else if (name == "--palette" && (value == "ours" || value == "chafa")) {
-            options.chafaPalette = value == "chafa";
+        } else if (name == "--palette") {
+            if (!ReadPalette(value, options.palette)) return false;
         } else if (name == "--render") {
             options.renderPath = value;
         } else {
@@ -77,8 +92,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fputs(
-            "usage: artscore [--encoding gbk|utf8] [--palette ours|chafa] [--render OUT.bmp] "
-            "ART PICTURE.bmp\n",
+            "usage: artscore [--encoding gbk|utf8] [--palette ours|NAME|#rrggbb,...] "
+            "[--render OUT.bmp] ART PICTURE.bmp\n",
             stderr);
         return 2;
     }
@@ -95,8 +110,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const ArtText text = ParseArtText(bytes, options.encoding.value_or(GuessEncoding(bytes)));
-    const RenderedArt art =
-        RenderArt(text, BuiltInFontBlock(), options.chafaPalette ? g_chafaPalette : g_palette);
+    const RenderedArt art = RenderArt(text, BuiltInFontBlock(), options.palette);
     if (!options.renderPath.empty() && !WritePicture(options.renderPath, art.image)) {
         std::fprintf(stderr, "artscore: cannot write %s\n", options.renderPath.c_str());
         return 1;

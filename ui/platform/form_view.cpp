@@ -174,6 +174,12 @@ void CFormView::ApplyControlColors() {
     }
 }
 
+void CFormView::RefreshControlColors() {
+    m_coloredControls.clear();
+    ApplyControlColors();
+    for (QWidget* control : m_coloredControls) control->update();
+}
+
 bool CFormView::event(QEvent* e) {
     // Polish comes before the first show, once the derived view is complete.
     if (e->type() == QEvent::Polish) ApplyControlColors();

@@ -37,8 +37,11 @@ class CFormView : public QWidget {
   protected:
     virtual void DoDataExchange(CDataExchange& dx);
     // The brush that paints a control's background, or nothing for the default look. Asked once
-    // per control, before the first show and after each exchange until it gives a brush.
+    // per control, before the first show and after each exchange until it gives a brush, and
+    // again for every control after RefreshControlColors.
     virtual std::optional<QBrush> OnCtlColor(QWidget* control);
+    // Asks every control for its brush anew (the colours it stands for changed) and repaints.
+    void RefreshControlColors();
     virtual void OnDraw(QPainter& painter);
 
     // Runs `handler` when the button with this id is clicked.

@@ -1,7 +1,8 @@
-// Colour science shared by the build-time colour-table generator and the art scorer: sRGB to
-// CIELAB (D65), the CIEDE2000 colour difference, and the other uniform colour spaces that were
-// weighed for the perceptual table (OKLab, DIN99d). Channels are 0..255 bytes; differences are in
-// the units of their space (CIEDE2000: about 1 per just-noticeable step, 100 from black to white).
+// Colour science shared by the colour-distance tables (color_distance.h: built in at build time,
+// made at run time for other palettes) and the art scorer: sRGB to CIELAB (D65), the CIEDE2000
+// colour difference, and the other uniform colour spaces that were weighed for the perceptual
+// table (OKLab, DIN99d). Channels are 0..255 bytes; differences are in the units of their space
+// (CIEDE2000: about 1 per just-noticeable step, 100 from black to white).
 #pragma once
 
 namespace glyphoria {

@@ -1,4 +1,4 @@
-#include "tools/colorscience/color_science.h"
+#include "engine/color_science.h"
 
 #include <algorithm>
 #include <cmath>
