@@ -131,7 +131,7 @@ struct ConversionSettings {
     // area-colour: how much the mean colour of each 7 x 7 block of a cell counts beside its
     // pixels, 0 (off) .. kMaxAreaColour: the art as it looks from a distance.
     static constexpr double kMaxAreaColour = 2.0;
-    static constexpr double kDefaultAreaColour = 0.15;
+    static constexpr double kDefaultAreaColour = 0.1;
     double areaColour = kDefaultAreaColour;
     // cjk-width: the terminal draws ambiguous-width characters two columns wide.
     bool cjkWidth = false;
