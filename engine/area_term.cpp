@@ -87,7 +87,8 @@ void AreaTerm::DrawMeans(const std::array<PaletteEntry, 16>& palette) {
                              (double{kBlockPixels} * kLinearOne);
                 }
                 const BlockMean drawn = OklabSteps(mix[2], mix[1], mix[0]);
-                DrawnRow& row = m_drawn[static_cast<std::size_t>(fg * (kBlockPixels + 1) + n)];
+                DrawnRow& row = m_drawn[static_cast<std::size_t>(fg) * (kBlockPixels + 1) +
+                                        static_cast<std::size_t>(n)];
                 row.l[bg] = static_cast<float>(drawn.l);
                 row.a[bg] = static_cast<float>(drawn.a);
                 row.b[bg] = static_cast<float>(drawn.b);
@@ -175,7 +176,8 @@ std::array<std::uint8_t, kMaxCellBlocks> BlockInk(const GlyphMask& mask, int hal
         for (int r = 0; r < kCellHeight; ++r) {
             for (int c = 0; c < kHalfCellWidth; ++c) {
                 if (mask.rows[r][half * kHalfCellWidth + c] == 1) {
-                    ++ink[static_cast<std::size_t>(half * kBlocksPerHalfCell + r / kBlockRows)];
+                    const int block = half * kBlocksPerHalfCell + r / kBlockRows;
+                    ++ink[static_cast<std::size_t>(block)];
                 }
             }
         }

@@ -77,7 +77,8 @@ class AreaTerm {
         alignas(16) float b[8];
     };
     const DrawnRow& Row(int fg, int ink) const {
-        return m_drawn[static_cast<std::size_t>(fg * (kBlockPixels + 1) + ink)];
+        return m_drawn[static_cast<std::size_t>(fg) * (kBlockPixels + 1) +
+                       static_cast<std::size_t>(ink)];
     }
     float SquaredScale() const { return m_squaredScale; }
 

@@ -130,7 +130,7 @@ std::vector<std::uint8_t> FastScoringPlan::BlockInkOf(const std::vector<GlyphMas
                                                       int count, int halfCells) {
     std::vector<std::uint8_t> ink;
     const int blocks = halfCells * kBlocksPerHalfCell;
-    ink.reserve(static_cast<std::size_t>(count * blocks));
+    ink.reserve(static_cast<std::size_t>(count) * static_cast<std::size_t>(blocks));
     for (int g = 0; g < count; ++g) {
         const auto glyph = BlockInk(masks[static_cast<std::size_t>(g)], halfCells);
         ink.insert(ink.end(), glyph.begin(), glyph.begin() + blocks);
