@@ -181,8 +181,13 @@ bool CConverter::ConvertBandsFast() {
     if (bands <= 0) return true;
 
     const BandScorer scoreBand = FastKernelFor(m_fastKernel);
-    // What the threads share: the bands, or with diffusion slices of one band at a time.
+    // What the threads share: the bands, or with diffusion slices of one band at a time; unless
+    // a count was set, no more threads than the work keeps busy.
     int workers = std::min(WorkerCount(), m_dither.diffuse ? DiffusionSlices(n) : bands);
+    if (!WorkerCountSet()) {
+        workers = std::min(
+            workers, ThreadsForWork(bands, n, m_singleCount + m_doubleCount, m_areaTerm.Active()));
+    }
     const Workspaces workspaces = AllocateWorkspaces(workers, n);
     if (workers == 0) return ConvertBandsReference();  // it needs far less memory
     BoardBands board(*this);

@@ -180,12 +180,15 @@ class CConverter {
     // The area term as the current conversion scores it.
     const AreaTerm& Area() const { return m_areaTerm; }
     // The fast engine's scorer and threads, from the next conversion on: the best kernel this
-    // processor runs and the whole budget of its thread pool until set; an unsupported kernel is
-    // ignored, a worker count of 0 restores the pool's budget.
+    // processor runs and, until a count is set, as many threads of its pool's budget as the work
+    // keeps busy; an unsupported kernel is ignored, a worker count of 0 restores the default.
     void SetFastKernel(FastKernel kernel);
     FastKernel GetFastKernel() const { return m_fastKernel; }
     void SetWorkerCount(int workers) { m_workerCount = workers > 0 ? workers : 0; }
     int WorkerCount() const;
+    // Whether SetWorkerCount fixed the count; otherwise the fast engine gives a conversion no
+    // more threads than its work keeps busy (ThreadsForWork).
+    bool WorkerCountSet() const { return m_workerCount > 0; }
     // Where the fast engine's helper threads come from: the process's pool until set. The pool
     // must outlive the conversions that use it.
     void SetThreadPool(ThreadPool& pool) { m_pool = &pool; }

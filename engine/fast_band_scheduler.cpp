@@ -110,4 +110,11 @@ void RunBandsInOrder(ThreadPool& pool, int bands, int workers,
     queue->Close();
 }
 
+int ThreadsForWork(int bands, int halfCells, int glyphs, bool area) {
+    const long work = static_cast<long>(std::max(bands, 0)) * std::max(halfCells, 0) *
+                      std::max(glyphs, 1) * (area ? 4 : 1);
+    const long threads = work / kWorkPerThread + 1;
+    return static_cast<int>(std::min<long>(threads, std::max(bands, 1)));
+}
+
 }  // namespace glyphoria

@@ -18,4 +18,11 @@ void RunBandsInOrder(ThreadPool& pool, int bands, int workers,
                      const std::function<void(int band, int worker)>& convert,
                      const std::function<void(int band)>& report);
 
+// The threads worth giving a conversion of `bands` bands of `halfCells` half-cells, each scored
+// against `glyphs` glyphs, with or without the area term (which costs about four times the
+// pixels' scoring): at least 1, and one more for every kWorkPerThread glyph scorings, so that a
+// small picture does not start and feed threads that would wait more than they work.
+constexpr long kWorkPerThread = 80000;
+int ThreadsForWork(int bands, int halfCells, int glyphs, bool area);
+
 }  // namespace glyphoria

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/cpu_quota.h"
+
 namespace glyphoria {
 
 ThreadPool::ThreadPool(int threads, Starter starter)
@@ -64,13 +66,17 @@ void ThreadPool::Work() {
 }
 
 int ProcessorCount() {
+    int processors = 0;
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-        return std::max(CPU_COUNT(&allowed), 1);
+        processors = CPU_COUNT(&allowed);
+    } else {
+        processors = static_cast<int>(std::thread::hardware_concurrency());
     }
-    const unsigned processors = std::thread::hardware_concurrency();
-    return processors == 0 ? 1 : static_cast<int>(processors);
+    const int quota = ProcessCpuQuota();
+    if (quota > 0 && quota < processors) processors = quota;
+    return std::max(processors, 1);
 }
 
 }  // namespace glyphoria

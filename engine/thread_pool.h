@@ -28,7 +28,7 @@ class ThreadPool {
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
 
-    // The process's pool: as many threads as the processors this process may run on.
+    // The process's pool: as many threads as the processors this process may keep busy.
     static ThreadPool& Shared();
 
     // The most threads the pool runs.
@@ -53,7 +53,8 @@ class ThreadPool {
     bool m_stopping = false;
 };
 
-// The processors this process may run on (its CPU affinity, as taskset sets it), at least 1.
+// The processors this process may run on (its CPU affinity, as taskset sets it), no more than its
+// control group's CPU quota allows, at least 1.
 int ProcessorCount();
 
 }  // namespace glyphoria

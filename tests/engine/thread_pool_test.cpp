@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
 
+#include "engine/cpu_quota.h"
 #include "engine/fast_band_scheduler.h"
 
 namespace glyphoria {
@@ -122,7 +124,54 @@ TEST(ThreadPool, TheProcessorCountFollowsTheAffinity) {
     const int restricted = ProcessorCount();
     ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
     EXPECT_EQ(restricted, 1);
-    EXPECT_EQ(ProcessorCount(), CPU_COUNT(&before));
+    const int quota = ProcessCpuQuota();
+    EXPECT_EQ(ProcessorCount(),
+              quota > 0 ? std::min(quota, CPU_COUNT(&before)) : CPU_COUNT(&before));
+}
+
+// A control group's CPU quota caps the budget: 1.5 processors' time keeps 2 threads busy.
+TEST(ThreadPool, TheCpuQuotaReadsAsProcessors) {
+    struct Case {
+        const char* cpuMax;
+        int processors;
+    };
+    const Case cases[] = {
+        {"max 100000\n", 0},
+        {"200000 100000\n", 2},
+        {"150000 100000", 2},
+        {"100000 100000", 1},
+        {"1000 100000", 1},
+        {"-1 100000", 0},
+        {"", 0},
+        {"max", 0},
+        {"200000 0", 0},
+        {"200000 100000 7", 0},
+        {"2e5 100000", 0},
+        {"99999999999999999999 1", 0},
+        {"1500000 100000\n", 15},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProcessorsOfCpuMax(c.cpuMax), c.processors) << c.cpuMax;
+    }
+    // Control groups of version 1 give the quota and the period in two files.
+    EXPECT_EQ(ProcessorsOfQuota("-1", "100000"), 0);
+    EXPECT_EQ(ProcessorsOfQuota("300000", "100000"), 3);
+    EXPECT_EQ(ProcessorsOfQuota("250000", "100000"), 3);
+}
+
+// A conversion gets threads in proportion to its work: one for a few bands, more for big art,
+// never more than it has bands; the area term's extra work counts.
+TEST(ThreadPool, ThreadsAreSizedToTheWork) {
+    EXPECT_EQ(ThreadsForWork(0, 0, 1, false), 1);
+    EXPECT_EQ(ThreadsForWork(1, 2, 1, false), 1);
+    EXPECT_EQ(ThreadsForWork(27, 160, 27, false), 2);  // 80 columns, the command line's glyphs
+    EXPECT_EQ(ThreadsForWork(27, 160, 27, true), 6);
+    EXPECT_EQ(ThreadsForWork(38, 228, 27, true), 12);
+    EXPECT_EQ(ThreadsForWork(3, 2000, 500, false), 3);  // no more threads than bands
+    EXPECT_EQ(ThreadsForWork(1000, 2000, 27, true), 1000);
+    for (int bands = 1; bands < 200; bands += 7) {
+        EXPECT_LE(ThreadsForWork(bands, 160, 27, false), ThreadsForWork(bands + 1, 160, 27, false));
+    }
 }
 
 }  // namespace
