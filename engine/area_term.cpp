@@ -7,6 +7,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include "engine/color_science.h"
 #include "engine/converter.h"
 
 namespace glyphoria {
@@ -25,10 +26,8 @@ constexpr int kLinearOne = 65535;
 std::array<std::uint16_t, 256> LinearTable() {
     std::array<std::uint16_t, 256> table{};
     for (int v = 0; v < 256; ++v) {
-        const double c = v / 255.0;
-        const double linear = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
         table[static_cast<std::size_t>(v)] =
-            static_cast<std::uint16_t>(std::lround(linear * kLinearOne));
+            static_cast<std::uint16_t>(std::lround(SrgbToLinear(v) * kLinearOne));
     }
     return table;
 }
@@ -40,17 +39,12 @@ const std::array<std::uint16_t, 256>& Linear() {
 
 // Linear red, green, blue (0..1) in OKLab steps.
 BlockMean OklabSteps(double r, double g, double b) {
-    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
-    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
-    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
     constexpr double kSteps = 100.0 * AreaTerm::kLabSteps;
-    const auto steps = [](double value) {
-        return static_cast<std::int32_t>(std::lround(kSteps * value));
-    };
+    const Lab lab = LinearToOklab(r, g, b);
     BlockMean mean{};
-    mean.l = steps(0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s);
-    mean.a = steps(1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s);
-    mean.b = steps(0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s);
+    mean.l = static_cast<std::int32_t>(std::lround(kSteps * lab.l));
+    mean.a = static_cast<std::int32_t>(std::lround(kSteps * lab.a));
+    mean.b = static_cast<std::int32_t>(std::lround(kSteps * lab.b));
     return mean;
 }
 

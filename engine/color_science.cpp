@@ -121,16 +121,18 @@ double Ciede2000(const Lab& first, const Lab& second, double lightnessWeight) {
     return std::sqrt(l * l + c * c + h * h + rT * c * h);
 }
 
-Lab SrgbToOklab(double red, double green, double blue) {
-    const double r = SrgbToLinear(red);
-    const double g = SrgbToLinear(green);
-    const double b = SrgbToLinear(blue);
+Lab LinearToOklab(double r, double g, double b) {
     const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
     const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
     const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
-    return {100.0 * (0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s),
-            100.0 * (1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s),
-            100.0 * (0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s)};
+    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
+}
+
+Lab SrgbToOklab(double red, double green, double blue) {
+    const Lab lab = LinearToOklab(SrgbToLinear(red), SrgbToLinear(green), SrgbToLinear(blue));
+    return {100.0 * lab.l, 100.0 * lab.a, 100.0 * lab.b};
 }
 
 Lab SrgbToDin99d(double red, double green, double blue) {

@@ -25,6 +25,8 @@ double Ciede2000(const Lab& first, const Lab& second, double lightnessWeight = 1
 
 // OKLab coordinates scaled by 100 (lightness 0..100), compared by Euclidean distance.
 Lab SrgbToOklab(double red, double green, double blue);
+// Linear red, green, blue (0..1) in OKLab, unscaled (lightness 0..1).
+Lab LinearToOklab(double red, double green, double blue);
 // DIN99d coordinates, compared by Euclidean distance.
 Lab SrgbToDin99d(double red, double green, double blue);
 double Euclidean(const Lab& first, const Lab& second);

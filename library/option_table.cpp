@@ -267,18 +267,9 @@ std::string ParseScaleLimit(const std::string& value, ConversionSettings& s,
     return {};
 }
 
-std::string BoardChoices() {
-    std::string names;
-    for (const BoardTarget& board : BoardTargets()) {
-        if (!names.empty()) names += ", ";
-        names += board.name;
-    }
-    return names;
-}
-
 std::string ParseBoard(const std::string& value, ConversionSettings& s, const OptionName& name) {
     if (FindBoardTarget(value) == nullptr) {
-        return name.Shown() + " needs " + BoardChoices() + ", not " + Quoted(value);
+        return name.Shown() + " needs " + NamesOf(BoardTargets()) + ", not " + Quoted(value);
     }
     s.board = value;
     return {};

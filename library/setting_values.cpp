@@ -95,15 +95,6 @@ bool ReadHexColor(std::string_view item, std::array<std::uint8_t, 3>& rgb) {
     return true;
 }
 
-std::string PaletteNames() {
-    std::string names;
-    for (const NamedPalette& palette : NamedPalettes()) {
-        if (!names.empty()) names += ", ";
-        names += palette.name;
-    }
-    return names;
-}
-
 std::string ReadColorList(std::string_view list, PaletteColors& colors) {
     std::vector<std::string_view> items;
     for (std::size_t start = 0;;) {
@@ -222,7 +213,7 @@ std::string ReadPalette(const std::string& text, PaletteColors& colors) {
     }
     const NamedPalette* named = FindNamedPalette(text);
     if (named == nullptr) {
-        return "needs a palette's name (" + PaletteNames() +
+        return "needs a palette's name (" + NamesOf(NamedPalettes()) +
                ") or 16 colours #rrggbb separated by commas, not " + Quoted(text);
     }
     colors = named->colors;

@@ -18,6 +18,17 @@ bool ReadNumber(const std::string& text, double& value);
 bool ReadInteger(const std::string& text, long long low, long long high, int& value);
 bool ReadInteger(const std::string& text, long long low, long long high, std::int64_t& value);
 
+// The names of a table's entries (boards, palettes), separated by ", ", as refusals list them.
+template <class Entries>
+std::string NamesOf(const Entries& entries) {
+    std::string names;
+    for (const auto& entry : entries) {
+        if (!names.empty()) names += ", ";
+        names += entry.name;
+    }
+    return names;
+}
+
 // "0,1,15", "0-7,15", "black,bright-white", "all": the palette entries a list enables.
 bool ReadColors(const std::string& list, std::array<int, 16>& enabled);
 // "none", "diffuse" or "diffuse:STRENGTH" with 0 < STRENGTH <= 1.
