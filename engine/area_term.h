@@ -30,9 +30,6 @@ constexpr int kBlockPixels = kBlockColumns * kBlockRows;
 constexpr int kBlocksPerHalfCell = 14 / kBlockRows;
 constexpr int kMaxCellBlocks = 2 * kBlocksPerHalfCell;
 
-// The strongest area term the settings take.
-constexpr double kMaxAreaStrength = 2.0;
-
 // A block's mean colour in OKLab, lightness 0..100, in steps of 1/kLabSteps, and the costs of
 // the two commonest ways of drawing it: all background (toPaper[bg]) and all ink (toInk[fg]).
 struct BlockMean {

@@ -43,7 +43,7 @@ bool CConverter::ConvertBands() {
 }
 
 void CConverter::SetAreaStrength(double strength) {
-    m_areaStrength = strength > 0 ? std::min(strength, kMaxAreaStrength) : 0;
+    m_areaStrength = strength > 0 ? std::min(strength, ConversionSettings::kMaxAreaColour) : 0;
 }
 
 bool CConverter::PrepareArea() {

@@ -173,8 +173,8 @@ class CConverter {
     // Used from the next conversion on; off until set.
     void SetDither(const DitherSetting& dither) { m_dither = dither; }
     const DitherSetting& GetDither() const { return m_dither; }
-    // How much each block's mean colour counts (area_term.h), 0 (off) .. kMaxAreaStrength;
-    // from the next conversion on, off until set.
+    // How much each block's mean colour counts (area_term.h), 0 (off) ..
+    // ConversionSettings::kMaxAreaColour, from the next conversion on; off until set.
     void SetAreaStrength(double strength);
     double GetAreaStrength() const { return m_areaStrength; }
     // The area term as the current conversion scores it.
