@@ -10,6 +10,7 @@
 #include "picture/picture_fit.h"
 #include "picture/picture_signature.h"
 #include "picture/png_decoder.h"
+#include "picture/pool_stripes.h"
 #include "picture/qt_decoder_link.h"
 
 namespace glyphoria {
@@ -31,7 +32,7 @@ std::string KindName(std::span<const std::uint8_t> bytes) {
 // A decoder's picture, fitted inside 800 x 600 (or to the art it is for), in the converter's
 // layout.
 DecodedPicture Fitted(RgbPicture& picture, const PictureLimits& limits) {
-    FitPicture(picture, limits.art);
+    FitPicture(picture, limits.art, PoolStripes());
     return DecodedPicture::FromRgb(picture);
 }
 

@@ -46,8 +46,20 @@ using SourceRows = std::function<const std::uint8_t*(int row)>;
 // as FitPicture shrinks them.
 std::vector<std::uint8_t> FitRows(PictureSize source, const SourceRows& rows, ArtPixels art = {});
 
+// Runs fit(stripe) once for every stripe 0 .. stripes-1, on several threads at once if it can,
+// and returns when every stripe is done.
+using StripeRunner = std::function<void(int stripes, const std::function<void(int stripe)>& fit)>;
+
+// The fit of a whole picture in memory is split into stripes of target rows, each of about this
+// many source pixels (a millisecond or two of work), or of one row at least.
+constexpr std::int64_t kFitPixelsPerStripe = std::int64_t{1} << 20;
+// The stripes FitPicture splits a `source`-sized picture into.
+int FitStripes(PictureSize source, ArtPixels art = {});
+
 // Shrinks `picture` to FittedSize with an exact area average: every source pixel counts with
 // the share of its area that falls into a target pixel. A picture that fits is left alone.
-void FitPicture(RgbPicture& picture, ArtPixels art = {});
+// Given `runStripes`, its stripes of target rows are fitted by it (in parallel: the bytes are
+// the same however they are split); else one after the other on the calling thread.
+void FitPicture(RgbPicture& picture, ArtPixels art = {}, const StripeRunner& runStripes = {});
 
 }  // namespace glyphoria

@@ -5,6 +5,8 @@
 
 #include <numeric>
 
+#include "picture/pool_stripes.h"
+
 namespace glyphoria {
 
 namespace {
@@ -107,6 +109,47 @@ TEST(PictureFit, FlatColourStaysFlatAndFittingPicturesStayAlone) {
     RgbPicture small = Picture(2, 1, {1, 2, 3, 4, 5, 6});
     FitPicture(small);
     EXPECT_EQ(small.rgb, (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
+}
+
+// The fit split into stripes of target rows gives the same bytes however the stripes are run:
+// backwards on one thread, or on the pool's threads.
+TEST(PictureFit, StripesGiveTheSameBytes) {
+    const struct {
+        PictureSize size;
+        ArtPixels art;
+    } cases[] = {
+        {{4000, 3000}, {}},         // 4:1 (JPEG's path at 1/2), many stripes
+        {{3001, 2999}, {}},         // uneven spans on both sides
+        {{2000, 9000}, {}},         // tall: a stripe of a few target rows
+        {{4100, 4100}, {}},         // 64-bit sums
+        {{5000, 1200}, {1400, 0}},  // fitted for large art
+        {{2400, 1000}, {}},         // two stripes: fewer than threads
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.width) + "x" + std::to_string(c.size.height));
+        std::vector<std::uint8_t> rgb(std::size_t(c.size.width) * c.size.height * 3);
+        for (std::size_t i = 0; i < rgb.size(); ++i) {
+            rgb[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 24);
+        }
+        RgbPicture serial = Picture(c.size.width, c.size.height, rgb);
+        FitPicture(serial, c.art);
+        std::vector<int> ran;
+        RgbPicture backwards = Picture(c.size.width, c.size.height, rgb);
+        FitPicture(backwards, c.art, [&](int stripes, const std::function<void(int)>& fit) {
+            for (int stripe = stripes - 1; stripe >= 0; --stripe) {
+                fit(stripe);
+                ran.push_back(stripe);
+            }
+        });
+        EXPECT_GT(ran.size(), 1u);
+        EXPECT_EQ(static_cast<int>(ran.size()), FitStripes(c.size, c.art));
+        RgbPicture pooled = Picture(c.size.width, c.size.height, rgb);
+        FitPicture(pooled, c.art, PoolStripes());
+        EXPECT_EQ(backwards.width, serial.width);
+        EXPECT_EQ(backwards.height, serial.height);
+        EXPECT_TRUE(backwards.rgb == serial.rgb);
+        EXPECT_TRUE(pooled.rgb == serial.rgb);
+    }
 }
 
 }  // namespace
