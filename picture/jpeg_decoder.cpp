@@ -1,8 +1,12 @@
 #include "picture/jpeg_decoder.h"
 
+#include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>  // jpeglib.h needs FILE declared first
+#include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -19,33 +23,95 @@ namespace glyphoria {
 
 namespace {
 
+// A picture stored in more scans than this is refused: photographs have about ten, and each scan
+// costs a pass over every coefficient of the picture, so an endless list of them is an attack.
+constexpr int kMaxScans = 100;
+
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];  // libjpeg's own words for the error
+    bool tooManyScans;
 };
+
+[[noreturn]] void JumpBack(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
 
 // libjpeg's fatal errors come back here instead of ending the program, with its message kept.
 [[noreturn]] void ErrorExit(j_common_ptr info) {
     auto* errors = reinterpret_cast<ErrorManager*>(info->err);
     (*info->err->format_message)(info, errors->message);
-    std::longjmp(errors->jump, 1);
+    JumpBack(info);
 }
 
 // Warnings that mean pixels would be made up, because the data ends before the picture does,
-// are fatal; other warnings (stray bytes between segments, common in photographs) are ignored.
+// or that the scans do not build the picture up in order (an attack's repeated scans), are
+// fatal; other warnings (stray bytes between segments, common in photographs) are ignored.
 void EmitMessage(j_common_ptr info, int level) {
     const int code = info->err->msg_code;
-    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) ErrorExit(info);
+    if (level < 0 &&
+        (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_BOGUS_PROGRESSION)) {
+        ErrorExit(info);
+    }
 }
 void IgnoreMessage(j_common_ptr) {}
+
+// Called as libjpeg reads the scans of a picture stored in several: stops at kMaxScans.
+void CountScans(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMaxScans) return;
+    reinterpret_cast<ErrorManager*>(info->err)->tooManyScans = true;
+    JumpBack(info);
+}
+
+// The orientation of the first Exif block that names one. Each APP1 segment is read into one
+// buffer as it comes and looked at there, so no number of them holds more than one segment.
+struct ExifReader {
+    std::array<std::uint8_t, 0xFFFF> segment;
+    int orientation = 1;
+};
+
+std::uint8_t NextByte(j_decompress_ptr info) {
+    jpeg_source_mgr& source = *info->src;
+    if (source.bytes_in_buffer == 0) (*source.fill_input_buffer)(info);
+    --source.bytes_in_buffer;
+    return *source.next_input_byte++;
+}
+
+boolean ReadApp1(j_decompress_ptr info) {
+    auto& exif = *static_cast<ExifReader*>(info->client_data);
+    const unsigned high = NextByte(info);
+    const unsigned length = (high << 8 | NextByte(info));
+    if (length < 2) ERREXIT(info, JERR_BAD_LENGTH);
+    const std::size_t size = length - 2;
+    for (std::size_t at = 0; at < size;) {
+        jpeg_source_mgr& source = *info->src;
+        if (source.bytes_in_buffer == 0) (*source.fill_input_buffer)(info);
+        const std::size_t piece = std::min(size - at, source.bytes_in_buffer);
+        std::memcpy(exif.segment.data() + at, source.next_input_byte, piece);
+        source.next_input_byte += piece;
+        source.bytes_in_buffer -= piece;
+        at += piece;
+    }
+    if (exif.orientation == 1) exif.orientation = ExifOrientation(exif.segment.data(), size);
+    return TRUE;
+}
 
 Refusal Damaged(const std::string& what) {
     return {RefusalCode::Damaged, "damaged JPEG: " + what};
 }
 
-Refusal RefusalForError(const ErrorManager& errors, const PictureLimits& limits) {
+Refusal RefusalForError(const ErrorManager& errors, const jpeg_decompress_struct& info,
+                        const PictureLimits& limits) {
+    if (errors.tooManyScans) {
+        return Damaged("more than " + std::to_string(kMaxScans) + " scans");
+    }
     switch (errors.base.msg_code) {
+        case JERR_BAD_PRECISION:
+            if (info.data_precision == 12) {
+                return {RefusalCode::Unsupported, "12-bit JPEG is not supported"};
+            }
+            return Damaged(errors.message);
         case JERR_OUT_OF_MEMORY:
             return NoMemory();
         case JERR_NO_BACKING_STORE:  // more than max_memory_to_use
@@ -53,17 +119,6 @@ Refusal RefusalForError(const ErrorManager& errors, const PictureLimits& limits)
         default:
             return Damaged(errors.message);
     }
-}
-
-int OrientationOf(const jpeg_decompress_struct& info) {
-    for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr;
-         marker = marker->next) {
-        if (marker->marker == JPEG_APP0 + 1) {
-            const int orientation = ExifOrientation(marker->data, marker->data_length);
-            if (orientation != 1) return orientation;
-        }
-    }
-    return 1;
 }
 
 bool IsCmyk(J_COLOR_SPACE space) {
@@ -92,7 +147,7 @@ std::int64_t CoefficientBytes(jpeg_decompress_struct& info) {
 Refusal CheckMemory(jpeg_decompress_struct& info, const PictureLimits& limits) {
     const std::int64_t output = std::int64_t{info.output_width} * info.output_height * 3;
     const std::int64_t row = std::int64_t{info.output_width} * info.out_color_components;
-    if (CoefficientBytes(info) + output + row > limits.memoryBudget) return TooLargeFor(limits);
+    if (CoefficientBytes(info) + output + row > limits.Room()) return TooLargeFor(limits);
     return {};
 }
 
@@ -121,25 +176,25 @@ void ReadRows(jpeg_decompress_struct& info, std::vector<std::uint8_t>& cmyk, Rgb
 struct JpegOutput {
     RgbPicture picture;
     std::vector<std::uint8_t> cmykRow;
-    int orientation = 1;
+    ExifReader exif;
 };
 
 // Decodes into `output` (stored orientation). Plain C data only between setjmp and the calls that
 // may jump back.
 Refusal Decode(jpeg_decompress_struct& info, ErrorManager& errors, const std::uint8_t* bytes,
                std::size_t size, const PictureLimits& limits, JpegOutput& output) {
-    if (setjmp(errors.jump) != 0) return RefusalForError(errors, limits);
-    info.mem->max_memory_to_use = static_cast<long>(limits.memoryBudget);
+    if (setjmp(errors.jump) != 0) return RefusalForError(errors, info, limits);
+    info.mem->max_memory_to_use = static_cast<long>(limits.Room());
     jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
-    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    info.client_data = &output.exif;
+    jpeg_set_marker_processor(&info, JPEG_APP0 + 1, ReadApp1);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return Damaged("no picture in the file");
     const PictureSize stored{static_cast<int>(info.image_width),
                              static_cast<int>(info.image_height)};
-    if (BeyondPixelLimit(stored, limits)) return TooLargeFor(limits);
-    output.orientation = OrientationOf(info);
+    if (Refusal canvas = CheckCanvas(stored, limits); !canvas.Ok()) return canvas;
     info.scale_num = 1;
-    info.scale_denom =
-        static_cast<unsigned>(JpegReduction(stored, SwapsSides(output.orientation), limits.art));
+    info.scale_denom = static_cast<unsigned>(
+        JpegReduction(stored, SwapsSides(output.exif.orientation), limits.art));
     info.out_color_space = IsCmyk(info.jpeg_color_space) ? JCS_CMYK : JCS_RGB;
     jpeg_calc_output_dimensions(&info);
     if (Refusal memory = CheckMemory(info, limits); !memory.Ok()) return memory;
@@ -171,17 +226,20 @@ Refusal DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const PictureLim
     errors.base.emit_message = EmitMessage;
     errors.base.output_message = IgnoreMessage;
     jpeg_create_decompress(&info);
-    JpegOutput output;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = CountScans;
+    info.progress = &progress;
+    auto output = std::make_unique<JpegOutput>();
     Refusal refusal = NoMemory();
     try {
-        refusal = Decode(info, errors, bytes, size, limits, output);
+        refusal = Decode(info, errors, bytes, size, limits, *output);
     } catch (const std::bad_alloc&) {
         // Only our own buffers throw, between libjpeg's calls; libjpeg is left to destroy.
     }
     jpeg_destroy_decompress(&info);
     if (!refusal.Ok()) return refusal;
-    ApplyOrientation(output.picture, output.orientation);
-    out = std::move(output.picture);
+    ApplyOrientation(output->picture, output->exif.orientation);
+    out = std::move(output->picture);
     return {};
 }
 

@@ -50,13 +50,20 @@ Refusal DecodeOwnBmp(OpenedPicture& picture, const PictureLimits& limits, Decode
     if (Refusal read = ReadBmpPicture(picture.Stream(), out.pixels, width, height); !read.Ok()) {
         return read;
     }
-    if (std::int64_t{width} * height > limits.maxPixels) return TooLargeFor(limits);
+    if (Refusal canvas = CheckCanvas({width, height}, limits); !canvas.Ok()) return canvas;
     out.originalWidth = width;
     out.originalHeight = height;
     return {};
 }
 
 // --- libjpeg-turbo and libpng ---
+
+// The limits for decoding `picture`, whose bytes held in memory count against the budget.
+PictureLimits Beside(const OpenedPicture& picture, const PictureLimits& limits) {
+    PictureLimits beside = limits;
+    beside.heldBytes += static_cast<std::int64_t>(picture.HeldBytes());
+    return beside;
+}
 
 // The picture's bytes when they start with the signature `test` looks for.
 bool BytesStartAs(OpenedPicture& picture, bool (*test)(const std::uint8_t*, std::size_t)) {
@@ -74,7 +81,8 @@ Refusal DecodeJpegPicture(OpenedPicture& picture, const PictureLimits& limits,
     std::span<const std::uint8_t> bytes;
     if (Refusal read = picture.Bytes(bytes); !read.Ok()) return read;
     RgbPicture decoded;
-    if (Refusal refusal = DecodeJpeg(bytes.data(), bytes.size(), limits, decoded); !refusal.Ok()) {
+    if (Refusal refusal = DecodeJpeg(bytes.data(), bytes.size(), Beside(picture, limits), decoded);
+        !refusal.Ok()) {
         return refusal;
     }
     out = Fitted(decoded, limits);
@@ -101,9 +109,10 @@ Refusal DecodePngPicture(OpenedPicture& picture, const PictureLimits& limits, De
     std::span<const std::uint8_t> bytes;
     if (Refusal read = picture.Bytes(bytes); !read.Ok()) return read;
     const DeclaredPicture declared = ReadDeclaredPicture(bytes.data(), bytes.size());
-    if (Refusal checked = CheckDeclared(declared, bytes, 1, limits); !checked.Ok()) return checked;
+    const PictureLimits beside = Beside(picture, limits);
+    if (Refusal checked = CheckDeclared(declared, bytes, 1, beside); !checked.Ok()) return checked;
     RgbPicture decoded;
-    if (Refusal refusal = DecodePng(bytes.data(), bytes.size(), limits, decoded); !refusal.Ok()) {
+    if (Refusal refusal = DecodePng(bytes.data(), bytes.size(), beside, decoded); !refusal.Ok()) {
         return refusal;
     }
     out = Fitted(decoded, limits);
@@ -146,13 +155,14 @@ Refusal DecodeQtPicture(OpenedPicture& picture, const PictureLimits& limits, Dec
     if (Refusal read = picture.Bytes(bytes); !read.Ok()) return read;
     const DeclaredPicture declared =
         ReadDeclaredPicture(bytes.data(), bytes.size(), limits.Frame());
-    if (Refusal checked = CheckDeclared(declared, bytes, QtBytesPerPixel(limits.Frame()), limits);
+    const PictureLimits beside = Beside(picture, limits);
+    if (Refusal checked = CheckDeclared(declared, bytes, QtBytesPerPixel(limits.Frame()), beside);
         !checked.Ok()) {
         return checked;
     }
     if (Refusal frame = CheckFrame(declared.frames, limits); !frame.Ok()) return frame;
     RgbPicture decoded;
-    if (Refusal refusal = DecodeWithQt(bytes, limits, decoded); !refusal.Ok()) return refusal;
+    if (Refusal refusal = DecodeWithQt(bytes, beside, decoded); !refusal.Ok()) return refusal;
     out = Fitted(decoded, limits);
     out.frames = declared.frames;
     out.frame = limits.Frame();

@@ -2,18 +2,22 @@
 
 namespace glyphoria {
 
-Refusal CheckDeclaredSize(PictureSize size, int bytesPerPixel, const PictureLimits& limits) {
+Refusal CheckDeclaredSize(PictureSize size, int bytesPerPixel, const PictureLimits& limits,
+                          std::int64_t otherBytes) {
+    if (Refusal canvas = CheckCanvas(size, limits); !canvas.Ok()) return canvas;
     if (size.width <= 0 || size.height <= 0) return {};
     const std::int64_t pixels = std::int64_t{size.width} * size.height;
-    if (pixels > limits.maxPixels || pixels > limits.memoryBudget / bytesPerPixel) {
-        return TooLargeFor(limits);
-    }
+    if (pixels > (limits.Room() - otherBytes) / bytesPerPixel) return TooLargeFor(limits);
     return {};
 }
 
-bool BeyondPixelLimit(PictureSize size, const PictureLimits& limits) {
-    return size.width > 0 && size.height > 0 &&
-           std::int64_t{size.width} * size.height > limits.maxPixels;
+Refusal CheckCanvas(PictureSize size, const PictureLimits& limits) {
+    if (size.width <= 0 || size.height <= 0) return {};
+    if (std::int64_t{size.width} * size.height > limits.maxPixels) return TooLargeFor(limits);
+    if (size.width > limits.maxSide || size.height > limits.maxSide) {
+        return {RefusalCode::TooLarge, TooLongReason(limits)};
+    }
+    return {};
 }
 
 namespace {
@@ -30,6 +34,10 @@ std::string InMegaUnits(std::int64_t count, const char* mega, const char* unit) 
 std::string TooLargeReason(const PictureLimits& limits) {
     return "too large (over " + InMegaUnits(limits.maxPixels, "megapixels", "pixels") + " or " +
            InMegaUnits(limits.memoryBudget, "MB", "bytes") + " to decode)";
+}
+
+std::string TooLongReason(const PictureLimits& limits) {
+    return "too large (wider or higher than " + std::to_string(limits.maxSide) + " pixels)";
 }
 
 Refusal TooLargeFor(const PictureLimits& limits) {

@@ -15,8 +15,14 @@ namespace glyphoria {
 struct PictureLimits {
     // Pixels a picture may declare (its whole canvas, width x height).
     std::int64_t maxPixels = std::int64_t{128} << 20;
+    // The longest side a picture may declare: a row alone of a longer one (and the spans the fit
+    // makes for it) would take much of the budget, and no photograph is that long.
+    int maxSide = 1 << 16;
     // Bytes one decoder may allocate for one picture: pixel buffers, a JPEG's coefficients.
     std::int64_t memoryBudget = std::int64_t{192} << 20;
+    // Bytes of the input itself held in memory while it is decoded (a file or stream read
+    // whole); they count against the budget.
+    std::int64_t heldBytes = 0;
     // The art the picture is for: a large picture is shrunk no further than it needs.
     ArtPixels art;
     // Not limits but carried with them to every decoder: the colour, red, green, blue, that
@@ -28,19 +34,26 @@ struct PictureLimits {
 
     // The frame to decode: 1 when none was asked for.
     int Frame() const { return frame > 0 ? frame : 1; }
+    // What the budget leaves a decoder beside the input it holds.
+    std::int64_t Room() const { return memoryBudget - heldBytes; }
 };
 
 // Files beyond this are refused before they are read: no picture people open is that large.
 constexpr std::int64_t kMaxPictureFileBytes = std::int64_t{256} << 20;
 
-// TooLarge (TooLargeReason) when a canvas of `size` has more pixels than the limit, or when
-// `bytesPerPixel` bytes for each of them would not fit in the budget; Ok otherwise (also for an
-// unknown, empty size, which the decoder's own allocation limit then bounds).
-Refusal CheckDeclaredSize(PictureSize size, int bytesPerPixel, const PictureLimits& limits);
+// TooLarge when a canvas of `size` has a side longer than the limit (TooLongReason), more
+// pixels than the limit, or when `bytesPerPixel` bytes for each of them and `otherBytes` beside
+// them would not fit in the budget's room (TooLargeReason); Ok otherwise (also for an unknown,
+// empty size, which the decoder's own allocation limit then bounds).
+Refusal CheckDeclaredSize(PictureSize size, int bytesPerPixel, const PictureLimits& limits,
+                          std::int64_t otherBytes = 0);
 
-// True when a canvas of `size` has more pixels than the limit allows (an unknown, empty size has
-// none); for decoders that need only a few rows of it at a time.
-bool BeyondPixelLimit(PictureSize size, const PictureLimits& limits);
+// The refusal of a canvas of `size` with a side or more pixels beyond the limits (an unknown,
+// empty size has none), Ok otherwise; for decoders that need only a few rows at a time.
+Refusal CheckCanvas(PictureSize size, const PictureLimits& limits);
+
+// "too large (wider or higher than 65536 pixels)" for the given limits.
+std::string TooLongReason(const PictureLimits& limits);
 
 // "too large (over 128 megapixels or 192 MB to decode)" for the given limits.
 std::string TooLargeReason(const PictureLimits& limits);

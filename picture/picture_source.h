@@ -74,6 +74,9 @@ class OpenedPicture {
 
     const std::string& Name() const { return m_name; }
 
+    // The bytes of the picture held here (a file or stream read whole; not the caller's bytes).
+    std::size_t HeldBytes() const { return m_fileBytes.size() + m_streamBytes.size(); }
+
   private:
     Refusal ReadFileBytes();
     Refusal CheckBytes() const;

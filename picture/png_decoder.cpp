@@ -201,12 +201,12 @@ Refusal Decode(const std::uint8_t* bytes, std::size_t size, const PictureLimits&
     PngReader reader(bytes, size);
     if (!reader.ReadHeader()) return reader.Failure();
     const PictureSize canvas = reader.Size();
-    if (BeyondPixelLimit(canvas, limits)) return TooLargeFor(limits);
+    if (Refusal checked = CheckCanvas(canvas, limits); !checked.Ok()) return checked;
     std::size_t rowBytes = 0;
     bool alpha = false;
     if (!reader.AskForRgb(rowBytes, alpha)) return reader.Failure();
     if (reader.Interlaced() &&
-        static_cast<double>(rowBytes) * canvas.height > static_cast<double>(limits.memoryBudget)) {
+        static_cast<double>(rowBytes) * canvas.height > static_cast<double>(limits.Room())) {
         return TooLargeFor(limits);
     }
     try {

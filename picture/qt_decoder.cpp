@@ -135,7 +135,8 @@ struct BufferReader {
 Refusal ReadImage(QImageReader& reader, const PictureLimits& limits, QImage& image, QSize& shown,
                   bool& reduced) {
     reader.setAutoTransform(true);
-    reader.setAllocationLimit(static_cast<int>(limits.memoryBudget >> 20));
+    // In whole megabytes, at least one: 0 would lift the limit.
+    reader.setAllocationLimit(static_cast<int>(std::max<std::int64_t>(limits.Room() >> 20, 1)));
     if (!reader.canRead()) return RefusalFor(reader);
     const QSize declared = reader.size();
     const PictureSize size{declared.width(), declared.height()};

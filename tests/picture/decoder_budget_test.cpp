@@ -1,0 +1,232 @@
+// Small pictures made to cost far more than their size: endless scans, thousands of segments,
+// image data beyond the rows, kinds no decoder here is meant for. Each is refused, or decoded
+// within the budget, and the reasons say what happened. Nothing here is timed: the work is
+// bounded by counting it (scans, inflated bytes), memory by the decoder's own checks or a
+// child's address space.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>  // jpeglib.h needs FILE declared first
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
+
+#include "engine/byte_order.h"
+#include "picture/picture_loader.h"
+#include "picture/qt_decoder_link.h"
+#include "tests/support/picture_files.h"
+
+namespace glyphoria {
+
+namespace {
+
+class LinkedDecoder : public ::testing::Environment {
+  public:
+    void SetUp() override { SetQtDecoder(&GlyphoriaQtDecode); }
+};
+const auto* const kLinkedDecoder = ::testing::AddGlobalTestEnvironment(new LinkedDecoder);
+
+// --- JPEG ---
+
+constexpr int kJpegSide = 64;
+
+// A grey kJpegSide-square JPEG that libjpeg writes with the given scans (none: baseline).
+std::vector<std::uint8_t> GreyJpeg(const std::vector<jpeg_scan_info>& scans) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = kJpegSide;
+    info.image_height = kJpegSide;
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    if (!scans.empty()) {
+        info.scan_info = scans.data();
+        info.num_scans = static_cast<int>(scans.size());
+    }
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(kJpegSide);
+    for (int y = 0; y < kJpegSide; ++y) {
+        for (int x = 0; x < kJpegSide; ++x) row[x] = static_cast<JSAMPLE>((x * 7 + y * 3) & 255);
+        JSAMPROW rows = row.data();
+        jpeg_write_scanlines(&info, &rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<std::uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);  // NOLINT(cppcoreguidelines-no-malloc): jpeg_mem_dest's buffer
+    jpeg_destroy_compress(&info);
+    return bytes;
+}
+
+// The DC scan, then each AC coefficient in a scan of its own; with `refined`, each first to
+// one bit less and then refined: 64 or 127 scans in a valid progression.
+std::vector<jpeg_scan_info> OneScanPerCoefficient(bool refined) {
+    std::vector<jpeg_scan_info> scans = {{1, {0}, 0, 0, 0, 0}};
+    for (int k = 1; k < DCTSIZE2; ++k) scans.push_back({1, {0}, k, k, 0, refined ? 1 : 0});
+    if (refined) {
+        for (int k = 1; k < DCTSIZE2; ++k) scans.push_back({1, {0}, k, k, 1, 0});
+    }
+    return scans;
+}
+
+// The DC scan, all AC coefficients to one bit less, then their last bit.
+const std::vector<jpeg_scan_info> kRefined = {
+    {1, {0}, 0, 0, 0, 0}, {1, {0}, 1, 63, 0, 1}, {1, {0}, 1, 63, 1, 0}};
+
+// The offset of the last marker `code` in a JPEG file.
+std::size_t LastMarker(const std::vector<std::uint8_t>& bytes, std::uint8_t code) {
+    std::size_t last = 0;
+    for (std::size_t at = 2; at + 1 < bytes.size(); ++at) {
+        if (bytes[at] == 0xFF && bytes[at + 1] == code) last = at;
+    }
+    return last;
+}
+
+// A progressive JPEG with its last scan repeated `times` more: the repeats add nothing to the
+// picture but cost a pass over its coefficients each.
+std::vector<std::uint8_t> WithLastScanRepeated(std::vector<std::uint8_t> bytes, int times) {
+    const std::size_t scan = LastMarker(bytes, 0xDA);
+    const std::size_t end = bytes.size() - 2;  // the end marker
+    const std::vector<std::uint8_t> last(bytes.begin() + static_cast<std::ptrdiff_t>(scan),
+                                         bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    for (int i = 0; i < times; ++i) {
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(end), last.begin(), last.end());
+    }
+    return bytes;
+}
+
+// The baseline JPEG as a 12-bit one declares itself (an extended frame of 12-bit samples).
+std::vector<std::uint8_t> As12Bit(std::vector<std::uint8_t> bytes) {
+    const std::size_t frame = LastMarker(bytes, 0xC0);
+    bytes[frame + 1] = 0xC1;
+    bytes[frame + 4] = 12;
+    return bytes;
+}
+
+// An APP1 segment: "Exif" with the orientation `orientation`, or else filler of `size` bytes.
+std::vector<std::uint8_t> App1(int orientation, std::size_t size = 0) {
+    // The Exif block: a little-endian TIFF header and one directory of one entry.
+    const std::vector<std::uint8_t> exif = {
+        'E', 'x',  'i',  'f', 0,
+        0,   'I',  'I',  42,  0,
+        8,   0,    0,    0,   1,
+        0,   0x12, 0x01, 3,   0,
+        1,   0,    0,    0,   static_cast<std::uint8_t>(orientation),
+        0,   0,    0,    0,   0,
+        0,   0};
+    const std::size_t dataSize = orientation > 0 ? exif.size() : size;
+    const std::size_t length = dataSize + 2;
+    std::vector<std::uint8_t> segment(4 + dataSize, 'x');
+    segment[0] = 0xFF;
+    segment[1] = 0xE1;
+    segment[2] = static_cast<std::uint8_t>(length >> 8);
+    segment[3] = static_cast<std::uint8_t>(length);
+    if (orientation > 0) std::copy(exif.begin(), exif.end(), segment.begin() + 4);
+    return segment;
+}
+
+// `jpeg` with `segments` inserted after its start marker.
+std::vector<std::uint8_t> WithSegments(std::vector<std::uint8_t> jpeg,
+                                       const std::vector<std::uint8_t>& segments) {
+    jpeg.insert(jpeg.begin() + 2, segments.begin(), segments.end());
+    return jpeg;
+}
+
+std::string Outcome(const PictureResult& result) {
+    if (result.picture) {
+        return "loads " + std::to_string(result.picture->Width()) + "x" +
+               std::to_string(result.picture->Height());
+    }
+    return result.refusal.Reason();
+}
+
+struct OutcomeCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::string outcome;
+};
+
+void ExpectOutcomes(const std::vector<OutcomeCase>& cases, const PictureLimits& limits = {}) {
+    for (const OutcomeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Outcome(DecodedBytes(c.bytes, limits)), c.outcome);
+    }
+}
+
+// Each scan costs a pass over every coefficient: a valid progression of many scans, and the
+// repeats of a scan that an endless file is made of, are refused before they are worked through.
+TEST(DecoderBudget, JpegScansAreCounted) {
+    const std::vector<std::uint8_t> progressive = GreyJpeg(OneScanPerCoefficient(false));
+    const std::string side = std::to_string(kJpegSide);
+    ExpectOutcomes({
+        {"64 scans", progressive, "loads " + side + "x" + side},
+        {"127 scans", GreyJpeg(OneScanPerCoefficient(true)), "damaged JPEG: more than 100 scans"},
+        // A first scan again only overwrites what it gave: harmless until there are too many.
+        {"last scan 3 more times", WithLastScanRepeated(progressive, 3),
+         "loads " + side + "x" + side},
+        {"last scan 40 more times", WithLastScanRepeated(progressive, 40),
+         "damaged JPEG: more than 100 scans"},
+        // A refinement again refines bits that are no longer there.
+        {"refinement repeated", WithLastScanRepeated(GreyJpeg(kRefined), 1),
+         "damaged JPEG: Inconsistent progression sequence for component 0 coefficient 1"},
+        {"12-bit", As12Bit(GreyJpeg({})), "12-bit JPEG is not supported"},
+    });
+}
+
+// The orientation may come in any APP1 segment; however many there are, they are read one at a
+// time and none is kept.
+TEST(DecoderBudget, JpegSegmentsAreNotKept) {
+    std::vector<std::uint8_t> filler;
+    for (int i = 0; i < 400; ++i) {
+        const std::vector<std::uint8_t> segment = App1(0, 0xFFFD);
+        filler.insert(filler.end(), segment.begin(), segment.end());
+    }
+    std::vector<std::uint8_t> turned = filler;
+    const std::vector<std::uint8_t> orientation = App1(6);
+    turned.insert(turned.end(), orientation.begin(), orientation.end());
+    const std::vector<std::uint8_t> jpeg = WithSegments(GreyJpeg({}), turned);
+#ifndef __SANITIZE_ADDRESS__
+    // 26 MB of segments decode in a child given 16 MB of address space beyond what it holds
+    // (before anything is decoded here, so that no freed memory is at hand).
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t room = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (16 << 20);
+        const rlimit limit{room, room};
+        if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(100);
+        _exit(DecodedBytes(jpeg).picture ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
+    const PictureResult decoded = DecodedBytes(jpeg);
+    ASSERT_TRUE(decoded.picture) << decoded.refusal.Message();
+    EXPECT_EQ(Outcome(decoded), "loads 64x64");
+    // Turned a quarter clockwise: the stored top row is now the right column.
+    const std::vector<std::uint8_t> stored = RgbOf(*DecodedBytes(GreyJpeg({})).picture);
+    const std::vector<std::uint8_t> shown = RgbOf(*decoded.picture);
+    EXPECT_EQ(shown[(0 * kJpegSide + kJpegSide - 1) * 3], stored[0]);
+    EXPECT_EQ(shown[(1 * kJpegSide + kJpegSide - 1) * 3], stored[3]);
+}
+
+}  // namespace
+
+}  // namespace glyphoria
