@@ -1,6 +1,7 @@
 #include "picture/declared_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <string_view>
@@ -90,24 +91,50 @@ DeclaredPicture ReadBmp(const ByteReader& file) {
 
 // --- PNG ---
 
+std::uint32_t BigEndian32(const std::uint8_t* bytes) {
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+           std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+}  // namespace
+
 // Every chunk, from the header chunk to the end chunk, lies whole inside the file; so no chunk
 // claims more bytes than the file holds.
-DeclaredPicture ReadPng(const ByteReader& file) {
-    constexpr std::size_t kFirstChunk = 8, kChunkFrame = 12;
-    if (!file.Has(kFirstChunk, kChunkFrame + 8) ||
-        std::memcmp(file.data + kFirstChunk + 4, "IHDR", 4) != 0) {
+DeclaredPicture ReadDeclaredPng(const ReadBytesAt& read, std::uint64_t size) {
+    constexpr std::uint64_t kFirstChunk = 8, kChunkFrame = 12;
+    const auto has = [size](std::uint64_t at, std::uint64_t length) {
+        return at <= size && length <= size - at;
+    };
+    std::array<std::uint8_t, 8 + 8> header{};  // the header chunk's frame, width and height
+    if (!has(kFirstChunk, kChunkFrame + 8) || !read(kFirstChunk, header.data(), header.size()) ||
+        std::memcmp(header.data() + 4, "IHDR", 4) != 0) {
         return {{}, false, "the header chunk is missing or cut"};
     }
-    const PictureSize canvas = Canvas(file.U32(16), file.U32(20));
-    for (std::size_t at = kFirstChunk; file.Has(at, kChunkFrame);) {
-        const std::uint32_t length = file.U32(at);
-        if (!file.Has(at, kChunkFrame + std::size_t{length})) {
+    const PictureSize canvas =
+        Canvas(BigEndian32(header.data() + 8), BigEndian32(header.data() + 12));
+    for (std::uint64_t at = kFirstChunk; has(at, kChunkFrame);) {
+        std::array<std::uint8_t, 8> frame{};
+        if (!read(at, frame.data(), frame.size())) break;
+        const std::uint32_t length = BigEndian32(frame.data());
+        if (!has(at, kChunkFrame + std::uint64_t{length})) {
             return Damaged(canvas, "a chunk claims more bytes than the file holds");
         }
-        if (std::memcmp(file.data + at + 4, "IEND", 4) == 0) return {canvas, true};
+        if (std::memcmp(frame.data() + 4, "IEND", 4) == 0) return {canvas, true};
         at += kChunkFrame + length;
     }
     return Damaged(canvas, "the data ends before the end chunk");
+}
+
+namespace {
+
+DeclaredPicture ReadPng(const ByteReader& file) {
+    return ReadDeclaredPng(
+        [&file](std::uint64_t offset, std::uint8_t* out, std::size_t length) {
+            if (!file.Has(offset, length)) return false;
+            std::memcpy(out, file.data + offset, length);
+            return true;
+        },
+        file.size);
 }
 
 // --- GIF ---

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "picture/picture_fit.h"
 
@@ -27,6 +28,14 @@ struct DeclaredPicture {
     // The frames the file holds: more than one for an animated GIF, one for every other kind.
     int frames = 1;
 };
+
+// Gives `length` bytes of a file from `offset`; false when it cannot (the file ends first, a read
+// fails). Decoders that read as they go take their picture this way, without holding it.
+using ReadBytesAt =
+    std::function<bool(std::uint64_t offset, std::uint8_t* out, std::size_t length)>;
+
+// The declared PNG of `size` bytes, reading only the frame of each chunk from `read`.
+DeclaredPicture ReadDeclaredPng(const ReadBytesAt& read, std::uint64_t size);
 
 // Reads the headers; of an animated GIF, every frame up to `frame` (1-based) must be whole,
 // since a frame is laid over the ones before it.

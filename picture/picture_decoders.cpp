@@ -65,14 +65,14 @@ PictureLimits Beside(const OpenedPicture& picture, const PictureLimits& limits) 
     return beside;
 }
 
-// The picture's bytes when they start with the signature `test` looks for.
-bool BytesStartAs(OpenedPicture& picture, bool (*test)(const std::uint8_t*, std::size_t)) {
-    std::span<const std::uint8_t> bytes;
-    return picture.Bytes(bytes).Ok() && test(bytes.data(), bytes.size());
+// The picture's start is the signature `test` looks for.
+bool StartsAs(OpenedPicture& picture, bool (*test)(const std::uint8_t*, std::size_t)) {
+    std::span<const std::uint8_t> start;
+    return picture.Start(start).Ok() && test(start.data(), start.size());
 }
 
 bool TakesJpeg(OpenedPicture& picture) {
-    return BytesStartAs(picture, IsJpeg);
+    return StartsAs(picture, IsJpeg);
 }
 
 Refusal DecodeJpegPicture(OpenedPicture& picture, const PictureLimits& limits,
@@ -100,21 +100,26 @@ Refusal CheckDeclared(const DeclaredPicture& declared, std::span<const std::uint
 }
 
 bool TakesPng(OpenedPicture& picture) {
-    return BytesStartAs(picture, IsPng);
+    return StartsAs(picture, IsPng);
 }
 
-// PNG rows are shrunk as they are decoded, so only the pixel limit bounds a PNG picture.
+// PNG rows are shrunk as they are decoded, and a file is read as they are, through a small
+// buffer: only the pixel limit bounds a PNG picture.
 Refusal DecodePngPicture(OpenedPicture& picture, const PictureLimits& limits, DecodedPicture& out) {
     if (Refusal frame = CheckFrame(1, limits); !frame.Ok()) return frame;
-    std::span<const std::uint8_t> bytes;
-    if (Refusal read = picture.Bytes(bytes); !read.Ok()) return read;
-    const DeclaredPicture declared = ReadDeclaredPicture(bytes.data(), bytes.size());
+    std::uint64_t size = 0;
+    if (Refusal readable = picture.ReadableSize(size); !readable.Ok()) return readable;
+    const ReadBytesAt read = [&picture](std::uint64_t offset, std::uint8_t* target,
+                                        std::size_t length) {
+        return picture.ReadAt(offset, target, length);
+    };
+    const DeclaredPicture declared = ReadDeclaredPng(read, size);
     const PictureLimits beside = Beside(picture, limits);
-    if (Refusal checked = CheckDeclared(declared, bytes, 1, beside); !checked.Ok()) return checked;
+    if (Refusal fits = CheckDeclaredSize(declared.canvas, 1, beside); !fits.Ok()) return fits;
+    if (!declared.whole)
+        return {RefusalCode::Damaged, std::string("damaged PNG: ") + declared.damage};
     RgbPicture decoded;
-    if (Refusal refusal = DecodePng(bytes.data(), bytes.size(), beside, decoded); !refusal.Ok()) {
-        return refusal;
-    }
+    if (Refusal refusal = DecodePng(read, size, beside, decoded); !refusal.Ok()) return refusal;
     out = Fitted(decoded, limits);
     return {};
 }

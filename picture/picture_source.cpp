@@ -114,6 +114,57 @@ Refusal OpenedPicture::Bytes(std::span<const std::uint8_t>& bytes) {
     return m_bytesRefusal;
 }
 
+Refusal OpenedPicture::Start(std::span<const std::uint8_t>& start) {
+    if (!m_isFile || m_bytesTried) {
+        if (m_isFile) {
+            if (Refusal read = Bytes(start); !read.Ok()) return read;
+        } else if (m_bytes.empty()) {
+            return {RefusalCode::NotAPicture, "empty: not a picture", m_name};
+        }
+        const std::span<const std::uint8_t> bytes = m_isFile ? start : m_bytes;
+        start = bytes.first(std::min(bytes.size(), kSignatureBytes));
+        return {};
+    }
+    if (m_start.empty()) {
+        const auto size = static_cast<std::size_t>(std::max<std::int64_t>(m_file.Size(), 0));
+        if (size == 0) return {RefusalCode::NotAPicture, "empty: not a picture", m_name};
+        std::vector<std::uint8_t> head(std::min(size, kSignatureBytes));
+        if (Refusal read = m_file.ReadAt(0, head.data(), head.size()); !read.Ok()) return read;
+        m_start = std::move(head);
+    }
+    start = m_start;
+    return {};
+}
+
+Refusal OpenedPicture::ReadableSize(std::uint64_t& size) {
+    if (!m_isFile || m_bytesTried) {
+        std::span<const std::uint8_t> bytes;
+        if (Refusal read = Bytes(bytes); !read.Ok()) return read;
+        size = bytes.size();
+        return {};
+    }
+    Prepare();
+    const std::int64_t fileSize = m_file.Size();
+    if (fileSize <= 0) return {RefusalCode::NotAPicture, "empty: not a picture", m_name};
+    if (fileSize > kMaxPictureFileBytes) {
+        return {RefusalCode::TooLarge,
+                "too large: more than " + std::to_string(kMaxPictureFileBytes) + " bytes", m_name};
+    }
+    size = static_cast<std::uint64_t>(fileSize);
+    return {};
+}
+
+bool OpenedPicture::ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t length) {
+    if (m_isFile && !m_bytesTried) {
+        const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(m_file.Size(), 0));
+        return offset <= size && length <= size - offset &&
+               m_file.ReadAt(static_cast<std::int64_t>(offset), out, length).Ok();
+    }
+    if (offset > m_bytes.size() || length > m_bytes.size() - offset) return false;
+    std::copy_n(m_bytes.data() + offset, length, out);
+    return true;
+}
+
 // A file's start is looked at before the whole of it is read.
 Refusal OpenedPicture::ReadFileBytes() {
     const auto size = static_cast<std::size_t>(std::max<std::int64_t>(m_file.Size(), 0));

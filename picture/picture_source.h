@@ -31,10 +31,11 @@ class PictureSource {
     // The open stream `descriptor` (not closed here), read to its end; `name` as above ("-").
     static PictureSource Stream(int descriptor, std::string name);
 
-    // Runs `prepare` once, on the decoding thread, before the picture is held in memory whole:
-    // before a stream is read, or before the bytes go to a decoder other than the engine's BMP
-    // reader (which reads a file straight into the picture). A program may prepare its heap for a
-    // large picture there, and pays nothing for it when a BMP file is all it reads.
+    // Runs `prepare` once, on the decoding thread, before the picture is held in memory whole or
+    // read as a decoder goes: before a stream is read, or before the bytes go to a decoder other
+    // than the engine's BMP reader (which reads a file straight into the picture). A program may
+    // prepare its heap for a large picture there, and pays nothing for it when a BMP file is all it
+    // reads.
     PictureSource& WithPreparation(std::function<void()> prepare);
 
     // The path or name that refusals carry.
@@ -72,6 +73,17 @@ class OpenedPicture {
     // while it is read.
     Refusal Bytes(std::span<const std::uint8_t>& bytes);
 
+    // The first bytes of the picture, enough to tell its kind by (fewer when it is shorter),
+    // without reading the rest of a file; refused as Bytes is for none at all or a failed read.
+    Refusal Start(std::span<const std::uint8_t>& start);
+
+    // For a decoder that reads the picture as it goes instead of holding it: its size, refused
+    // as Bytes refuses (none at all, too large); then ReadAt gives `length` bytes from `offset`,
+    // false when the picture ends first or the read fails. A file is read where it is, never
+    // held; bytes in memory are read from there.
+    Refusal ReadableSize(std::uint64_t& size);
+    bool ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t length);
+
     const std::string& Name() const { return m_name; }
 
     // The bytes of the picture held here (a file or stream read whole; not the caller's bytes).
@@ -91,6 +103,7 @@ class OpenedPicture {
     PixelRaster::Bytes m_fileBytes;  // whole huge pages for a large file, not zeroed first
     std::vector<std::uint8_t> m_streamBytes;
     std::span<const std::uint8_t> m_bytes;
+    std::vector<std::uint8_t> m_start;  // a file's first bytes, once Start read them
     std::FILE* m_memoryStream = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "picture/over_white.h"
@@ -23,17 +25,58 @@ namespace {
 constexpr char kSkippedChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0tIME\0pHYs\0hIST\0";
 constexpr int kSkippedChunkCount = 9;
 
-struct MemorySource {
-    const std::uint8_t* bytes;
-    std::size_t size;
-    std::size_t at = 8;  // after the signature, which IsPng has checked
+// The file's bytes come through this much memory, however large the file.
+constexpr std::size_t kReadBuffer = std::size_t{64} << 10;
+// Compressed bytes the last row may take beyond its own: a block header, empty blocks some
+// writers end with, the stream's checksum.
+constexpr std::uint64_t kLastBlocks = 16 << 10;
+
+// The file read through a small buffer. Once the last row is asked for, the image data read
+// from then on is counted: beyond what that row can take, the rest is refused unread, since
+// libpng would inflate any amount of it only to throw it away.
+struct StreamSource {
+    StreamSource(ReadBytesAt readAt, std::uint64_t fileSize)
+        : read(std::move(readAt)), size(fileSize), buffer(kReadBuffer) {}
+
+    ReadBytesAt read;
+    std::uint64_t size;
+    std::uint64_t at = 8;  // the next byte to buffer: after the signature, which IsPng checked
+    std::vector<std::uint8_t> buffer;
+    std::size_t next = 0, filled = 0;  // the buffered bytes not yet given
+    bool lastRow = false;
+    std::uint64_t lastRowData = 0, lastRowLimit = 0;  // image data read since, and its limit
 };
 
-void ReadFromMemory(png_structp png, png_bytep out, std::size_t length) {
-    auto* source = static_cast<MemorySource*>(png_get_io_ptr(png));
-    if (length > source->size - source->at) png_error(png, "data ends early");
-    std::memcpy(out, source->bytes + source->at, length);
-    source->at += length;
+bool IsImageData(png_structp png) {
+    constexpr png_uint_32 kIdat = 0x49444154;
+    return png_get_io_chunk_type(png) == kIdat && (png_get_io_state(png) & PNG_IO_CHUNK_DATA) != 0;
+}
+
+void ReadFromSource(png_structp png, png_bytep out, std::size_t length) {
+    auto* source = static_cast<StreamSource*>(png_get_io_ptr(png));
+    if (source->lastRow && IsImageData(png)) {
+        source->lastRowData += length;
+        if (source->lastRowData > source->lastRowLimit) {
+            png_error(png, "more image data than the picture's rows need");
+        }
+    }
+    while (length > 0) {
+        if (source->next == source->filled) {
+            const auto piece = static_cast<std::size_t>(
+                std::min<std::uint64_t>(kReadBuffer, source->size - source->at));
+            if (piece == 0 || !source->read(source->at, source->buffer.data(), piece)) {
+                png_error(png, "data ends early");
+            }
+            source->at += piece;
+            source->next = 0;
+            source->filled = piece;
+        }
+        const std::size_t given = std::min(length, source->filled - source->next);
+        std::memcpy(out, source->buffer.data() + source->next, given);
+        source->next += given;
+        out += given;
+        length -= given;
+    }
 }
 
 // libpng's allocations, with a failure remembered so that it is told apart from damage.
@@ -78,7 +121,7 @@ struct RowFailed {};
 
 class PngReader {
   public:
-    PngReader(const std::uint8_t* bytes, std::size_t size) : m_source{bytes, size} {
+    PngReader(ReadBytesAt read, std::uint64_t size) : m_source(std::move(read), size) {
         m_png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &m_error, JumpBack, IgnoreWarning,
                                          &m_allocation, Allocate, Free);
         if (m_png == nullptr) throw std::bad_alloc();
@@ -87,7 +130,7 @@ class PngReader {
             png_destroy_read_struct(&m_png, nullptr, nullptr);
             throw std::bad_alloc();
         }
-        png_set_read_fn(m_png, &m_source, ReadFromMemory);
+        png_set_read_fn(m_png, &m_source, ReadFromSource);
         png_set_sig_bytes(m_png, 8);
         png_set_keep_unknown_chunks(m_png, PNG_HANDLE_CHUNK_NEVER,
                                     reinterpret_cast<png_const_bytep>(kSkippedChunks),
@@ -105,6 +148,8 @@ class PngReader {
                 static_cast<int>(png_get_image_height(m_png, m_info))};
     }
     bool Interlaced() const { return png_get_interlace_type(m_png, m_info) != PNG_INTERLACE_NONE; }
+    // The bytes of one row as stored, before any transformation.
+    std::size_t StoredRowBytes() const { return png_get_rowbytes(m_png, m_info); }
 
     // Every colour type becomes 8-bit red, green, blue, with alpha when the picture has any;
     // gives the bytes of one row.
@@ -123,11 +168,15 @@ class PngReader {
         });
     }
 
-    bool ReadRow(std::uint8_t* row) {
+    // Reads the next row (of the next pass, for an interlaced picture); `last` for the last
+    // read of all, which may take no more image data than a stored row of `storedRowBytes`
+    // can: every byte encoded in at most two, and room for the stream's last blocks.
+    bool ReadRow(std::uint8_t* row, bool last, std::size_t storedRowBytes) {
+        if (last) {
+            m_source.lastRow = true;
+            m_source.lastRowLimit = 2 * (std::uint64_t{storedRowBytes} + 1) + kLastBlocks;
+        }
         return Guarded(m_png, [&] { png_read_row(m_png, row, nullptr); });
-    }
-    bool ReadImage(std::vector<png_bytep>& rows) {
-        return Guarded(m_png, [&] { png_read_image(m_png, rows.data()); });
     }
     // The chunks after the pixels, up to the end chunk, are checked too.
     bool ReadEnd() {
@@ -143,7 +192,7 @@ class PngReader {
   private:
     AllocationState m_allocation;
     ErrorText m_error{};
-    MemorySource m_source;
+    StreamSource m_source;
     png_structp m_png = nullptr;
     png_infop m_info = nullptr;
 };
@@ -174,14 +223,20 @@ std::vector<std::uint8_t> FitSequentialRows(PngReader& reader, PictureSize size,
                                             const PictureLimits& limits) {
     std::vector<std::uint8_t> decoded(rowBytes);
     RgbRow rgb(size.width, alpha, limits.background);
+    const std::size_t storedRowBytes = reader.StoredRowBytes();
     return FitRows(
         size,
-        [&](int) {
-            if (!reader.ReadRow(decoded.data())) throw RowFailed{};
+        [&](int row) {
+            if (!reader.ReadRow(decoded.data(), row + 1 == size.height, storedRowBytes)) {
+                throw RowFailed{};
+            }
             return rgb.From(decoded.data());
         },
         limits.art);
 }
+
+// Adam7: the passes libpng's interlace handling reads.
+constexpr int kInterlacePasses = 7;
 
 // An interlaced picture completes no row before its last pass, so all of its rows are kept.
 std::vector<std::uint8_t> FitInterlacedRows(PngReader& reader, PictureSize size,
@@ -190,18 +245,38 @@ std::vector<std::uint8_t> FitInterlacedRows(PngReader& reader, PictureSize size,
     std::vector<std::uint8_t> decoded(rowBytes * size.height);
     std::vector<png_bytep> rows(size.height);
     for (int row = 0; row < size.height; ++row) rows[row] = decoded.data() + rowBytes * row;
-    if (!reader.ReadImage(rows)) throw RowFailed{};
+    const std::size_t storedRowBytes = reader.StoredRowBytes();
+    // Each pass reads every row, as png_read_image does; libpng skips the rows a pass lacks.
+    for (int pass = 0; pass < kInterlacePasses; ++pass) {
+        for (int row = 0; row < size.height; ++row) {
+            const bool last = pass + 1 == kInterlacePasses && row + 1 == size.height;
+            if (!reader.ReadRow(rows[row], last, storedRowBytes)) throw RowFailed{};
+        }
+    }
     RgbRow rgb(size.width, alpha, limits.background);
     return FitRows(
         size, [&](int row) { return rgb.From(rows[row]); }, limits.art);
 }
 
-Refusal Decode(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
-               RgbPicture& out) {
-    PngReader reader(bytes, size);
+// The image data inflates to every stored row and its filter byte: time follows those bytes, so
+// they are held to four bytes a pixel at the pixel limit (a 16-bit picture of half as many).
+Refusal CheckInflatedBytes(const PngReader& reader, PictureSize canvas,
+                           const PictureLimits& limits) {
+    const std::int64_t limit = 4 * limits.maxPixels;
+    const double inflated =
+        (static_cast<double>(reader.StoredRowBytes()) + 1) * static_cast<double>(canvas.height);
+    if (inflated <= static_cast<double>(limit)) return {};
+    return {RefusalCode::TooLarge, "too large for this decoder (over " +
+                                       std::to_string(limit >> 20) +
+                                       " MB of image data to inflate)"};
+}
+
+Refusal Decode(ReadBytesAt read, std::uint64_t size, const PictureLimits& limits, RgbPicture& out) {
+    PngReader reader(std::move(read), size);
     if (!reader.ReadHeader()) return reader.Failure();
     const PictureSize canvas = reader.Size();
     if (Refusal checked = CheckCanvas(canvas, limits); !checked.Ok()) return checked;
+    if (Refusal checked = CheckInflatedBytes(reader, canvas, limits); !checked.Ok()) return checked;
     std::size_t rowBytes = 0;
     bool alpha = false;
     if (!reader.AskForRgb(rowBytes, alpha)) return reader.Failure();
@@ -230,13 +305,28 @@ bool IsPng(const std::uint8_t* bytes, std::size_t size) {
     return size >= 8 && png_sig_cmp(bytes, 0, 8) == 0;
 }
 
-Refusal DecodePng(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
+Refusal DecodePng(const ReadBytesAt& read, std::uint64_t size, const PictureLimits& limits,
                   RgbPicture& out) {
-    if (!IsPng(bytes, size)) return {RefusalCode::NotAPicture, "not a PNG file"};
+    std::array<std::uint8_t, 8> signature{};
+    if (size < signature.size() || !read(0, signature.data(), signature.size()) ||
+        !IsPng(signature.data(), signature.size())) {
+        return {RefusalCode::NotAPicture, "not a PNG file"};
+    }
     RgbPicture decoded;
-    Refusal refusal = Decode(bytes, size, limits, decoded);
+    Refusal refusal = Decode(read, size, limits, decoded);
     if (refusal.Ok()) out = std::move(decoded);
     return refusal;
+}
+
+Refusal DecodePng(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
+                  RgbPicture& out) {
+    return DecodePng(
+        [bytes, size](std::uint64_t offset, std::uint8_t* target, std::size_t length) {
+            if (offset > size || length > size - offset) return false;
+            std::memcpy(target, bytes + offset, length);
+            return true;
+        },
+        size, limits, out);
 }
 
 }  // namespace glyphoria

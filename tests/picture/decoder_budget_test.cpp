@@ -11,17 +11,22 @@
 #include <algorithm>
 #include <cstdio>  // jpeglib.h needs FILE declared first
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 // clang-format off
 #include <jpeglib.h>
 // clang-format on
+#include <fcntl.h>
+#include <zlib.h>
 
 #include "engine/byte_order.h"
 #include "picture/picture_loader.h"
+#include "picture/png_decoder.h"
 #include "picture/qt_decoder_link.h"
 #include "tests/support/picture_files.h"
+#include "tests/support/test_folder.h"
 
 namespace glyphoria {
 
@@ -225,6 +230,120 @@ TEST(DecoderBudget, JpegSegmentsAreNotKept) {
     const std::vector<std::uint8_t> shown = RgbOf(*decoded.picture);
     EXPECT_EQ(shown[(0 * kJpegSide + kJpegSide - 1) * 3], stored[0]);
     EXPECT_EQ(shown[(1 * kJpegSide + kJpegSide - 1) * 3], stored[3]);
+}
+
+// --- PNG ---
+
+void PushBe32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+}
+
+// The signature and header chunk of a `width` x `height` PNG of bit `depth`, colour `type`.
+std::vector<std::uint8_t> PngHeader(std::uint32_t width, std::uint32_t height, std::uint8_t depth,
+                                    std::uint8_t type) {
+    std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    PushBe32(header, width);
+    PushBe32(header, height);
+    header.insert(header.end(), {depth, type, 0, 0, 0});
+    PushPngChunk(bytes, "IHDR", header);
+    return bytes;
+}
+
+// A whole file declaring that picture, with only the first bytes of its image data.
+std::vector<std::uint8_t> PngDeclaring(std::uint32_t width, std::uint32_t height,
+                                       std::uint8_t depth, std::uint8_t type) {
+    std::vector<std::uint8_t> bytes = PngHeader(width, height, depth, type);
+    PushPngChunk(bytes, "IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00});
+    PushPngChunk(bytes, "IEND", {});
+    return bytes;
+}
+
+// A PNG of that picture, its rows noise that compresses little, followed in the same compressed
+// stream by `extra` more zero bytes, then `extraChunk` bytes of image data in a chunk of their
+// own.
+std::vector<std::uint8_t> Png(std::uint32_t width, std::uint32_t height, std::uint8_t depth,
+                              std::uint8_t type, std::size_t extra = 0,
+                              std::size_t extraChunk = 0) {
+    std::vector<std::uint8_t> bytes = PngHeader(width, height, depth, type);
+    const int channels = type == 6 ? 4 : type == 2 ? 3 : 1;
+    const std::size_t rowBytes = (std::size_t{width} * channels * depth + 7) / 8 + 1;
+    z_stream zip{};
+    EXPECT_EQ(deflateInit(&zip, 9), Z_OK);
+    std::vector<std::uint8_t> input(std::max<std::size_t>(rowBytes * height, 1 << 20), 0);
+    std::uint64_t noise = 1;
+    for (std::size_t at = 1; at < rowBytes * height; ++at) {
+        noise = noise * 6364136223846793005u + 1442695040888963407u;
+        input[at] = at % rowBytes == 0 ? 0 : static_cast<std::uint8_t>(noise >> 56);
+    }
+    std::vector<std::uint8_t> compressed;
+    std::vector<std::uint8_t> out(1 << 16);
+    std::size_t left = rowBytes * height + extra;
+    bool first = true;
+    int result = Z_OK;
+    while (result != Z_STREAM_END) {
+        const std::size_t piece = std::min(left, first ? rowBytes * height : input.size());
+        zip.next_in = input.data();
+        zip.avail_in = static_cast<uInt>(piece);
+        left -= piece;
+        do {
+            zip.next_out = out.data();
+            zip.avail_out = static_cast<uInt>(out.size());
+            result = deflate(&zip, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+            compressed.insert(compressed.end(), out.data(), zip.next_out);
+        } while (zip.avail_out == 0);
+        if (first) std::fill(input.begin(), input.end(), 0);
+        first = false;
+    }
+    deflateEnd(&zip);
+    PushPngChunk(bytes, "IDAT", compressed);
+    if (extraChunk > 0) PushPngChunk(bytes, "IDAT", std::vector<std::uint8_t>(extraChunk, 0));
+    PushPngChunk(bytes, "IEND", {});
+    return bytes;
+}
+
+// Image data beyond the rows is refused unread, not inflated to be thrown away; the rows' own
+// inflated bytes are held to 4 a pixel at the pixel limit, and a side to the side limit.
+TEST(DecoderBudget, PngWorkFollowsTheRows) {
+    const std::string tooMuchData = "damaged PNG: more image data than the picture's rows need";
+    const std::string tooLong = "too large (wider or higher than 65536 pixels)";
+    ExpectOutcomes({
+        {"16 x 16", Png(16, 16, 8, 2), "loads 16x16"},
+        {"16-bit 600 x 40", Png(600, 40, 16, 6), "loads 600x40"},
+        // 64 MB of zeros more in the stream: about 64 KB of compressed data.
+        {"stream goes on", Png(16, 16, 8, 2, std::size_t{64} << 20), tooMuchData},
+        {"stream goes on in a 16-bit picture", Png(600, 40, 16, 6, std::size_t{64} << 20),
+         tooMuchData},
+        {"an image data chunk after the stream", Png(16, 16, 8, 2, 0, 1 << 20), tooMuchData},
+        {"16-bit at the pixel limit", PngDeclaring(11585, 11585, 16, 6),
+         "too large for this decoder (over 512 MB of image data to inflate)"},
+        {"8-bit at the pixel limit", PngDeclaring(11585, 11585, 8, 6),
+         "damaged PNG: Not enough image data"},
+        {"beyond libpng's width", PngDeclaring(1000001, 1, 8, 2), tooLong},
+        {"higher than the side limit", PngDeclaring(1, 65537, 8, 0), tooLong},
+    });
+}
+
+// A PNG file is read through a small buffer as it decodes, so its bytes never count against the
+// budget; the same bytes read whole from a stream do.
+TEST(DecoderBudget, PngFileIsReadAsItDecodes) {
+    const std::vector<std::uint8_t> png = Png(1200, 900, 8, 2);
+    ASSERT_GT(png.size(), std::size_t{2} << 20);
+    TestFolder folder;
+    ASSERT_TRUE(folder.Made());
+    const std::string path = folder / "large.png";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    PictureLimits limits;
+    limits.memoryBudget = std::int64_t{2} << 20;
+    EXPECT_EQ(Outcome(DecodedFile(path, limits)), "loads 800x600");
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    EXPECT_EQ(Outcome(DecodePicture(PictureSource::Stream(descriptor, "-"), limits)),
+              "too large (over 128 megapixels or 2 MB to decode)");
+    close(descriptor);
 }
 
 }  // namespace
