@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -137,6 +138,12 @@ DeclaredPicture ReadPng(const ByteReader& file) {
         file.size);
 }
 
+// Decoders hold a canvas of 8-bit samples in 4 bytes a pixel, of deeper ones in 8.
+constexpr int kCanvasBytesPerPixel = 4;
+constexpr int kDeepCanvasBytesPerPixel = 8;
+// An animation is held as its canvas and the one kept to restore or compose the next frame.
+constexpr int kAnimationCanvases = 2;
+
 // --- GIF ---
 
 // The bytes of the colour table a block's `flags` announce.
@@ -216,6 +223,8 @@ DeclaredPicture ReadGif(const ByteReader& file, int wanted) {
         at = frame.next;
     }
     if (declared.frames == 0) return {declared.canvas, false, "no frame in the file", 0};
+    // The decoder keeps a copy of the canvas to restore between the frames of an animation.
+    if (declared.frames > 1) declared.bytesPerPixel = kAnimationCanvases * kCanvasBytesPerPixel;
     return declared;
 }
 
@@ -230,22 +239,30 @@ DeclaredPicture ReadWebp(const ByteReader& file) {
     const char* damage = whole ? nullptr : "the file is shorter than its RIFF header says";
     const std::string_view kind(reinterpret_cast<const char*>(file.data + kChunk), 4);
     PictureSize canvas;
+    int bytesPerPixel = 0;
     if (kind == "VP8X" && file.Has(kChunkData + 4, 6)) {
         canvas = Canvas(std::int64_t{file.U24(kChunkData + 4)} + 1,
                         std::int64_t{file.U24(kChunkData + 7)} + 1);
+        // An animation: the composed canvas, the frame and the frame decoder's own buffer.
+        constexpr std::uint32_t kAnimationFlag = 0x02;
+        if ((file.U8(kChunkData) & kAnimationFlag) != 0) {
+            bytesPerPixel = (kAnimationCanvases + 1) * kCanvasBytesPerPixel;
+        }
     } else if (kind == "VP8L" && file.Has(kChunkData + 1, 4)) {
         const std::uint32_t bits = file.U32(kChunkData + 1);
         canvas = Canvas((bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1);
     } else if (kind == "VP8 " && file.Has(kChunkData + 6, 4)) {
         canvas = Canvas(file.U16(kChunkData + 6) & 0x3FFF, file.U16(kChunkData + 8) & 0x3FFF);
     }
-    return {canvas, whole, damage};
+    return {canvas, whole, damage, 1, bytesPerPixel};
 }
 
 // --- TIFF ---
 
-constexpr std::uint32_t kImageWidth = 256, kImageLength = 257;
-constexpr std::uint32_t kStripOffsets = 273, kStripByteCounts = 279;
+constexpr std::uint32_t kImageWidth = 256, kImageLength = 257, kBitsPerSample = 258;
+constexpr std::uint32_t kStripOffsets = 273, kSamplesPerPixel = 277, kRowsPerStrip = 278;
+constexpr std::uint32_t kStripByteCounts = 279;
+constexpr std::uint32_t kTileWidth = 322, kTileLength = 323;
 constexpr std::uint32_t kTileOffsets = 324, kTileByteCounts = 325;
 
 std::uint64_t TiffTypeSize(std::uint32_t type) {
@@ -284,6 +301,56 @@ bool TiffPiecesAreWhole(const ByteReader& file, const TiffEntry& offsets, const 
     return true;
 }
 
+// The tags of the first directory that say what decoding it holds.
+struct TiffLayout {
+    std::int64_t width = 0, height = 0;
+    std::int64_t bitsPerSample = 1, samplesPerPixel = 1;
+    std::int64_t rowsPerStrip = 0, tileWidth = 0, tileLength = 0;  // 0 when not given
+
+    // The bytes of the largest strip or tile decoded: the decoder holds one beside the canvas.
+    std::int64_t PieceBytes() const {
+        const std::int64_t pieceWidth = tileWidth > 0 ? tileWidth : width;
+        const std::int64_t pieceRows = tileWidth > 0      ? tileLength
+                                       : rowsPerStrip > 0 ? std::min(rowsPerStrip, height)
+                                                          : height;
+        const double bytes = double(pieceWidth) * double(pieceRows) * double(samplesPerPixel) *
+                             double(bitsPerSample) / 8;
+        return static_cast<std::int64_t>(std::min(bytes, double(INT64_MAX / 2)));
+    }
+    int CanvasBytesPerPixel() const {
+        return bitsPerSample > 8 ? kDeepCanvasBytesPerPixel : kCanvasBytesPerPixel;
+    }
+};
+
+void ReadTiffTag(const ByteReader& file, const TiffEntry& entry, TiffLayout& layout) {
+    const std::int64_t value = entry.Value(file, 0);
+    switch (entry.tag) {
+        case kImageWidth:
+            layout.width = value;
+            break;
+        case kImageLength:
+            layout.height = value;
+            break;
+        case kBitsPerSample:
+            layout.bitsPerSample = std::max<std::int64_t>(value, 1);
+            break;
+        case kSamplesPerPixel:
+            layout.samplesPerPixel = std::max<std::int64_t>(value, 1);
+            break;
+        case kRowsPerStrip:
+            layout.rowsPerStrip = value;
+            break;
+        case kTileWidth:
+            layout.tileWidth = value;
+            break;
+        case kTileLength:
+            layout.tileLength = value;
+            break;
+        default:
+            break;
+    }
+}
+
 // The first directory, which is the picture the decoder reads.
 DeclaredPicture ReadTiff(const ByteReader& file) {
     const std::size_t directory = file.Has(0, 8) ? file.U32(4) : 0;
@@ -291,24 +358,23 @@ DeclaredPicture ReadTiff(const ByteReader& file) {
     if (!file.Has(directory, 2) || directory == 0) return kNoDirectory;
     const std::uint32_t entries = file.U16(directory);
     if (!file.Has(directory + 2, std::size_t{entries} * 12)) return kNoDirectory;
-    std::int64_t width = 0, height = 0;
+    TiffLayout layout;
     TiffEntry offsets, counts;
     bool whole = true;
     for (std::uint32_t i = 0; i < entries; ++i) {
         const TiffEntry entry = ReadTiffEntry(file, directory + 2 + i * 12);
         whole = whole && entry.whole;
         if (!entry.whole || entry.count == 0) continue;
-        if (entry.tag == kImageWidth) width = entry.Value(file, 0);
-        if (entry.tag == kImageLength) height = entry.Value(file, 0);
+        ReadTiffTag(file, entry, layout);
         if (entry.tag == kStripOffsets || entry.tag == kTileOffsets) offsets = entry;
         if (entry.tag == kStripByteCounts || entry.tag == kTileByteCounts) counts = entry;
     }
-    if (!whole)
-        return Damaged(Canvas(width, height), "a tag's values lie beyond the end of the file");
+    const PictureSize canvas = Canvas(layout.width, layout.height);
+    if (!whole) return Damaged(canvas, "a tag's values lie beyond the end of the file");
     if (!TiffPiecesAreWhole(file, offsets, counts)) {
-        return Damaged(Canvas(width, height), "a strip or tile lies beyond the end of the file");
+        return Damaged(canvas, "a strip or tile lies beyond the end of the file");
     }
-    return {Canvas(width, height), true};
+    return {canvas, true, nullptr, 1, layout.CanvasBytesPerPixel(), layout.PieceBytes()};
 }
 
 }  // namespace

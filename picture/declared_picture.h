@@ -27,6 +27,11 @@ struct DeclaredPicture {
     const char* damage = nullptr;
     // The frames the file holds: more than one for an animated GIF, one for every other kind.
     int frames = 1;
+    // What decoding it holds, where the kind says more than the decoder's own figure (0): bytes
+    // for each pixel of the canvas (an animation keeps its canvas twice or more, 16-bit samples
+    // take twice the room), and bytes beside the canvas (a TIFF's largest strip or tile).
+    int bytesPerPixel = 0;
+    std::int64_t bytesBeside = 0;
 };
 
 // Gives `length` bytes of a file from `offset`; false when it cannot (the file ends first, a read

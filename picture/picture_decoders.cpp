@@ -1,8 +1,10 @@
 #include "picture/picture_decoders.h"
 
+#include <algorithm>
 #include <cctype>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "engine/bmp_reader.h"
 #include "picture/declared_picture.h"
@@ -89,10 +91,14 @@ Refusal DecodeJpegPicture(OpenedPicture& picture, const PictureLimits& limits,
     return {};
 }
 
-// The headers' canvas within the limits at `bytesPerPixel`, and every byte they describe there.
+// The headers' canvas within the limits at `bytesPerPixel` (or what the kind says it takes,
+// when that is more) with `beside` more bytes, and every byte they describe there.
 Refusal CheckDeclared(const DeclaredPicture& declared, std::span<const std::uint8_t> bytes,
-                      int bytesPerPixel, const PictureLimits& limits) {
-    if (Refusal fits = CheckDeclaredSize(declared.canvas, bytesPerPixel, limits); !fits.Ok()) {
+                      int bytesPerPixel, const PictureLimits& limits, std::int64_t beside = 0) {
+    if (Refusal fits =
+            CheckDeclaredSize(declared.canvas, std::max(bytesPerPixel, declared.bytesPerPixel),
+                              limits, beside + declared.bytesBeside);
+        !fits.Ok()) {
         return fits;
     }
     if (declared.whole) return {};
@@ -130,6 +136,16 @@ bool TakesAnything(OpenedPicture&) {
     return true;
 }
 
+// The kinds Qt's readers are given: the ones the README lists beside BMP, PNG and JPEG (which
+// reach Qt only when they are kinds of BMP the engine does not read). Other readers of Qt's
+// (XBM, WBMP, ICO, ICNS, ...) are never asked to probe or read strangers' files.
+bool QtReadsKind(std::span<const std::uint8_t> bytes) {
+    const char* kind = PictureKind(bytes.data(), bytes.size());
+    if (kind == nullptr) return false;
+    const std::string_view name = kind;
+    return name == "bmp" || name == "gif" || name == "webp" || name == "tiff" || name == "ppm";
+}
+
 // A kind this installation cannot read: no reader for it, or the decoder library is missing.
 Refusal CannotRead(std::span<const std::uint8_t> bytes) {
     if (!LooksLikePicture(bytes.data(), bytes.size())) {
@@ -142,6 +158,7 @@ Refusal CannotRead(std::span<const std::uint8_t> bytes) {
 
 Refusal DecodeWithQt(std::span<const std::uint8_t> bytes, const PictureLimits& limits,
                      RgbPicture& decoded) {
+    if (!QtReadsKind(bytes)) return CannotRead(bytes);
     const QtDecodeFunction decode = QtDecoder();
     if (decode == nullptr) return CannotRead(bytes);
     Refusal refusal;
@@ -161,7 +178,8 @@ Refusal DecodeQtPicture(OpenedPicture& picture, const PictureLimits& limits, Dec
     const DeclaredPicture declared =
         ReadDeclaredPicture(bytes.data(), bytes.size(), limits.Frame());
     const PictureLimits beside = Beside(picture, limits);
-    if (Refusal checked = CheckDeclared(declared, bytes, QtBytesPerPixel(limits.Frame()), beside);
+    if (Refusal checked = CheckDeclared(declared, bytes, QtBytesPerPixel(limits.Frame()), beside,
+                                        QtStripBytes(declared.canvas.width));
         !checked.Ok()) {
         return checked;
     }

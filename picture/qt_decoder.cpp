@@ -20,8 +20,7 @@ namespace glyphoria {
 
 namespace {
 
-// Rows converted to red, green, blue at a time.
-constexpr int kStripRows = 64;
+constexpr int kStripRows = kQtStripRows;
 
 // Outside an application (the command-line converter) Qt's decoder warnings about broken files
 // would only clutter stderr: the caller reports the refusal itself.
@@ -115,7 +114,7 @@ class RgbRows {
 };
 
 // A reader over the bytes, with the kind named up front: that spares Qt from loading every
-// format plugin to probe the bytes; a wrong guess still falls back to probing.
+// format plugin to probe the bytes.
 struct BufferReader {
     BufferReader(const std::uint8_t* bytes, std::size_t size)
         : data(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes),
@@ -124,6 +123,8 @@ struct BufferReader {
         buffer.open(QIODevice::ReadOnly);
         const char* kind = PictureKind(bytes, size);
         reader.setDevice(&buffer);
+        // Only the named kind's reader reads the bytes: no other is asked to probe them.
+        reader.setAutoDetectImageFormat(false);
         if (kind != nullptr) reader.setFormat(kind);
     }
     QByteArray data;

@@ -36,6 +36,12 @@ inline constexpr int QtBytesPerPixel(int frame) {
     return frame > 1 ? 2 * kQtBytesPerPixel : kQtBytesPerPixel;
 }
 
+// Rows are turned into red, green, blue this many at a time, in 4 bytes a pixel at most.
+inline constexpr int kQtStripRows = 64;
+inline constexpr std::int64_t QtStripBytes(int width) {
+    return std::int64_t{width} * kQtStripRows * kQtBytesPerPixel;
+}
+
 inline constexpr char kQtDecodeSymbol[] = "GlyphoriaQtDecode";
 inline constexpr char kQtDecodeLibrary[] = "libglyphoria_qtdecode.so";
 

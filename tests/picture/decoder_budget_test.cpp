@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>  // jpeglib.h needs FILE declared first
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include <zlib.h>
 
 #include "engine/byte_order.h"
+#include "picture/declared_picture.h"
 #include "picture/picture_loader.h"
 #include "picture/png_decoder.h"
 #include "picture/qt_decoder_link.h"
@@ -344,6 +346,160 @@ TEST(DecoderBudget, PngFileIsReadAsItDecodes) {
     EXPECT_EQ(Outcome(DecodePicture(PictureSource::Stream(descriptor, "-"), limits)),
               "too large (over 128 megapixels or 2 MB to decode)");
     close(descriptor);
+}
+
+// --- the kinds Qt reads, and what they hold ---
+
+void PushLe(std::vector<std::uint8_t>& bytes, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// A little-endian TIFF declaring `width` x `height` of `samples` samples of `bits`, stored in
+// strips of `rowsPerStrip` rows (0: none said) or in tiles of `tile` pixels square; its one
+// piece of 16 bytes is all the data.
+std::vector<std::uint8_t> Tiff(std::uint32_t width, std::uint32_t height, std::uint32_t samples,
+                               std::uint32_t bits, std::uint32_t rowsPerStrip,
+                               std::uint32_t tile = 0) {
+    std::vector<std::array<std::uint32_t, 3>> entries = {{256, 4, width},
+                                                         {257, 4, height},
+                                                         {258, 3, bits},
+                                                         {259, 3, 1},
+                                                         {262, 3, samples == 3 ? 2u : 1u},
+                                                         {277, 3, samples}};
+    if (rowsPerStrip > 0) entries.push_back({278, 4, rowsPerStrip});
+    if (tile > 0) {
+        entries.insert(entries.end(), {{322, 4, tile}, {323, 4, tile}, {324, 4, 0}, {325, 4, 16}});
+    } else {
+        entries.insert(entries.end(), {{273, 4, 0}, {279, 4, 16}});
+    }
+    const auto dataAt = static_cast<std::uint32_t>(8 + 2 + entries.size() * 12 + 4);
+    std::vector<std::uint8_t> bytes = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    PushLe(bytes, static_cast<std::uint32_t>(entries.size()), 2);
+    for (const auto& [tag, type, value] : entries) {
+        PushLe(bytes, tag, 2);
+        PushLe(bytes, type, 2);
+        PushLe(bytes, 1, 4);
+        PushLe(bytes, tag == 273 || tag == 324 ? dataAt : value, type == 3 ? 2 : 4);
+        if (type == 3) PushLe(bytes, 0, 2);
+    }
+    PushLe(bytes, 0, 4);
+    bytes.resize(bytes.size() + 16, 0x80);
+    return bytes;
+}
+
+// A GIF of a `side` pixels square screen with `frames` frames of one pixel each.
+std::vector<std::uint8_t> Gif(std::uint16_t side, int frames) {
+    std::vector<std::uint8_t> bytes = {'G', 'I', 'F', '8', '9', 'a'};
+    PushLe(bytes, side, 2);
+    PushLe(bytes, side, 2);
+    bytes.insert(bytes.end(), {0, 0, 0});
+    for (int frame = 0; frame < frames; ++frame) {
+        // Restore the previous picture after the frame; then the frame, its codes: clear,
+        // colour 0, end.
+        bytes.insert(bytes.end(), {0x21, 0xF9, 4, 3 << 2, 10, 0, 0, 0});
+        bytes.insert(bytes.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0});
+    }
+    bytes.push_back(';');
+    return bytes;
+}
+
+// An extended WebP declaring a `side` pixels square canvas, animated or not.
+std::vector<std::uint8_t> ExtendedWebp(std::uint32_t side, bool animated) {
+    std::vector<std::uint8_t> bytes = {'R', 'I', 'F', 'F', 0,   0,   0,  0, 'W', 'E',
+                                       'B', 'P', 'V', 'P', '8', 'X', 10, 0, 0,   0};
+    bytes.push_back(animated ? 0x02 : 0);
+    bytes.insert(bytes.end(), {0, 0, 0});
+    PushLe(bytes, side - 1, 3);
+    PushLe(bytes, side - 1, 3);
+    WriteLe32(&bytes[4], static_cast<std::uint32_t>(bytes.size() - 8));
+    return bytes;
+}
+
+// An RLE BMP (8-bit, or 4-bit) declaring `width` x `height`, its stream at once at its end.
+std::vector<std::uint8_t> RleBmp(std::int32_t width, std::int32_t height, bool fourBit) {
+    std::vector<std::uint8_t> bytes = {'B', 'M'};
+    PushLe(bytes, 14 + 40 + 8 + 2, 4);
+    PushLe(bytes, 0, 4);
+    PushLe(bytes, 14 + 40 + 8, 4);
+    PushLe(bytes, 40, 4);
+    PushLe(bytes, static_cast<std::uint32_t>(width), 4);
+    PushLe(bytes, static_cast<std::uint32_t>(height), 4);
+    PushLe(bytes, 1, 2);
+    PushLe(bytes, fourBit ? 4 : 8, 2);
+    PushLe(bytes, fourBit ? 2 : 1, 4);
+    bytes.resize(46, 0);
+    PushLe(bytes, 2, 4);  // two palette entries
+    bytes.resize(14 + 40, 0);
+    bytes.insert(bytes.end(), {0, 0, 0, 0, 255, 255, 255, 0, 0, 1});
+    return bytes;
+}
+
+// What decoding a kind holds beside 4 bytes a pixel, as the headers say.
+TEST(DecoderBudget, DeclaredPicturesSayWhatDecodingHolds) {
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        int bytesPerPixel;
+        std::int64_t bytesBeside;
+    } cases[] = {
+        {"TIFF in one strip", Tiff(7000, 7000, 3, 8, 0), 4, std::int64_t{7000} * 7000 * 3},
+        {"TIFF in strips of 16 rows", Tiff(7000, 7000, 3, 8, 16), 4, std::int64_t{7000} * 16 * 3},
+        {"16-bit TIFF", Tiff(100, 10, 1, 16, 10), 8, 100 * 10 * 2},
+        {"TIFF in tiles", Tiff(7000, 7000, 3, 8, 0, 256), 4, 256 * 256 * 3},
+        {"GIF", Gif(7000, 1), 0, 0},
+        {"animated GIF", Gif(7000, 2), 8, 0},
+        {"WebP", ExtendedWebp(7000, false), 0, 0},
+        {"animated WebP", ExtendedWebp(7000, true), 12, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DeclaredPicture declared = ReadDeclaredPicture(c.bytes.data(), c.bytes.size());
+        EXPECT_TRUE(declared.whole) << declared.damage;
+        EXPECT_EQ(declared.canvas.width, c.name[0] == '1' ? 100 : 7000);
+        EXPECT_EQ(declared.bytesPerPixel, c.bytesPerPixel);
+        EXPECT_EQ(declared.bytesBeside, c.bytesBeside);
+    }
+}
+
+// The attacks on Qt's readers: sides that make every row or strip huge, canvases held twice or
+// three times, a strip as large as the canvas. Each is refused before Qt allocates anything.
+TEST(DecoderBudget, QtReadersAreGivenOnlyWhatFits) {
+    const std::string tooLong = "too large (wider or higher than 65536 pixels)";
+    const std::string tooLarge = "too large (over 128 megapixels or 192 MB to decode)";
+    ExpectOutcomes({
+        {"BMP RLE8 40,000,000 x 1", RleBmp(40000000, 1, false), tooLong},
+        {"BMP RLE4 1 x 50,331,648", RleBmp(1, 50331648, true), tooLong},
+        {"TIFF grey 50,000,000 x 1", Tiff(50000000, 1, 1, 8, 1), tooLong},
+        {"TIFF RGB 600,000 x 80", Tiff(600000, 80, 3, 8, 1), tooLong},
+        {"TIFF RGB 7000 x 7000 in one strip", Tiff(7000, 7000, 3, 8, 0), tooLarge},
+        {"16-bit TIFF 6900 x 6900", Tiff(6900, 6900, 3, 16, 1), tooLarge},
+        {"animated GIF 7000 x 7000", Gif(7000, 2), tooLarge},
+        {"animated WebP 7000 x 7000", ExtendedWebp(7000, true), tooLarge},
+    });
+    // Within the budget the same makers give what Qt decodes, or what it finds damaged.
+    EXPECT_EQ(Outcome(DecodedBytes(Gif(7000, 1))).substr(0, 6), "loads ");
+    EXPECT_EQ(Outcome(DecodedBytes(Gif(300, 2))), "loads 300x300");
+    EXPECT_EQ(Outcome(DecodedBytes(RleBmp(65536, 1, false))), "loads 800x1");
+    EXPECT_EQ(Outcome(DecodedBytes(Tiff(7000, 7000, 3, 8, 16))).substr(0, 7), "damaged");
+}
+
+// Only the kinds the README lists reach a decoder: Qt's other readers never see strangers'
+// files, so a cut XBM is not completed with white, nor an icon decoded.
+TEST(DecoderBudget, OnlyListedKindsAreRead) {
+    const std::string xbm =
+        "#define cut_width 4000\n#define cut_height 4000\n"
+        "static char cut_bits[] = {\n0x00, 0xff, 0x00,";
+    std::vector<std::uint8_t> ico = {0, 0, 1, 0, 1, 0, 16, 16, 0, 0, 1, 0, 32, 0};
+    PushLe(ico, 40, 4);
+    PushLe(ico, 22, 4);
+    ico.resize(22 + 40 + 16 * 16 * 4 + 16 * 4, 0);
+    const std::vector<std::uint8_t> wbmp = {0, 0, 0x9F, 0x20, 0x9F, 0x20, 0xFF, 0x00};
+    ExpectOutcomes({
+        {"cut XBM", std::vector<std::uint8_t>(xbm.begin(), xbm.end()), "not a picture"},
+        {"WBMP", wbmp, "not a picture"},
+        {"ICO", ico, "cannot read ICO pictures here"},
+        {"ICNS", {'i', 'c', 'n', 's', 0, 0, 0, 8}, "not a picture"},
+    });
 }
 
 }  // namespace

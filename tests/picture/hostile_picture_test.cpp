@@ -298,7 +298,8 @@ TEST(HostilePicture, OutOfMemoryRefusesThePicture) {
 #endif
     // A small file that Qt's reader turns into 100 MB of pixels.
     const std::string tiff = WriteTempFile("memory/big.tif", {});
-    Convert({"convert", "-size", "5000x5000", "gradient:red-blue", "-compress", "zip", tiff});
+    Convert({"convert", "-size", "5000x5000", "gradient:red-blue", "-depth", "8", "-compress",
+             "zip", tiff});
     // Decoding here first would start Qt's threads, which the child would wait for in vain.
     const pid_t child = fork();
     ASSERT_GE(child, 0);
