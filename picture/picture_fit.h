@@ -51,8 +51,8 @@ std::vector<std::uint8_t> FitRows(PictureSize source, const SourceRows& rows, Ar
 using StripeRunner = std::function<void(int stripes, const std::function<void(int stripe)>& fit)>;
 
 // The fit of a whole picture in memory is split into stripes of target rows, each of about this
-// many source pixels (a millisecond or two of work), or of one row at least.
-constexpr std::int64_t kFitPixelsPerStripe = std::int64_t{1} << 20;
+// many source pixels (about a millisecond of work), or of one row at least.
+constexpr std::int64_t kFitPixelsPerStripe = std::int64_t{1} << 18;
 // The stripes FitPicture splits a `source`-sized picture into.
 int FitStripes(PictureSize source, ArtPixels art = {});
 
