@@ -172,20 +172,98 @@ void ReadRows(jpeg_decompress_struct& info, std::vector<std::uint8_t>& cmyk, Rgb
     }
 }
 
+// The file's bytes come through this much memory, however large the file.
+constexpr std::size_t kReadBuffer = std::size_t{64} << 10;
+
+// The file read through a small buffer; segments libjpeg skips are skipped unread.
+struct JpegSource {
+    jpeg_source_mgr base;
+    const ReadBytesAt* read;
+    std::uint64_t size;
+    std::uint64_t at;  // the next byte to buffer
+    std::array<JOCTET, 2> endMarker;
+    std::array<JOCTET, kReadBuffer> buffer;
+};
+
+JpegSource& SourceOf(j_decompress_ptr info) {
+    return *reinterpret_cast<JpegSource*>(info->src);
+}
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+// A read that cannot throw through libjpeg's frames.
+bool ReadInto(const ReadBytesAt& read, std::uint64_t offset, JOCTET* out, std::size_t length) {
+    try {
+        return read(offset, out, length);
+    } catch (...) {
+        return false;
+    }
+}
+
+// Past the end (or a failed read), libjpeg gets an end marker and its warning that the data ended,
+// which EmitMessage makes fatal.
+boolean FillInputBuffer(j_decompress_ptr info) {
+    JpegSource& source = SourceOf(info);
+    const auto piece =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kReadBuffer, source.size - source.at));
+    if (piece == 0 || !ReadInto(*source.read, source.at, source.buffer.data(), piece)) {
+        WARNMS(info, JWRN_JPEG_EOF);
+        source.endMarker = {0xFF, JPEG_EOI};
+        source.base.next_input_byte = source.endMarker.data();
+        source.base.bytes_in_buffer = source.endMarker.size();
+        return TRUE;
+    }
+    source.at += piece;
+    source.base.next_input_byte = source.buffer.data();
+    source.base.bytes_in_buffer = piece;
+    return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr info, long count) {
+    if (count <= 0) return;
+    JpegSource& source = SourceOf(info);
+    const auto skip = static_cast<std::size_t>(count);
+    if (skip <= source.base.bytes_in_buffer) {
+        source.base.next_input_byte += skip;
+        source.base.bytes_in_buffer -= skip;
+        return;
+    }
+    const std::uint64_t beyond = skip - source.base.bytes_in_buffer;
+    source.at = std::min(source.size, source.at + beyond);
+    source.base.bytes_in_buffer = 0;
+}
+
+void UseSource(jpeg_decompress_struct& info, JpegSource& source, const ReadBytesAt& read,
+               std::uint64_t size) {
+    source.base.init_source = InitSource;
+    source.base.fill_input_buffer = FillInputBuffer;
+    source.base.skip_input_data = SkipInputData;
+    source.base.resync_to_restart = jpeg_resync_to_restart;
+    source.base.term_source = TermSource;
+    source.base.bytes_in_buffer = 0;
+    source.base.next_input_byte = nullptr;
+    source.read = &read;
+    source.size = size;
+    source.at = 0;
+    info.src = &source.base;
+}
+
 // The buffers a decode fills, owned outside the frames that libjpeg may jump across.
 struct JpegOutput {
     RgbPicture picture;
     std::vector<std::uint8_t> cmykRow;
     ExifReader exif;
+    JpegSource source;
 };
 
 // Decodes into `output` (stored orientation). Plain C data only between setjmp and the calls that
 // may jump back.
-Refusal Decode(jpeg_decompress_struct& info, ErrorManager& errors, const std::uint8_t* bytes,
-               std::size_t size, const PictureLimits& limits, JpegOutput& output) {
+Refusal Decode(jpeg_decompress_struct& info, ErrorManager& errors, const ReadBytesAt& read,
+               std::uint64_t size, const PictureLimits& limits, JpegOutput& output) {
     if (setjmp(errors.jump) != 0) return RefusalForError(errors, info, limits);
     info.mem->max_memory_to_use = static_cast<long>(limits.Room());
-    jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
+    UseSource(info, output.source, read, size);
     info.client_data = &output.exif;
     jpeg_set_marker_processor(&info, JPEG_APP0 + 1, ReadApp1);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return Damaged("no picture in the file");
@@ -217,7 +295,7 @@ bool IsJpeg(const std::uint8_t* bytes, std::size_t size) {
     return size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-Refusal DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
+Refusal DecodeJpeg(const ReadBytesAt& read, std::uint64_t size, const PictureLimits& limits,
                    RgbPicture& out) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
@@ -232,7 +310,7 @@ Refusal DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const PictureLim
     auto output = std::make_unique<JpegOutput>();
     Refusal refusal = NoMemory();
     try {
-        refusal = Decode(info, errors, bytes, size, limits, *output);
+        refusal = Decode(info, errors, read, size, limits, *output);
     } catch (const std::bad_alloc&) {
         // Only our own buffers throw, between libjpeg's calls; libjpeg is left to destroy.
     }
@@ -241,6 +319,17 @@ Refusal DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const PictureLim
     ApplyOrientation(output->picture, output->exif.orientation);
     out = std::move(output->picture);
     return {};
+}
+
+Refusal DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
+                   RgbPicture& out) {
+    return DecodeJpeg(
+        [bytes, size](std::uint64_t offset, std::uint8_t* target, std::size_t length) {
+            if (offset > size || length > size - offset) return false;
+            std::memcpy(target, bytes + offset, length);
+            return true;
+        },
+        size, limits, out);
 }
 
 }  // namespace glyphoria

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "picture/declared_picture.h"
 #include "picture/picture_limits.h"
 #include "picture/rgb_picture.h"
 
@@ -22,6 +23,10 @@ bool IsJpeg(const std::uint8_t* bytes, std::size_t size);
 // by the next marker, is refused as Damaged rather than completed with grey; a damaged file's
 // reason is libjpeg's own message.
 Refusal DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
+                   RgbPicture& out);
+// The same for a file of `size` bytes read from `read` through a small buffer as the decoder
+// goes, so that the file is never held; segments it skips are not read at all.
+Refusal DecodeJpeg(const ReadBytesAt& read, std::uint64_t size, const PictureLimits& limits,
                    RgbPicture& out);
 
 }  // namespace glyphoria

@@ -73,17 +73,25 @@ bool StartsAs(OpenedPicture& picture, bool (*test)(const std::uint8_t*, std::siz
     return picture.Start(start).Ok() && test(start.data(), start.size());
 }
 
+// The picture read piecewise, as the decoders that stream it read it.
+ReadBytesAt ReaderOf(OpenedPicture& picture) {
+    return [&picture](std::uint64_t offset, std::uint8_t* target, std::size_t length) {
+        return picture.ReadAt(offset, target, length);
+    };
+}
+
 bool TakesJpeg(OpenedPicture& picture) {
     return StartsAs(picture, IsJpeg);
 }
 
+// A file is read as libjpeg goes, through a small buffer.
 Refusal DecodeJpegPicture(OpenedPicture& picture, const PictureLimits& limits,
                           DecodedPicture& out) {
     if (Refusal frame = CheckFrame(1, limits); !frame.Ok()) return frame;
-    std::span<const std::uint8_t> bytes;
-    if (Refusal read = picture.Bytes(bytes); !read.Ok()) return read;
+    std::uint64_t size = 0;
+    if (Refusal readable = picture.ReadableSize(size); !readable.Ok()) return readable;
     RgbPicture decoded;
-    if (Refusal refusal = DecodeJpeg(bytes.data(), bytes.size(), Beside(picture, limits), decoded);
+    if (Refusal refusal = DecodeJpeg(ReaderOf(picture), size, Beside(picture, limits), decoded);
         !refusal.Ok()) {
         return refusal;
     }
@@ -115,10 +123,7 @@ Refusal DecodePngPicture(OpenedPicture& picture, const PictureLimits& limits, De
     if (Refusal frame = CheckFrame(1, limits); !frame.Ok()) return frame;
     std::uint64_t size = 0;
     if (Refusal readable = picture.ReadableSize(size); !readable.Ok()) return readable;
-    const ReadBytesAt read = [&picture](std::uint64_t offset, std::uint8_t* target,
-                                        std::size_t length) {
-        return picture.ReadAt(offset, target, length);
-    };
+    const ReadBytesAt read = ReaderOf(picture);
     const DeclaredPicture declared = ReadDeclaredPng(read, size);
     const PictureLimits beside = Beside(picture, limits);
     if (Refusal fits = CheckDeclaredSize(declared.canvas, 1, beside); !fits.Ok()) return fits;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // clang-format off
@@ -328,24 +329,49 @@ TEST(DecoderBudget, PngWorkFollowsTheRows) {
     });
 }
 
-// A PNG file is read through a small buffer as it decodes, so its bytes never count against the
-// budget; the same bytes read whole from a stream do.
-TEST(DecoderBudget, PngFileIsReadAsItDecodes) {
-    const std::vector<std::uint8_t> png = Png(1200, 900, 8, 2);
-    ASSERT_GT(png.size(), std::size_t{2} << 20);
+// The outcome of `bytes` read from a file in a fresh folder, and from a stream (an open
+// descriptor of that file, read to its end as standard input would be).
+std::pair<std::string, std::string> FileAndStreamOutcomes(const std::vector<std::uint8_t>& bytes,
+                                                          const PictureLimits& limits) {
     TestFolder folder;
-    ASSERT_TRUE(folder.Made());
-    const std::string path = folder / "large.png";
+    EXPECT_TRUE(folder.Made());
+    const std::string path = folder / "picture";
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(descriptor, 0);
+    const std::string fromStream =
+        Outcome(DecodePicture(PictureSource::Stream(descriptor, "-"), limits));
+    close(descriptor);
+    return {Outcome(DecodedFile(path, limits)), fromStream};
+}
+
+// PNG and JPEG files are read through a small buffer as they decode, so their bytes never count
+// against the budget; the same bytes read whole from a stream do.
+TEST(DecoderBudget, FilesAreReadAsTheyDecode) {
+    std::vector<std::uint8_t> filler;
+    for (int i = 0; i < 64; ++i) {
+        const std::vector<std::uint8_t> segment = App1(0, 0xFFFD);
+        filler.insert(filler.end(), segment.begin(), segment.end());
+    }
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::string fromFile;
+    } cases[] = {
+        {"PNG of 3 MB", Png(1200, 900, 8, 2), "loads 800x600"},
+        {"JPEG after 4 MB of segments", WithSegments(GreyJpeg({}), filler), "loads 64x64"},
+    };
     PictureLimits limits;
     limits.memoryBudget = std::int64_t{2} << 20;
-    EXPECT_EQ(Outcome(DecodedFile(path, limits)), "loads 800x600");
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(descriptor, 0);
-    EXPECT_EQ(Outcome(DecodePicture(PictureSource::Stream(descriptor, "-"), limits)),
-              "too large (over 128 megapixels or 2 MB to decode)");
-    close(descriptor);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.bytes.size(), std::size_t{2} << 20);
+        const auto [fromFile, fromStream] = FileAndStreamOutcomes(c.bytes, limits);
+        EXPECT_EQ(fromFile, c.fromFile);
+        EXPECT_EQ(fromStream, "too large (over 128 megapixels or 2 MB to decode)");
+    }
 }
 
 // --- the kinds Qt reads, and what they hold ---
