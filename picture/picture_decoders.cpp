@@ -127,8 +127,9 @@ Refusal DecodePngPicture(OpenedPicture& picture, const PictureLimits& limits, De
     const DeclaredPicture declared = ReadDeclaredPng(read, size);
     const PictureLimits beside = Beside(picture, limits);
     if (Refusal fits = CheckDeclaredSize(declared.canvas, 1, beside); !fits.Ok()) return fits;
-    if (!declared.whole)
+    if (!declared.whole) {
         return {RefusalCode::Damaged, std::string("damaged PNG: ") + declared.damage};
+    }
     RgbPicture decoded;
     if (Refusal refusal = DecodePng(read, size, beside, decoded); !refusal.Ok()) return refusal;
     out = Fitted(decoded, limits);
