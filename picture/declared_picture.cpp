@@ -377,6 +377,57 @@ DeclaredPicture ReadTiff(const ByteReader& file) {
     return {canvas, true, nullptr, 1, layout.CanvasBytesPerPixel(), layout.PieceBytes()};
 }
 
+// --- the portable any-maps (PBM, PGM, PPM, in text or binary) ---
+
+bool IsPnmSpace(std::uint32_t byte) {
+    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\v' ||
+           byte == '\f';
+}
+
+// The next decimal number from `at`, past white space and comments; -1 when there is none.
+std::int64_t PnmNumber(const ByteReader& file, std::size_t& at) {
+    while (file.Has(at, 1) && (IsPnmSpace(file.U8(at)) || file.U8(at) == '#')) {
+        if (file.U8(at) == '#') {
+            while (file.Has(at, 1) && file.U8(at) != '\n' && file.U8(at) != '\r') ++at;
+        } else {
+            ++at;
+        }
+    }
+    std::int64_t number = -1;
+    while (file.Has(at, 1) && file.U8(at) >= '0' && file.U8(at) <= '9') {
+        number = std::min<std::int64_t>((number < 0 ? 0 : number * 10) + (file.U8(at) - '0'),
+                                        INT64_MAX / 16);
+        ++at;
+    }
+    return number;
+}
+
+// The header's size and depth; of the binary kinds (P4 to P6), whole when the file holds every
+// row. The text kinds are left to their decoder, which refuses them cut.
+DeclaredPicture ReadPnm(const ByteReader& file) {
+    const std::uint32_t kind = file.U8(1) - '0';  // 1 to 6, as PictureKind found
+    const bool bitmap = kind == 1 || kind == 4;
+    std::size_t at = 2;
+    const std::int64_t width = PnmNumber(file, at), height = PnmNumber(file, at);
+    const std::int64_t maxValue = bitmap ? 1 : PnmNumber(file, at);
+    if (width < 0 || height < 0 || maxValue < 0) return kCut;
+    const PictureSize canvas = Canvas(width, height);
+    // Samples beyond 8 bits are held in 8 bytes a pixel.
+    DeclaredPicture declared{canvas, true};
+    if (maxValue > 255) declared.bytesPerPixel = kDeepCanvasBytesPerPixel;
+    if (kind < 4) return declared;
+    const std::int64_t channels = kind == 6 ? 3 : 1, sampleBytes = maxValue > 255 ? 2 : 1;
+    const double rowBytes =
+        bitmap ? double((width + 7) / 8) : double(width * channels * sampleBytes);
+    const double needed = rowBytes * double(height);
+    // One white space byte ends the header.
+    if (!file.Has(at, 1) || double(file.size - at - 1) < needed) {
+        declared.whole = false;
+        declared.damage = "pixel data ends early";
+    }
+    return declared;
+}
+
 }  // namespace
 
 DeclaredPicture ReadDeclaredPicture(const std::uint8_t* bytes, std::size_t size, int frame) {
@@ -387,6 +438,7 @@ DeclaredPicture ReadDeclaredPicture(const std::uint8_t* bytes, std::size_t size,
     if (kind == "gif") return ReadGif(littleEndian, frame);
     if (kind == "webp") return ReadWebp(littleEndian);
     if (kind == "tiff") return ReadTiff({bytes, size, bytes[0] == 'M'});
+    if (kind == "ppm" && bytes[1] >= '1' && bytes[1] <= '6') return ReadPnm(littleEndian);
     return {};
 }
 

@@ -5,8 +5,9 @@
 //
 // Read here: BMP (every kind: uncompressed rows, RLE streams), PNG (every chunk), GIF (the
 // logical screen, every frame up to the one to decode, and how many frames there are), WebP
-// (the canvas and the RIFF container), TIFF (the first directory, its strips or tiles). JPEG is
-// left to libjpeg, which reports both itself. Nothing is allocated, whatever the file declares.
+// (the canvas and the RIFF container), TIFF (the first directory, its strips or tiles), the
+// portable any-maps (the header; the rows of the binary kinds). JPEG is left to libjpeg, which
+// reports both itself. Nothing is allocated, whatever the file declares.
 #pragma once
 
 #include <cstddef>

@@ -34,6 +34,11 @@ TEST(DeclaredPicture, CanvasIsTheRealSizeOfEveryKind) {
         {{"-type", "Palette", "-compress", "RLE"}, "BMP3:rle8.bmp"},
         {{"-type", "TrueColorAlpha"}, "BMP:bitfields.bmp"},
         {{"-type", "Palette"}, "BMP2:os2.bmp"},
+        {{}, "PPM:picture.ppm"},
+        {{"-depth", "16"}, "PPM:deep.ppm"},
+        {{}, "PGM:picture.pgm"},
+        {{}, "PBM:picture.pbm"},
+        {{"-compress", "none"}, "PPM:text.ppm"},
     };
     for (const DeclaredCase& c : cases) {
         SCOPED_TRACE(c.target);

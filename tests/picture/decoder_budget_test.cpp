@@ -441,6 +441,17 @@ std::vector<std::uint8_t> ExtendedWebp(std::uint32_t side, bool animated) {
     return bytes;
 }
 
+// A portable any-map of `kind` ("P6"), `side` pixels square, its samples up to `maxValue`,
+// with `dataBytes` bytes of pixels.
+std::vector<std::uint8_t> Ppm(const std::string& kind, int side, int maxValue,
+                              std::size_t dataBytes) {
+    const std::string header = kind + "\n# made here\n" + std::to_string(side) + " " +
+                               std::to_string(side) + "\n" + std::to_string(maxValue) + "\n";
+    std::vector<std::uint8_t> bytes(header.begin(), header.end());
+    bytes.resize(bytes.size() + dataBytes, 0x80);
+    return bytes;
+}
+
 // An RLE BMP (8-bit, or 4-bit) declaring `width` x `height`, its stream at once at its end.
 std::vector<std::uint8_t> RleBmp(std::int32_t width, std::int32_t height, bool fourBit) {
     std::vector<std::uint8_t> bytes = {'B', 'M'};
@@ -465,23 +476,28 @@ TEST(DecoderBudget, DeclaredPicturesSayWhatDecodingHolds) {
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
+        int side;
         int bytesPerPixel;
         std::int64_t bytesBeside;
     } cases[] = {
-        {"TIFF in one strip", Tiff(7000, 7000, 3, 8, 0), 4, std::int64_t{7000} * 7000 * 3},
-        {"TIFF in strips of 16 rows", Tiff(7000, 7000, 3, 8, 16), 4, std::int64_t{7000} * 16 * 3},
-        {"16-bit TIFF", Tiff(100, 10, 1, 16, 10), 8, 100 * 10 * 2},
-        {"TIFF in tiles", Tiff(7000, 7000, 3, 8, 0, 256), 4, 256 * 256 * 3},
-        {"GIF", Gif(7000, 1), 0, 0},
-        {"animated GIF", Gif(7000, 2), 8, 0},
-        {"WebP", ExtendedWebp(7000, false), 0, 0},
-        {"animated WebP", ExtendedWebp(7000, true), 12, 0},
+        {"TIFF in one strip", Tiff(7000, 7000, 3, 8, 0), 7000, 4, std::int64_t{7000} * 7000 * 3},
+        {"TIFF in strips of 16 rows", Tiff(7000, 7000, 3, 8, 16), 7000, 4,
+         std::int64_t{7000} * 16 * 3},
+        {"16-bit TIFF", Tiff(100, 10, 1, 16, 10), 100, 8, 100 * 10 * 2},
+        {"TIFF in tiles", Tiff(7000, 7000, 3, 8, 0, 256), 7000, 4, 256 * 256 * 3},
+        {"GIF", Gif(7000, 1), 7000, 0, 0},
+        {"animated GIF", Gif(7000, 2), 7000, 8, 0},
+        {"WebP", ExtendedWebp(7000, false), 7000, 0, 0},
+        {"animated WebP", ExtendedWebp(7000, true), 7000, 12, 0},
+        {"PPM", Ppm("P6", 100, 255, 100 * 100 * 3), 100, 0, 0},
+        {"16-bit PPM", Ppm("P6", 100, 65535, 100 * 100 * 6), 100, 8, 0},
+        {"16-bit text PGM", Ppm("P2", 100, 65535, 0), 100, 8, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const DeclaredPicture declared = ReadDeclaredPicture(c.bytes.data(), c.bytes.size());
         EXPECT_TRUE(declared.whole) << declared.damage;
-        EXPECT_EQ(declared.canvas.width, c.name[0] == '1' ? 100 : 7000);
+        EXPECT_EQ(declared.canvas.width, c.side);
         EXPECT_EQ(declared.bytesPerPixel, c.bytesPerPixel);
         EXPECT_EQ(declared.bytesBeside, c.bytesBeside);
     }
@@ -501,6 +517,9 @@ TEST(DecoderBudget, QtReadersAreGivenOnlyWhatFits) {
         {"16-bit TIFF 6900 x 6900", Tiff(6900, 6900, 3, 16, 1), tooLarge},
         {"animated GIF 7000 x 7000", Gif(7000, 2), tooLarge},
         {"animated WebP 7000 x 7000", ExtendedWebp(7000, true), tooLarge},
+        {"16-bit PPM 7000 x 7000", Ppm("P6", 7000, 65535, 0), tooLarge},
+        {"PPM 7000 x 7000, one row", Ppm("P6", 7000, 255, 7000 * 3),
+         "damaged PPM: pixel data ends early"},
     });
     // Within the budget the same makers give what Qt decodes, or what it finds damaged.
     EXPECT_EQ(Outcome(DecodedBytes(Gif(7000, 1))).substr(0, 6), "loads ");
