@@ -92,6 +92,20 @@ def rle4_bmp(height):
 save("r2-bmp-rle4-1x50331648.bmp", rle4_bmp(50331648))
 save("r2-xbm-cut.xbm", b"#define cut_width 4000\n#define cut_height 4000\n"
      b"static char cut_bits[] = {\n" + b"0x00, " * 100 + b"\n")
+# Two 1 x 1 frames on a 7000 x 7000 screen: an animation keeps the screen twice.
+screen = b"GIF89a" + struct.pack("<HHBBB", 7000, 7000, 0, 0, 0)
+frame = b"\x21\xf9\x04\x0c\x0a\0\0\0\x2c" + struct.pack("<HHHHB", 0, 0, 1, 1, 0) + b"\x02\x02\x44\x01\x00"
+save("r2-gif-animated-canvas.gif", screen + frame * 2 + b";")
+# A 16-bit RGB TIFF of 6900 x 6900 (8 bytes a pixel), its strip of 16 bytes.
+entries = [(256, 4, 6900), (257, 4, 6900), (258, 3, 16), (259, 3, 1), (262, 3, 2),
+           (273, 4, 200), (277, 3, 3), (278, 4, 1), (279, 4, 16)]
+tiff = b"II*\0" + struct.pack("<I", 8) + struct.pack("<H", len(entries))
+tiff += b"".join(struct.pack("<HHII", tag, kind, 1, value) for tag, kind, value in entries)
+save("r2-tiff-16bit-6900.tif", (tiff + b"\0\0\0\0").ljust(200, b"\0") + b"\x80" * 16)
+# The header of a 16-bit RGBA PNG at the pixel limit, 1 GiB of rows to inflate.
+head = png_chunk(b"IHDR", struct.pack(">IIBBBBB", 11585, 11585, 16, 6, 0, 0, 0))
+save("r2-png-16bit-limit.png", b"\x89PNG\r\n\x1a\n" + head + png_chunk(b"IDAT", zlib.compress(b"\0" * 64))
+     + png_chunk(b"IEND", b""))
 # WebP: an animation of two lossless 7000 x 7000 frames, each coded in no bits at all (every
 # prefix code has one symbol).
 def bits(fields):
