@@ -2,15 +2,17 @@
 // a failure of that call, with its reason.
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "glyphoria/glyphoria.h"
 #include "glyphoria/glyphoria.hpp"
 
 struct glyphoria_converter {
     glyphoria::Converter converter;
-    std::string text;            // what glyphoria_text returned last
-    glyphoria::Picture picture;  // what glyphoria_picture returned last
-    std::string error;           // what glyphoria_error returns
+    std::string text;                                // what glyphoria_text returned last
+    glyphoria::Picture picture;                      // what glyphoria_picture returned last
+    std::string error;                               // what glyphoria_error returns
+    std::vector<std::vector<glyphoria_cell>> cells;  // what glyphoria_cell_rows took
 };
 
 namespace {
@@ -32,6 +34,35 @@ int Guarded(glyphoria_converter* c, Call call) {
         c->error = kNoMemory;
         return -1;
     }
+}
+
+glyphoria_colors CColors(const glyphoria::CellColors& colors) {
+    return {colors.foreground, colors.background, colors.bright ? 1 : 0, colors.blink ? 1 : 0};
+}
+
+glyphoria::CellColors CppColors(const glyphoria_colors& colors) {
+    glyphoria::CellColors out;
+    out.foreground = static_cast<std::uint8_t>(colors.foreground & 7);
+    out.background = static_cast<std::uint8_t>(colors.background & 7);
+    out.bright = colors.bright != 0;
+    out.blink = colors.blink != 0;
+    return out;
+}
+
+bool EncodingNamed(const char* name, glyphoria::ArtFileEncoding& encoding) {
+    using glyphoria::ArtFileEncoding;
+    if (name == nullptr) {
+        encoding = ArtFileEncoding::Detect;
+    } else if (std::strcmp(name, "gbk") == 0) {
+        encoding = ArtFileEncoding::Gbk;
+    } else if (std::strcmp(name, "big5") == 0) {
+        encoding = ArtFileEncoding::Big5;
+    } else if (std::strcmp(name, "utf8") == 0) {
+        encoding = ArtFileEncoding::Utf8;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -84,6 +115,10 @@ const char* glyphoria_text(glyphoria_converter* c, const char* encoding, size_t*
         c->error = kNoMemory;
         return nullptr;
     }
+    if (c->text.empty() && !c->converter.Error().empty()) {
+        c->error = c->converter.Error();
+        return nullptr;
+    }
     if (length != nullptr) *length = c->text.size();
     return c->text.c_str();
 }
@@ -100,6 +135,84 @@ const unsigned char* glyphoria_picture(glyphoria_converter* c, int* width, int* 
     if (width != nullptr) *width = c->picture.width;
     if (height != nullptr) *height = c->picture.height;
     return c->picture.rgb.data();
+}
+
+size_t glyphoria_cell_rows(glyphoria_converter* c) {
+    if (c == nullptr) return 0;
+    try {
+        const glyphoria::ArtGrid grid = c->converter.Cells();
+        c->cells.assign(grid.rows.size(), {});
+        for (std::size_t r = 0; r < grid.rows.size(); ++r) {
+            for (const glyphoria::GridCell& cell : grid.rows[r]) {
+                c->cells[r].push_back({static_cast<unsigned>(cell.character), cell.wide ? 1 : 0,
+                                       CColors(cell.colors), CColors(cell.right)});
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        c->cells.clear();
+        c->error = kNoMemory;
+    }
+    return c->cells.size();
+}
+
+const glyphoria_cell* glyphoria_cell_row(glyphoria_converter* c, size_t row, size_t* count) {
+    if (c == nullptr || row >= c->cells.size()) return nullptr;
+    if (count != nullptr) *count = c->cells[row].size();
+    return c->cells[row].data();
+}
+
+int glyphoria_set_cells(glyphoria_converter* c, const glyphoria_cell* cells, const size_t* counts,
+                        size_t rows) {
+    if (c == nullptr) return -1;
+    if (rows > 0 && (cells == nullptr || counts == nullptr)) {
+        c->error = "cells need their rows and counts";
+        return -1;
+    }
+    return Guarded(c, [&] {
+        glyphoria::ArtGrid grid;
+        grid.rows.resize(rows);
+        const glyphoria_cell* at = cells;
+        for (size_t r = 0; r < rows; ++r) {
+            for (size_t i = 0; i < counts[r]; ++i, ++at) {
+                const bool wide = at->wide != 0;
+                grid.rows[r].push_back({static_cast<char32_t>(at->character), wide,
+                                        CppColors(at->colors),
+                                        CppColors(wide ? at->right : at->colors)});
+            }
+        }
+        c->converter.SetCells(std::move(grid));
+        return true;
+    });
+}
+
+int glyphoria_read_art(glyphoria_converter* c, const char* bytes, size_t length,
+                       const char* encoding) {
+    if (c == nullptr) return -1;
+    glyphoria::ArtFileEncoding chosen{};
+    if (!EncodingNamed(encoding, chosen)) {
+        c->error = "the art's encoding is gbk, big5 or utf8 (NULL: told by its bytes)";
+        return -1;
+    }
+    if (bytes == nullptr && length > 0) {
+        c->error = "no bytes";
+        return -1;
+    }
+    return Guarded(c, [&] {
+        return c->converter.ReadArtBytes(std::string_view(bytes == nullptr ? "" : bytes, length),
+                                         chosen);
+    });
+}
+
+const char* glyphoria_html(glyphoria_converter* c, const char* title, size_t* length) {
+    if (c == nullptr) return nullptr;
+    try {
+        c->text = c->converter.Html(title == nullptr ? "" : title);
+    } catch (const std::bad_alloc&) {
+        c->error = kNoMemory;
+        return nullptr;
+    }
+    if (length != nullptr) *length = c->text.size();
+    return c->text.c_str();
 }
 
 const char* glyphoria_error(glyphoria_converter* c) {

@@ -8,6 +8,8 @@
 #include "glyphoria/glyphoria.hpp"
 #include "io/atomic_file.h"
 #include "io/bounded_read.h"
+#include "library/art_cells.h"
+#include "library/art_drawing.h"
 #include "library/board_text.h"
 #include "library/conversion_settings.h"
 #include "library/terminal_art.h"
@@ -72,6 +74,8 @@ struct Converter::State {
     bool prepared = false;  // the converter has the settings as they stand
     std::function<void()> beforeDecoding;
     std::string error;
+    std::optional<ArtGrid> given;  // read or given cells, the art in place of a conversion
+    ArtReading reading;            // what the last read found, its grid moved to `given`
 
     bool Fail(std::string reason) {
         error = std::move(reason);
@@ -95,9 +99,26 @@ struct Converter::State {
             return Fail("not enough memory for the art");
         }
         converted = true;
+        given.reset();
         error.clear();
         return true;
     }
+
+    // The read art as the art, or the reason it was refused.
+    bool TakeReading(ArtReading read, const std::string& name) {
+        if (!read.Ok()) return Fail(name + ": " + read.error);
+        given = std::move(read.grid);
+        read.grid = {};
+        reading = std::move(read);
+        converted = true;
+        fitted.clear();
+        frames = 1;
+        error.clear();
+        return true;
+    }
+
+    // The given art drawn in the settings' palette; the reason in `error` when it cannot be.
+    ArtRaster DrawGiven() const { return DrawArtRaster(*given, PaletteOf(settings)); }
 
     bool RequireArt() { return converted || Fail("nothing converted yet"); }
 
@@ -177,9 +198,67 @@ bool Converter::ConvertRgb(const std::uint8_t* rgb, int width, int height, int s
     return state.ConvertLoadedPicture();
 }
 
+ArtGrid Converter::Cells() const {
+    if (!m_state->converted) return {};
+    if (m_state->given) return *m_state->given;
+    return ArtGridOf(m_state->converter);
+}
+
+void Converter::SetCells(ArtGrid grid) {
+    m_state->given = std::move(grid);
+    m_state->converted = true;
+    m_state->fitted.clear();
+    m_state->frames = 1;
+    m_state->error.clear();
+}
+
+bool Converter::ReadArtBytes(std::string_view bytes, ArtFileEncoding encoding) {
+    return m_state->TakeReading(ReadArt(bytes, encoding), "the art");
+}
+
+bool Converter::ReadArtFile(const std::string& path, ArtFileEncoding encoding) {
+    const ArtReadLimits limits;
+    BoundedFile file;
+    std::string bytes;
+    Refusal read = file.Open(path);
+    if (read.Ok()) read = file.ReadAll(limits.maxBytes, bytes);
+    if (!read.Ok()) return m_state->Fail(read.Message());
+    return m_state->TakeReading(ReadArt(bytes, encoding, limits), path);
+}
+
+bool Converter::ReadArtStream(int fd, const std::string& name, ArtFileEncoding encoding) {
+    const ArtReadLimits limits;
+    std::vector<std::uint8_t> bytes;
+    const Refusal read = ReadStreamWithin(fd, limits.maxBytes, name, bytes);
+    if (!read.Ok()) return m_state->Fail(read.Message());
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return m_state->TakeReading(ReadArt(text, encoding, limits), name);
+}
+
+const ArtReading& Converter::LastReading() const {
+    return m_state->reading;
+}
+
+std::string Converter::Html(std::string_view title) const {
+    if (!m_state->converted) return {};
+    return ArtHtml(Cells(), PaletteOf(m_state->settings), title);
+}
+
+bool Converter::WriteHtml(const std::string& path, std::string_view title) {
+    State& state = *m_state;
+    if (!state.RequireArt()) return false;
+    const Refusal written = WriteWholeFile(path, Html(title));
+    return written.Ok() || state.Fail(written.Message());
+}
+
 std::string Converter::Text(Encoding encoding) const {
     if (!m_state->converted) return {};
     const ConversionSettings& settings = m_state->settings;
+    if (m_state->given) {
+        GridText written = WriteArtText(*m_state->given, settings, encoding);
+        if (!written.Ok()) m_state->error = written.error;
+        return std::move(written.text);
+    }
     if (encoding == Encoding::Board) {
         const BoardTarget* board = FindBoardTarget(settings.board);
         if (board == nullptr) return m_state->converter.AnsiText();
@@ -197,6 +276,7 @@ std::string Converter::Text(Encoding encoding) const {
 Picture Converter::ArtPicture() const {
     Picture picture;
     if (!m_state->converted) return picture;
+    if (m_state->given) return DrawArt(*m_state->given, PaletteOf(m_state->settings));
     const CConverter& converter = m_state->converter;
     picture.width = converter.m_artWidth;
     picture.height = converter.m_artHeight;
@@ -212,6 +292,12 @@ Picture Converter::ArtPicture() const {
 
 std::string Converter::ArtBmp() const {
     if (!m_state->converted) return {};
+    if (m_state->given) {
+        const ArtRaster art = m_state->DrawGiven();
+        if (!art.error.empty()) m_state->error = art.error;
+        if (!art.error.empty()) return {};
+        return BmpFileImage(art.width, art.height, art.raster, art.raster.Width()).Bytes();
+    }
     const CConverter& converter = m_state->converter;
     return BmpFileImage(converter.m_artWidth, converter.m_artHeight, converter.m_artRaster,
                         converter.m_artRaster.Width())
@@ -220,16 +306,25 @@ std::string Converter::ArtBmp() const {
 
 std::string Converter::ArtPng() const {
     if (!m_state->converted) return {};
+    if (m_state->given) {
+        const ArtRaster art = m_state->DrawGiven();
+        if (!art.error.empty()) m_state->error = art.error;
+        return art.error.empty() ? PngFileBytes(art.width, art.height, art.raster) : "";
+    }
     const CConverter& converter = m_state->converter;
     return PngFileBytes(converter.m_artWidth, converter.m_artHeight, converter.m_artRaster);
 }
 
 int Converter::Columns() const {
-    return m_state->converted ? m_state->converter.m_artWidth / kHalfCellWidth : 0;
+    if (!m_state->converted) return 0;
+    if (m_state->given) return m_state->given->Columns();
+    return m_state->converter.m_artWidth / kHalfCellWidth;
 }
 
 int Converter::Rows() const {
-    return m_state->converted ? m_state->converter.m_artHeight / kCellHeight : 0;
+    if (!m_state->converted) return 0;
+    if (m_state->given) return static_cast<int>(m_state->given->rows.size());
+    return m_state->converter.m_artHeight / kCellHeight;
 }
 
 const std::string& Converter::FittedPicture() const {
@@ -241,19 +336,29 @@ int Converter::Frames() const {
 }
 
 bool Converter::ArtWasCut() const {
-    return m_state->converted && m_state->converter.ScaleWasLimited();
+    return m_state->converted && !m_state->given && m_state->converter.ScaleWasLimited();
 }
 
 bool Converter::WriteText(const std::string& path, Encoding encoding) {
     State& state = *m_state;
     if (!state.RequireArt()) return false;
-    const Refusal written = WriteWholeFile(path, Text(encoding));
+    state.error.clear();
+    const std::string text = Text(encoding);
+    if (!state.error.empty()) return state.Fail(path + ": " + state.error);
+    const Refusal written = WriteWholeFile(path, text);
     return written.Ok() || state.Fail(written.Message());
 }
 
 bool Converter::WriteArtBmp(const std::string& path) {
     State& state = *m_state;
     if (!state.RequireArt()) return false;
+    if (state.given) {
+        const ArtRaster art = state.DrawGiven();
+        if (!art.error.empty()) return state.Fail(path + ": " + art.error);
+        const Refusal written =
+            WriteBmp(path, art.width, art.height, art.raster, art.raster.Width());
+        return written.Ok() || state.Fail(written.Message());
+    }
     const CConverter& converter = state.converter;
     const Refusal written = WriteBmp(path, converter.m_artWidth, converter.m_artHeight,
                                      converter.m_artRaster, converter.m_artRaster.Width());
@@ -263,7 +368,9 @@ bool Converter::WriteArtBmp(const std::string& path) {
 bool Converter::WriteArtPng(const std::string& path) {
     State& state = *m_state;
     if (!state.RequireArt()) return false;
+    state.error.clear();
     const std::string png = ArtPng();
+    if (!state.error.empty()) return state.Fail(path + ": " + state.error);
     if (png.empty()) return state.Fail(path + ": not enough memory for the PNG picture");
     const Refusal written = WriteWholeFile(path, png);
     return written.Ok() || state.Fail(written.Message());

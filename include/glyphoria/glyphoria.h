@@ -72,6 +72,47 @@ GLYPHORIA_API const char* glyphoria_text(glyphoria_converter* c, const char* enc
 GLYPHORIA_API const unsigned char* glyphoria_picture(glyphoria_converter* c, int* width,
                                                      int* height);
 
+/* The art as cells, as a board client shows it: a character (a Unicode code point) one column
+ * wide, or two when `wide`, in its colours: foreground and background 0..7, bright (drawn as
+ * palette entry foreground + 8), blink. A wide character's right half has colours of its own,
+ * `right`: the same as `colors` unless the character has two colours. */
+typedef struct glyphoria_colors {
+    int foreground;
+    int background;
+    int bright;
+    int blink;
+} glyphoria_colors;
+
+typedef struct glyphoria_cell {
+    unsigned int character;
+    int wide;
+    glyphoria_colors colors;
+    glyphoria_colors right;
+} glyphoria_cell;
+
+/* The rows of the art, taken as they are now (a conversion's, read or given cells), and the
+ * `count` cells of row `row` of what it took; NULL beyond the last row. */
+GLYPHORIA_API size_t glyphoria_cell_rows(glyphoria_converter* c);
+GLYPHORIA_API const glyphoria_cell* glyphoria_cell_row(glyphoria_converter* c, size_t row,
+                                                       size_t* count);
+
+/* Makes `rows` rows of cells the art, in place of a conversion: row r has counts[r] cells, all
+ * rows one after another in `cells`. glyphoria_text, glyphoria_picture and glyphoria_html then
+ * write them with the options set, as they write a converted art; glyphoria_text answers NULL
+ * with the reason when a character or a line does not fit the target (naming the line). */
+GLYPHORIA_API int glyphoria_set_cells(glyphoria_converter* c, const glyphoria_cell* cells,
+                                      const size_t* counts, size_t rows);
+
+/* Reads `length` bytes of board art as the art: `encoding` "gbk", "big5" (with UAO), "utf8", or
+ * NULL to tell them apart by the bytes. Doubled or single ESC, every SGR form the boards write,
+ * colours between the two bytes of a character, PTT's SGR 66; refused beyond 32 MiB, 4000
+ * columns or 65530 lines. */
+GLYPHORIA_API int glyphoria_read_art(glyphoria_converter* c, const char* bytes, size_t length,
+                                     const char* encoding);
+
+/* The art as a self-contained HTML page in the palette of the options, titled `title`. */
+GLYPHORIA_API const char* glyphoria_html(glyphoria_converter* c, const char* title, size_t* length);
+
 /* Why the last call on `c` failed ("" after a success). */
 GLYPHORIA_API const char* glyphoria_error(glyphoria_converter* c);
 

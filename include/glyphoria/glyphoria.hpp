@@ -23,6 +23,7 @@
 #include "glyphoria/palettes.hpp"
 #include "glyphoria/settings.hpp"
 #include "glyphoria/options.hpp"
+#include "glyphoria/cells.hpp"
 #undef GLYPHORIA_INSIDE_HPP
 
 namespace glyphoria {
@@ -77,7 +78,8 @@ class GLYPHORIA_API Converter {
     bool ConvertStream(int fd, const std::string& name);
     bool ConvertRgb(const std::uint8_t* rgb, int width, int height, int stride);
 
-    // The last art; empty before the first conversion.
+    // The last art; empty before the first conversion. Text is empty, with Error() saying why,
+    // when read or given cells cannot be written for the target (see WriteArtText).
     std::string Text(Encoding encoding) const;
     Picture ArtPicture() const;
     // The art as the bytes of a 24-bit BMP file, what WriteArtBmp writes, or of a PNG file of the
@@ -94,6 +96,23 @@ class GLYPHORIA_API Converter {
     bool ArtWasCut() const;
     // The frames of the last picture (more than 1 for an animated GIF); 0 before a conversion.
     int Frames() const;
+
+    // The last art's cells: a conversion's, or those read or given below.
+    ArtGrid Cells() const;
+    // Makes `grid` the art, in place of a conversion: Text, the pictures and the files then
+    // write it with the settings (board, encoding, palette), as they write a converted art.
+    void SetCells(ArtGrid grid);
+    // Reads board art (ReadArt) as the art: from bytes, a file, or a stream read to its end from
+    // the open descriptor `fd` (`name` stands for it in messages). False, with Error() set, when
+    // refused; the previous art stays. LastReading() tells what was read (its grid left empty).
+    bool ReadArtBytes(std::string_view bytes, ArtFileEncoding encoding);
+    bool ReadArtFile(const std::string& path, ArtFileEncoding encoding);
+    bool ReadArtStream(int fd, const std::string& name, ArtFileEncoding encoding);
+    const ArtReading& LastReading() const;
+    // The art as a self-contained HTML page in the settings' palette (ArtHtml), and written to a
+    // file (replaced whole or not at all).
+    std::string Html(std::string_view title) const;
+    bool WriteHtml(const std::string& path, std::string_view title);
 
     // Writes the last art's text, or its picture as a 24-bit BMP file (what glyphoria-cli
     // writes to ascii.bmp). A file is replaced whole or not at all; false, with Error() naming
