@@ -1,6 +1,7 @@
 #include "conversion.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "standard_output.h"
 
@@ -61,6 +62,14 @@ bool WriteConvertedPicture(Converter& converter, const CliOptions& options,
     }
     if (!targets.pngPath.empty() && !converter.WriteArtPng(targets.pngPath)) {
         return ReportFailure(converter);
+    }
+    if (!targets.htmlPath.empty()) {
+        const std::string title = picture == kStandardStream
+                                      ? "stdin"
+                                      : std::filesystem::path(picture).filename().string();
+        if (!converter.WriteHtml(targets.htmlPath, VisibleText(title))) {
+            return ReportFailure(converter);
+        }
     }
     if (!targets.ansPath.empty() && !WriteText(converter, options, targets.ansPath)) return false;
     if (targets.print) {

@@ -10,9 +10,10 @@
 namespace glyphoria {
 
 struct PictureTargets {
-    std::string ansPath;  // empty: no text file; kStandardStream: standard output
-    std::string bmpPath;  // empty: no picture file
-    std::string pngPath;  // empty: no PNG picture
+    std::string ansPath;   // empty: no text file; kStandardStream: standard output
+    std::string bmpPath;   // empty: no picture file
+    std::string pngPath;   // empty: no PNG picture
+    std::string htmlPath;  // empty: no HTML page
     bool print = false;
 };
 

@@ -78,6 +78,7 @@ PictureTargets TargetsFor(const CliOptions& o, const std::string& picturePath) {
         if (o.writeAns) targets.ansPath = o.ansPath;
         if (o.writeBmp) targets.bmpPath = o.bmpPath;
         targets.pngPath = o.pngPath;
+        targets.htmlPath = o.htmlPath;
         return targets;
     }
     const std::filesystem::path base = std::filesystem::path(o.outDir) / OutputName(picturePath);
@@ -105,6 +106,7 @@ std::vector<OutputFile> AllOutputFiles(const CliOptions& o) {
         }
         if (!targets.bmpPath.empty()) outputs.push_back({targets.bmpPath, "picture file"});
         if (!targets.pngPath.empty()) outputs.push_back({targets.pngPath, "PNG picture"});
+        if (!targets.htmlPath.empty()) outputs.push_back({targets.htmlPath, "HTML page"});
     }
     return outputs;
 }
@@ -119,8 +121,10 @@ std::string CheckAllTargets(const CliOptions& o) {
         }
         const PictureTargets targets = TargetsFor(o, picture);
         const std::string ans = targets.ansPath == kStandardStream ? "" : targets.ansPath;
-        std::string reason = CheckOutputsDiffer(
-            {{"--ans", ans}, {"--bmp", targets.bmpPath}, {"--png", targets.pngPath}});
+        std::string reason = CheckOutputsDiffer({{"--ans", ans},
+                                                 {"--bmp", targets.bmpPath},
+                                                 {"--png", targets.pngPath},
+                                                 {"--html", targets.htmlPath}});
         if (!reason.empty()) return reason;
     }
     return CheckOutputsSparePictures(PictureFiles(o), AllOutputFiles(o));
@@ -184,12 +188,26 @@ int ConvertMany(const CliOptions& o) {
     return failures == 0 ? EXIT_SUCCESS : kExitFailure;
 }
 
+// Reads the board art of --art and writes the outputs named, as a converted picture's.
+int ConvertArt(const CliOptions& o) {
+    CliOptions art = o;
+    art.picturePaths = {o.artPath};
+    const std::string collision = CheckAllTargets(art);
+    if (!collision.empty()) return UsageError(collision);
+    Converter converter;
+    converter.Configure(o);  // checked before: nothing here is refused
+    if (!ReadArtInput(converter, o)) return kExitFailure;
+    const bool written = WriteConvertedPicture(converter, o, o.artPath, TargetsFor(o, o.artPath));
+    return written ? EXIT_SUCCESS : kExitFailure;
+}
+
 int Convert(CliOptions o) {
     const std::string refusal = CheckSettings(o, "--");
     if (!refusal.empty()) {
         std::fprintf(stderr, "glyphoria-cli: %s\n", refusal.c_str());
         return kExitFailure;
     }
+    if (!o.artPath.empty()) return ConvertArt(o);
     const std::string collision = CheckAllTargets(o);
     if (!collision.empty()) return UsageError(collision);
     o.artSize = ResolveArtSize(o);

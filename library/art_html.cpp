@@ -73,27 +73,107 @@ std::string ColorClasses(const CellColors& colors) {
     return classes;
 }
 
-// The character as HTML text: a control character or U+FFFD stands as a space.
+using Rgb = std::array<std::uint8_t, 3>;
+
+Rgb Mix(const Rgb& ink, const Rgb& paper, int inkQuarters) {
+    Rgb mixed{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        mixed[i] =
+            static_cast<std::uint8_t>((ink[i] * inkQuarters + paper[i] * (4 - inkQuarters)) / 4);
+    }
+    return mixed;
+}
+
+// Ink covering `percent` of the cell from the side the direction names.
+std::string Cover(const char* direction, double percent, const std::string& ink,
+                  const std::string& paper) {
+    char text[160];
+    std::snprintf(text, sizeof text, "linear-gradient(%s,%s %.1f%%,%s %.1f%%)", direction,
+                  ink.c_str(), percent, paper.c_str(), percent);
+    return text;
+}
+
+std::string Triangle(const char* direction, const std::string& ink, const std::string& paper) {
+    return std::string("linear-gradient(") + direction + "," + paper + " 50%," + ink + " 50%)";
+}
+
+// The block elements and triangles art is made of, drawn by the page itself as a background of
+// exactly the cell's size, whatever the reader's fonts make of them; empty for other characters,
+// which the font draws.
+std::string DrawnBlock(char32_t code, const Rgb& inkColour, const Rgb& paperColour) {
+    const std::string ink = Hex(inkColour);
+    const std::string paper = Hex(paperColour);
+    if (code == 0x2588) return "linear-gradient(" + ink + "," + ink + ")";
+    if (code >= 0x2581 && code <= 0x2587) {
+        return Cover("to top", (code - 0x2580) * 12.5, ink, paper);
+    }
+    if (code == 0x2580) return Cover("to bottom", 50, ink, paper);
+    if (code == 0x2594) return Cover("to bottom", 12.5, ink, paper);
+    if (code >= 0x2589 && code <= 0x258F) {
+        return Cover("to right", (8 - static_cast<int>(code - 0x2588)) * 12.5, ink, paper);
+    }
+    if (code == 0x2590) return Cover("to left", 50, ink, paper);
+    if (code == 0x2595) return Cover("to left", 12.5, ink, paper);
+    if (code >= 0x2591 && code <= 0x2593) {
+        const std::string shade = Hex(Mix(inkColour, paperColour, static_cast<int>(code - 0x2590)));
+        return "linear-gradient(" + shade + "," + shade + ")";
+    }
+    if (code == 0x25E2) return Triangle("to bottom right", ink, paper);
+    if (code == 0x25E3) return Triangle("to bottom left", ink, paper);
+    if (code == 0x25E4) return Triangle("to top left", ink, paper);
+    if (code == 0x25E5) return Triangle("to top right", ink, paper);
+    return {};
+}
+
+// The character as HTML text: a space as a no-break space (a span holding only white space is
+// taken for an empty one), a control character or U+FFFD as a space.
 std::string CharacterText(char32_t code) {
-    if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) || code > 0x10FFFF ||
-        (code >= 0xD800 && code <= 0xDFFF)) {
-        return " ";
+    if (code < 0x20 || code == ' ' || code == 0x7F || (code >= 0x80 && code < 0xA0) ||
+        code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFD) {
+        return "&nbsp;";
     }
     std::string text;
     AppendEscaped(Utf8Of(code), text);
     return text;
 }
 
-void AppendCell(const GridCell& cell, std::string& out) {
+const Rgb& InkOf(const CellColors& colors, const PaletteColors& palette) {
+    return palette[static_cast<std::size_t>(colors.foreground + (colors.bright ? 8 : 0)) % 16];
+}
+
+const Rgb& PaperOf(const CellColors& colors, const PaletteColors& palette) {
+    return palette[colors.background % 8u];
+}
+
+enum class Part { Whole, LeftHalf, RightHalf };
+
+// One span: the cell, or one half of a two-colour one, which shows its half of the character.
+void AppendSpan(const GridCell& cell, Part part, const PaletteColors& palette, std::string& out) {
+    const CellColors& colors = part == Part::RightHalf ? cell.right : cell.colors;
     const std::string text = CharacterText(cell.character);
+    const std::string block =
+        DrawnBlock(cell.character, InkOf(colors, palette), PaperOf(colors, palette));
+    out += "<span class=\"";
+    out += part == Part::Whole ? (cell.wide ? "w" : "n") : part == Part::LeftHalf ? "h" : "h r";
+    out += " " + ColorClasses(colors) + "\"";
+    if (!block.empty()) {
+        out += " style=\"color:transparent;background:" + block;
+        if (part == Part::LeftHalf) out += " 0 0/14px 14px";
+        if (part == Part::RightHalf) out += " -7px 0/14px 14px";
+        out += "\"";
+    }
+    out += ">";
+    out += part == Part::Whole ? text : "<span>" + text + "</span>";
+    out += "</span>";
+}
+
+void AppendCell(const GridCell& cell, const PaletteColors& palette, std::string& out) {
     if (!cell.TwoColors()) {
-        out += "<span class=\"";
-        out += cell.wide ? "w " : "n ";
-        out += ColorClasses(cell.colors) + "\">" + text + "</span>";
+        AppendSpan(cell, Part::Whole, palette, out);
         return;
     }
-    out += "<span class=\"h " + ColorClasses(cell.colors) + "\"><span>" + text + "</span></span>";
-    out += "<span class=\"h r " + ColorClasses(cell.right) + "\"><span>" + text + "</span></span>";
+    AppendSpan(cell, Part::LeftHalf, palette, out);
+    AppendSpan(cell, Part::RightHalf, palette, out);
 }
 
 }  // namespace
@@ -106,7 +186,7 @@ std::string ArtHtml(const ArtGrid& grid, const PaletteColors& palette, std::stri
             "</style>\n</head>\n<body>\n<div class=\"art\">";
     for (const GridRow& row : grid.rows) {
         html += "<div>";
-        for (const GridCell& cell : row) AppendCell(cell, html);
+        for (const GridCell& cell : row) AppendCell(cell, palette, html);
         html += "</div>";
     }
     html += "</div>\n</body>\n</html>\n";

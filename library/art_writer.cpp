@@ -146,7 +146,7 @@ class RowWriter {
         if (stored <= static_cast<std::size_t>(budget)) return {};
         return "line " + std::to_string(line) + " takes " + std::to_string(stored) +
                " bytes, colour codes included, but a line of board " + m_board->name + " holds " +
-               std::to_string(budget);
+               std::to_string(budget) + " (the cells are written as they are, not chosen anew)";
     }
 
     const ConversionSettings& m_settings;

@@ -24,6 +24,8 @@ packages=(
   dpkg-dev debhelper fakeroot lintian librsvg2-bin appstream desktop-file-utils xdotool x11-utils
   # the shells whose completions the tests run
   zsh fish
+  # the art's HTML page: a validator and a real browser that draws it
+  tidy chromium
   # peers for the speed and quality comparisons
   chafa jp2a caca-utils hyperfine
 )
