@@ -130,7 +130,7 @@ std::string CheckCombination(const CliOptions& o, bool printOnly, bool fitTermin
     if (o.print && o.writeAns && o.ansPath == kStandardStream) {
         return "--print and --ans - would both write to standard output";
     }
-    if (!o.writeAns && !o.writeBmp && o.pngPath.empty() && !o.print) {
+    if (!o.writeAns && !o.writeBmp && o.pngPath.empty() && o.htmlPath.empty() && !o.print) {
         return "--no-ans and --no-bmp leave nothing to write; add --print to show the art";
     }
     if (o.picturePaths.size() > 1 && o.outDir.empty() && !printOnly) {
