@@ -22,8 +22,15 @@ struct CellColors {
     std::uint8_t background = 0;  // 0..7
     bool bright = false;  // SGR 1
     bool blink = false;   // SGR 5
-    friend bool operator==(const CellColors&, const CellColors&) = default;
 };
+
+inline bool operator==(const CellColors& a, const CellColors& b) {
+    return a.foreground == b.foreground && a.background == b.background && a.bright == b.bright &&
+           a.blink == b.blink;
+}
+inline bool operator!=(const CellColors& a, const CellColors& b) {
+    return !(a == b);
+}
 
 // One character of a row: one column, or two when `wide` (a double-byte character of the boards).
 struct GridCell {
@@ -31,9 +38,16 @@ struct GridCell {
     bool wide = false;
     CellColors colors;  // the character's, or its left half's when it has two colours
     CellColors right;   // a wide character's right half: the same as `colors` unless it has two
-    bool TwoColors() const { return wide && !(colors == right); }
-    friend bool operator==(const GridCell&, const GridCell&) = default;
+    bool TwoColors() const { return wide && colors != right; }
 };
+
+inline bool operator==(const GridCell& a, const GridCell& b) {
+    return a.character == b.character && a.wide == b.wide && a.colors == b.colors &&
+           a.right == b.right;
+}
+inline bool operator!=(const GridCell& a, const GridCell& b) {
+    return !(a == b);
+}
 
 using GridRow = std::vector<GridCell>;
 
@@ -42,8 +56,11 @@ struct ArtGrid {
     // The columns of row `row` (a wide character counts two) and of the widest row.
     GLYPHORIA_API int ColumnsOf(std::size_t row) const;
     GLYPHORIA_API int Columns() const;
-    friend bool operator==(const ArtGrid&, const ArtGrid&) = default;
 };
+
+inline bool operator==(const ArtGrid& a, const ArtGrid& b) {
+    return a.rows == b.rows;
+}
 
 // The text of a grid for a target, or why it cannot be written.
 struct GridText {
