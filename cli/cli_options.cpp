@@ -65,6 +65,10 @@ const CliOwnOption kCliOnlyOptions[] = {
       "how --art is encoded: gbk, big5 (with UAO) or utf8;\n"
       "default: told by its bytes"},
      ParseArtEncoding},
+    {{"refit-lines", 0, nullptr, nullptr, OptionSection::Output,
+      "with --art and --board: choose the characters and colours of a line\n"
+      "beyond the board's budget anew from its picture, not refuse it"},
+     [](const std::string&, CliOptions& o) { return o.refitLines = true, std::string(); }},
     {{"no-ans", 0, nullptr, nullptr, OptionSection::Output, "write no text file"},
      [](const std::string&, CliOptions& o) { return o.writeAns = false, std::string(); }},
     {{"no-bmp", 0, nullptr, nullptr, OptionSection::Output, "write no picture file"},
@@ -265,6 +269,7 @@ CliParseResult ArtCommandLine(ParseState& state) {
         return {std::nullopt, "--art reads board art instead of a picture: give one or the other"};
     }
     if (!o.outDir.empty()) return {std::nullopt, "--art and --out-dir cannot be combined"};
+    if (o.refitLines && o.board.empty()) return {std::nullopt, "--refit-lines needs --board"};
     if (o.encodingGiven && !o.board.empty()) {
         return {std::nullopt,
                 "--encoding and --board cannot be combined: the board decides the text's encoding"};
@@ -296,6 +301,7 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
     CliOptions& o = state.options;
     if (o.help || o.version || o.listPresets) return {o, {}};
     if (!o.artPath.empty()) return ArtCommandLine(state);
+    if (o.refitLines) return {std::nullopt, "--refit-lines is for --art"};
     if (o.picturePaths.empty()) {
         return {std::nullopt, "give a picture file (or - for standard input)"};
     }

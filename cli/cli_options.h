@@ -24,7 +24,8 @@ struct CliOptions : ConversionSettings {
     std::string htmlPath;  // empty: no HTML page
     std::string artPath;   // board art read instead of a picture; kStandardStream: standard input
     ArtFileEncoding artEncoding = ArtFileEncoding::Detect;
-    std::string outDir;  // DIR/NAME.ans and DIR/NAME.bmp for each picture
+    bool refitLines = false;  // lines of --art beyond the board's budget chosen anew
+    std::string outDir;       // DIR/NAME.ans and DIR/NAME.bmp for each picture
     bool writeAns = true;
     bool writeBmp = true;
     bool fitTerminal = false;  // asked for, or --print without a size

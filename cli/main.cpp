@@ -197,6 +197,7 @@ int ConvertArt(const CliOptions& o) {
     Converter converter;
     converter.Configure(o);  // checked before: nothing here is refused
     if (!ReadArtInput(converter, o)) return kExitFailure;
+    if (o.refitLines && !RefitArtLines(converter, o)) return kExitFailure;
     const bool written = WriteConvertedPicture(converter, o, o.artPath, TargetsFor(o, o.artPath));
     return written ? EXIT_SUCCESS : kExitFailure;
 }

@@ -65,6 +65,27 @@ bool ReadArtInput(Converter& converter, const CliOptions& options) {
     return true;
 }
 
+bool RefitArtLines(Converter& converter, const CliOptions& options) {
+    FittedGrid fitted = FitToLineBudget(converter.Cells(), options);
+    if (!fitted.Ok()) {
+        std::fprintf(stderr, "glyphoria-cli: %s: %s\n", VisibleText(options.artPath).c_str(),
+                     VisibleText(fitted.error).c_str());
+        return false;
+    }
+    if (!options.quiet && !fitted.rechosenLines.empty()) {
+        std::string lines;
+        for (const int line : fitted.rechosenLines) {
+            lines.append(lines.empty() ? "" : ", ").append(std::to_string(line));
+        }
+        std::fprintf(stderr, "glyphoria-cli: %s: %s %s chosen anew to fit board %s\n",
+                     VisibleText(options.artPath).c_str(),
+                     fitted.rechosenLines.size() == 1 ? "line" : "lines", lines.c_str(),
+                     options.board.c_str());
+    }
+    converter.SetCells(std::move(fitted.grid));
+    return true;
+}
+
 void ReportPictureRefusal(const Converter& converter) {
     std::fprintf(stderr, "glyphoria-cli: %s\n", VisibleText(converter.Error()).c_str());
 }

@@ -19,6 +19,10 @@ bool ConvertPictureInput(Converter& converter, const std::string& path);
 // refusal says which art and why, and answers false.
 bool ReadArtInput(Converter& converter, const CliOptions& options);
 
+// Chooses anew the lines of the converter's art that exceed the board's budget, saying which
+// (unless quiet); false, with the reason said, when even that cannot fit.
+bool RefitArtLines(Converter& converter, const CliOptions& options);
+
 // Says on standard error that the picture was refused, with the converter's reason.
 void ReportPictureRefusal(const Converter& converter);
 

@@ -5,6 +5,7 @@ complete -c glyphoria-cli -l png -r -F -d 'the rendered picture as PNG too, the 
 complete -c glyphoria-cli -l html -r -F -d 'the art as a self-contained HTML page, in the palette\'s colours'
 complete -c glyphoria-cli -l art -r -F -d 'read board art (.ans: GBK, Big5 or UTF-8) instead of a picture; - reads standard input. --png, --bmp, --html draw it, -o writes it again (for --board, --encoding); only the files named are written'
 complete -c glyphoria-cli -l art-encoding -r -f -a 'gbk big5 utf8' -d 'how --art is encoded: gbk, big5 (with UAO) or utf8; default: told by its bytes'
+complete -c glyphoria-cli -l refit-lines -d 'with --art and --board: choose the characters and colours of a line beyond the board\'s budget anew from its picture, not refuse it'
 complete -c glyphoria-cli -l no-ans -d 'write no text file'
 complete -c glyphoria-cli -l no-bmp -d 'write no picture file'
 complete -c glyphoria-cli -s d -l out-dir -r -f -a '(__fish_complete_directories)' -d 'for each PICTURE write DIR/NAME.ans and DIR/NAME.bmp'

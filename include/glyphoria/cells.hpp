@@ -79,6 +79,17 @@ enum class Encoding;  // glyphoria.hpp
 GLYPHORIA_API GridText WriteArtText(const ArtGrid& grid, const ConversionSettings& settings,
                                    Encoding encoding);
 
+// A grid fitted to the line budget of the settings' board: each line whose text would exceed it
+// chosen anew, as a conversion for that board chooses, from the line as DrawArt draws it (with
+// the grid's own characters and the settings' colours); every other line as it was.
+struct FittedGrid {
+    ArtGrid grid;
+    std::vector<int> rechosenLines;  // counted from 1
+    std::string error;               // why it cannot fit: the art is too wide for the budget
+    bool Ok() const { return error.empty(); }
+};
+GLYPHORIA_API FittedGrid FitToLineBudget(const ArtGrid& grid, const ConversionSettings& settings);
+
 // How board text is encoded; Detect tells GBK, Big5 and UTF-8 apart by the bytes.
 enum class ArtFileEncoding { Detect, Gbk, Big5, Utf8 };
 

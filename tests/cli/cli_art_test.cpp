@@ -112,6 +112,32 @@ TEST(CliArt, LineBeyondTheNewBoardsBudgetIsRefusedByName) {
     EXPECT_FALSE(std::filesystem::exists(maple));
 }
 
+// With --refit-lines the lines beyond the budget are chosen anew instead: said, and then every
+// line of the file within it.
+TEST(CliArt, RefitLinesChoosesLinesBeyondTheBudgetAnew) {
+    TestFolder folder;
+    ASSERT_TRUE(folder.Made());
+    const std::string art = folder / "wide.ans";
+    ASSERT_EQ(RunProgram({kCli, "-q", "-w", "70", "--board", "ptt", "-o", art, "--no-bmp", kSample})
+                  .exitCode,
+              0);
+    const std::string maple = folder / "maple.ans";
+    const ProgramResult refitted =
+        RunProgram({kCli, "--art", art, "--board", "maple", "--refit-lines", "-o", maple});
+    ASSERT_EQ(refitted.exitCode, 0) << refitted.err;
+    EXPECT_NE(refitted.err.find(" chosen anew to fit board maple"), std::string::npos)
+        << refitted.err;
+    const std::string text = ReadFile(maple);
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start < text.size(); ++lines) {
+        const std::size_t end = text.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_LE(end - start, 158u) << "line " << lines + 1;
+        start = end + 2;
+    }
+    EXPECT_EQ(lines, ReadArt(ReadFile(art), ArtFileEncoding::Big5).grid.rows.size());
+}
+
 struct Usage {
     const char* name;
     std::vector<std::string> args;
@@ -127,6 +153,10 @@ const Usage kUsages[] = {
     {"unknownEncoding",
      {"--art", "a.ans", "--art-encoding", "latin1", "-o", "b.ans"},
      "--art-encoding needs gbk, big5 or utf8, not 'latin1'"},
+    {"refitWithoutArt", {"--refit-lines", "photo.jpg"}, "--refit-lines is for --art"},
+    {"refitWithoutBoard",
+     {"--art", "a.ans", "--refit-lines", "-o", "b.ans"},
+     "--refit-lines needs --board"},
 };
 
 class CliArtUsageTest : public testing::TestWithParam<Usage> {};

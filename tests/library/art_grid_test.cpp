@@ -3,6 +3,7 @@
 // and a grid a program edits is written like a converted one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,41 @@ TEST(ArtGrid, LineBeyondTheBudgetIsRefused) {
     const GridText written = WriteArtText(grid, settings, Encoding::Board);
     EXPECT_EQ(written.error.rfind("line 2 takes ", 0), 0u) << written.error;
     EXPECT_NE(written.error.find("board maple holds 158"), std::string::npos) << written.error;
+}
+
+}  // namespace
+
+}  // namespace glyphoria
+
+namespace glyphoria {
+
+namespace {
+
+// Lines a board's budget cannot hold are chosen anew and then fit; every other line stays.
+TEST(ArtGridFit, LinesBeyondTheBudgetAreChosenAnewAndTheRestKept) {
+    const Converter converter = ConvertedRamp({{"board", "ptt"}}, 66, 10);
+    const ArtGrid grid = converter.Cells();
+    ConversionSettings maple;
+    maple.board = "maple";
+    const FittedGrid fitted = FitToLineBudget(grid, maple);
+    ASSERT_TRUE(fitted.Ok()) << fitted.error;
+    ASSERT_FALSE(fitted.rechosenLines.empty());
+    EXPECT_TRUE(WriteArtText(fitted.grid, maple, Encoding::Board).Ok());
+    for (std::size_t r = 0; r < grid.rows.size(); ++r) {
+        const bool rechosen = std::find(fitted.rechosenLines.begin(), fitted.rechosenLines.end(),
+                                        static_cast<int>(r) + 1) != fitted.rechosenLines.end();
+        EXPECT_EQ(fitted.grid.rows[r] == grid.rows[r], !rechosen) << "line " << r + 1;
+        EXPECT_EQ(fitted.grid.ColumnsOf(r), grid.ColumnsOf(r));
+    }
+}
+
+TEST(ArtGridFit, ArtTooWideForAnyCodesIsRefused) {
+    const Converter converter = ConvertedRamp({}, 200, 2);
+    ConversionSettings maple;
+    maple.board = "maple";
+    const FittedGrid fitted = FitToLineBudget(converter.Cells(), maple);
+    EXPECT_NE(fitted.error.find("a line of board maple holds 158"), std::string::npos)
+        << fitted.error;
 }
 
 }  // namespace
