@@ -32,7 +32,7 @@ namespace {
 // a writer whose temporary file a signal handler removed (only the writer frees its slot, so a
 // slot is never freed under a writer that still holds it).
 enum SlotState : int { kSlotFree, kSlotBusy, kSlotPending, kSlotRemoved };
-constexpr int kPendingSlots = 8;
+constexpr int kPendingSlots = 64;  // two outputs per thread of a batch, with room
 
 struct PendingSlot {
     std::atomic<int> state{kSlotFree};

@@ -200,10 +200,11 @@ Picture Converter::ArtPicture() const {
     const CConverter& converter = m_state->converter;
     picture.width = converter.m_artWidth;
     picture.height = converter.m_artHeight;
+    const PixelRaster& art = converter.DrawnArt();
     picture.rgb.reserve(static_cast<std::size_t>(picture.width) * picture.height * 3);
     for (int row = 0; row < picture.height; ++row) {
         for (int column = 0; column < picture.width; ++column) {
-            const std::uint8_t* bgr = converter.m_artRaster.Pixel(row, column);
+            const std::uint8_t* bgr = art.Pixel(row, column);
             picture.rgb.insert(picture.rgb.end(), {bgr[2], bgr[1], bgr[0]});
         }
     }
@@ -213,15 +214,14 @@ Picture Converter::ArtPicture() const {
 std::string Converter::ArtBmp() const {
     if (!m_state->converted) return {};
     const CConverter& converter = m_state->converter;
-    return BmpFileImage(converter.m_artWidth, converter.m_artHeight, converter.m_artRaster,
-                        converter.m_artRaster.Width())
-        .Bytes();
+    const PixelRaster& art = converter.DrawnArt();
+    return BmpFileImage(converter.m_artWidth, converter.m_artHeight, art, art.Width()).Bytes();
 }
 
 std::string Converter::ArtPng() const {
     if (!m_state->converted) return {};
     const CConverter& converter = m_state->converter;
-    return PngFileBytes(converter.m_artWidth, converter.m_artHeight, converter.m_artRaster);
+    return PngFileBytes(converter.m_artWidth, converter.m_artHeight, converter.DrawnArt());
 }
 
 int Converter::Columns() const {
@@ -255,8 +255,9 @@ bool Converter::WriteArtBmp(const std::string& path) {
     State& state = *m_state;
     if (!state.RequireArt()) return false;
     const CConverter& converter = state.converter;
-    const Refusal written = WriteBmp(path, converter.m_artWidth, converter.m_artHeight,
-                                     converter.m_artRaster, converter.m_artRaster.Width());
+    const PixelRaster& art = converter.DrawnArt();
+    const Refusal written =
+        WriteBmp(path, converter.m_artWidth, converter.m_artHeight, art, art.Width());
     return written.Ok() || state.Fail(written.Message());
 }
 

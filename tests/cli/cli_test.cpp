@@ -845,7 +845,8 @@ TEST(CliInterrupt, EndingSignalsWhileWritingLeaveNoTemporaryOrPartFiles) {
             int status = 0;
             ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
             ASSERT_TRUE(WIFSTOPPED(status)) << status << " " << Text(ReadFileBytes(messages));
-            EXPECT_EQ(TemporaryFilesIn(out), 1);
+            // Pictures are written on several threads: others may be writing too.
+            EXPECT_GE(TemporaryFilesIn(out), 1);
             ::kill(pid, signal);
             ::kill(pid, SIGCONT);
             ASSERT_EQ(::waitpid(pid, &status, 0), pid);
