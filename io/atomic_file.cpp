@@ -42,9 +42,9 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads t
 
 std::array<PendingSlot, kPendingSlots> g_pendingSlots;
 
-// Held while a writer creates and lists, renames and unlists, or removes and unlists its
-// temporary file, so that RemovePendingTemporaryFilesBeforeExit never sees a file that exists but
-// is not listed yet (or is listed but already renamed).
+// Held while a writer creates and lists, or removes and unlists its temporary file, and while it
+// unlists a renamed one, so that RemovePendingTemporaryFilesBeforeExit never misses a file that
+// exists but is not listed yet.
 std::mutex g_pendingFilesMutex;
 
 // Lists a temporary file; -1 when every slot is taken (the file is then not removed on a
@@ -241,14 +241,16 @@ Refusal AtomicFileWriter::Commit() {
         return m_failure;
     }
     if (m_tempPath.empty()) return {};  // written in place
-    std::unique_lock<std::mutex> renaming(g_pendingFilesMutex);
+    // Not under the writers' mutex: replacing a target may wait for the file system to free the
+    // old file's blocks (a synchronous discard), which must not hold up the other writers. A
+    // removal of pending files meanwhile either comes first (the rename then fails, the target
+    // stays as it was) or finds the temporary name gone.
     if (std::rename(m_tempPath.c_str(), m_finalPath.c_str()) != 0) {
-        const int error = errno;
-        renaming.unlock();
-        Fail(error);
+        Fail(errno);
         Discard();
         return m_failure;
     }
+    const std::lock_guard<std::mutex> unlisting(g_pendingFilesMutex);
     m_tempPath.clear();
     Unlist(m_pendingSlot);
     m_pendingSlot = -1;
