@@ -1,9 +1,12 @@
 #include "engine/art_drawing.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "engine/fast_band_scheduler.h"
 
 namespace glyphoria {
 
@@ -74,11 +77,22 @@ void DrawGlyphCells(PixelRaster& art, const Palette& palette, int band, int posi
     }
 }
 
-void DrawAllCells(const CConverter& converter, PixelRaster& art) {
+void DrawAllCells(const CConverter& converter, PixelRaster& art, int workers) {
     const GlyphIndex index(converter);
-    for (int band = 0; band < converter.m_cellGrid.Bands(); ++band) {
-        DrawBandCells(converter, index, art, band);
-    }
+    // Bands are independent; much of the time of a large art is the system's zeroing of the
+    // picture's fresh pages, which the drawing threads then share.
+    RunBandsInOrder(
+        converter.Pool(), converter.m_cellGrid.Bands(), workers,
+        [&](int band, int /*worker*/) { DrawBandCells(converter, index, art, band); },
+        [](int /*band*/) {});
+}
+
+int DrawingThreads(const CConverter& converter) {
+    constexpr std::size_t kBytesPerThread = std::size_t{4} << 20;
+    const std::size_t bytes = static_cast<std::size_t>(converter.m_artWidth) * 3 *
+                              static_cast<std::size_t>(converter.m_artHeight);
+    const auto wanted = static_cast<int>(std::min<std::size_t>(bytes / kBytesPerThread + 1, 1024));
+    return std::clamp(wanted, 1, converter.WorkerCount());
 }
 
 }  // namespace glyphoria

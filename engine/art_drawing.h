@@ -15,7 +15,12 @@ void DrawGlyphCells(PixelRaster& art, const Palette& palette, int band, int posi
                     const GlyphMask& mask, const CharCell* cells);
 
 // Draws every cell of the converter's grid into `art`, which must hold the art's size: each
-// character with the converter's glyph for it.
-void DrawAllCells(const CConverter& converter, PixelRaster& art);
+// character with the converter's glyph for it, bands on up to `workers` threads of the
+// converter's pool.
+void DrawAllCells(const CConverter& converter, PixelRaster& art, int workers = 1);
+
+// The threads worth drawing the converter's art on: one for every 4 MB of picture, at most as
+// many as it converts with.
+int DrawingThreads(const CConverter& converter);
 
 }  // namespace glyphoria
