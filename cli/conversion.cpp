@@ -24,12 +24,14 @@ bool ReportFailure(const Converter& converter) {
     return false;
 }
 
-bool WriteText(Converter& converter, const CliOptions& options, const std::string& path) {
-    if (path == kStandardStream) {
-        const std::string text = converter.Text(ChosenEncoding(options));
-        return ReportStandardOutputWrite(WriteStandardOutput(text));
-    }
-    return converter.WriteText(path, ChosenEncoding(options)) || ReportFailure(converter);
+// The files of the art, replaced together; standard output is no file and is written after.
+bool WriteFiles(Converter& converter, const CliOptions& options, const PictureTargets& targets) {
+    ArtFiles files;
+    if (targets.ansPath != kStandardStream) files.textPath = targets.ansPath;
+    files.textEncoding = ChosenEncoding(options);
+    files.bmpPath = targets.bmpPath;
+    files.pngPath = targets.pngPath;
+    return converter.WriteFiles(files) || ReportFailure(converter);
 }
 
 void NoteCut(const CliOptions& options) {
@@ -56,13 +58,11 @@ bool WriteConvertedPicture(Converter& converter, const CliOptions& options,
                            const std::string& picture, const PictureTargets& targets) {
     NoteFrames(converter, options, picture);
     if (converter.ArtWasCut()) NoteCut(options);
-    if (!targets.bmpPath.empty() && !converter.WriteArtBmp(targets.bmpPath)) {
-        return ReportFailure(converter);
+    if (!WriteFiles(converter, options, targets)) return false;
+    if (targets.ansPath == kStandardStream) {
+        const std::string text = converter.Text(ChosenEncoding(options));
+        if (!ReportStandardOutputWrite(WriteStandardOutput(text))) return false;
     }
-    if (!targets.pngPath.empty() && !converter.WriteArtPng(targets.pngPath)) {
-        return ReportFailure(converter);
-    }
-    if (!targets.ansPath.empty() && !WriteText(converter, options, targets.ansPath)) return false;
     if (targets.print) {
         const std::string text = converter.Text(Encoding::Utf8);
         return ReportStandardOutputWrite(WriteStandardOutput(text));

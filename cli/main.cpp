@@ -118,9 +118,10 @@ std::string CheckAllTargets(const CliOptions& o) {
             return "two pictures would both write " + VisibleText(OutputName(picture)) + ".ans";
         }
         const PictureTargets targets = TargetsFor(o, picture);
-        const std::string ans = targets.ansPath == kStandardStream ? "" : targets.ansPath;
-        std::string reason = CheckOutputsDiffer(
-            {{"--ans", ans}, {"--bmp", targets.bmpPath}, {"--png", targets.pngPath}});
+        std::string reason = CheckOutputsDiffer({{"--ans", targets.ansPath},
+                                                 {"--print", targets.print ? kStandardStream : ""},
+                                                 {"--bmp", targets.bmpPath},
+                                                 {"--png", targets.pngPath}});
         if (!reason.empty()) return reason;
     }
     return CheckOutputsSparePictures(PictureFiles(o), AllOutputFiles(o));

@@ -24,8 +24,10 @@ struct NamedOutput {
     std::string path;
 };
 
-// A one-line reason when two outputs are the same file, existing or not; empty otherwise.
-// Device nodes such as a null device may be shared by several outputs.
+// A one-line reason when two outputs are the same file, existing or not; empty otherwise. The
+// path "-" stands for standard output, compared with the others by what it is (so that
+// /dev/stdout, /proc/self/fd/1 or the file it was sent to are the same file). Character devices
+// such as a null device or a terminal may be shared by several outputs.
 std::string CheckOutputsDiffer(const std::vector<NamedOutput>& outputs);
 
 }  // namespace glyphoria

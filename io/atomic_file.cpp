@@ -1,6 +1,7 @@
 #include "io/atomic_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -8,19 +9,18 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <climits>
-#include <cstdint>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <utility>
 #include <vector>
 
 #include "io/io_pieces.h"
 #include "io/regular_file.h"
+#include "io/temporary_names.h"
 
 namespace glyphoria {
 
@@ -94,20 +94,6 @@ std::optional<std::string> FollowLinks(std::string path) {
     }
     errno = ELOOP;
     return std::nullopt;
-}
-
-// Six characters that make a temporary name no other writer is likely to pick at the same time.
-std::string RandomSuffix() {
-    static constexpr char kAlphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::atomic<std::uint64_t> counter{0};
-    thread_local std::mt19937_64 random(
-        std::random_device{}() ^ static_cast<std::uint64_t>(getpid()) ^
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        counter.fetch_add(1) << 32);
-    std::string suffix(6, 'X');
-    for (char& c : suffix) c = kAlphabet[random() % (sizeof kAlphabet - 1)];
-    return suffix;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -194,7 +180,7 @@ Refusal AtomicFileWriter::OpenTemporaryBeside(const std::string& finalPath) {
     const std::string directory = DirectoryOf(finalPath);
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::string name = Join(directory, ".glyphoria-" + RandomSuffix());
+        const std::string name = Join(directory, TemporaryFileName());
         std::unique_lock<std::mutex> creating(g_pendingFilesMutex);
         // Exclusive: never reuse a stranger's file. 0666 less the umask, as for any new file.
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -228,6 +214,17 @@ void AtomicFileWriter::Write(const iovec* pieces, std::size_t count) {
 }
 
 Refusal AtomicFileWriter::Commit() {
+    if (Refusal finished = Finish(); !finished.Ok()) return finished;
+    Refusal replaced;
+    {
+        const std::lock_guard<std::mutex> renaming(g_pendingFilesMutex);
+        replaced = Replace();
+    }
+    if (!replaced.Ok()) Discard();
+    return replaced;
+}
+
+Refusal AtomicFileWriter::Finish() {
     if (m_fd < 0) {
         // Never opened, or opened and failed: the first failure, else that nothing was opened.
         if (!m_failure.Ok()) return m_failure;
@@ -236,23 +233,41 @@ Refusal AtomicFileWriter::Commit() {
     // close reports what a network file system could not store.
     if (close(m_fd) != 0) Fail(errno);
     m_fd = -1;
-    if (!m_failure.Ok()) {
-        Discard();
-        return m_failure;
-    }
+    if (!m_failure.Ok()) Discard();
+    return m_failure;
+}
+
+Refusal AtomicFileWriter::Replace() {
+    if (!m_failure.Ok()) return m_failure;
     if (m_tempPath.empty()) return {};  // written in place
-    std::unique_lock<std::mutex> renaming(g_pendingFilesMutex);
     if (std::rename(m_tempPath.c_str(), m_finalPath.c_str()) != 0) {
-        const int error = errno;
-        renaming.unlock();
-        Fail(error);
-        Discard();
-        return m_failure;
+        return Fail(errno);  // the temporary file goes with the writer
     }
     m_tempPath.clear();
     Unlist(m_pendingSlot);
     m_pendingSlot = -1;
     return {};
+}
+
+Refusal AtomicFileWriter::ReplaceTogether(const std::vector<AtomicFileWriter*>& writers) {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGPIPE}) {
+        sigaddset(&ending, signal);
+    }
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
+    Refusal replaced;
+    {
+        const std::lock_guard<std::mutex> renaming(g_pendingFilesMutex);
+        for (AtomicFileWriter* writer : writers) {
+            replaced = writer->Replace();
+            if (!replaced.Ok()) break;
+        }
+    }
+    // A signal that came meanwhile is delivered here, with every target replaced.
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return replaced;
 }
 
 const Refusal& AtomicFileWriter::Fail(int error) {
