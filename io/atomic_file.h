@@ -61,7 +61,7 @@ class AtomicFileWriter {
   private:
     Refusal OpenInPlace(const std::string& path, bool truncate);
     Refusal OpenTemporaryBeside(const std::string& finalPath);
-    Refusal Replace();  // the rename; the caller holds the pending files' lock
+    Refusal Replace();               // the rename; the caller holds the pending files' lock
     const Refusal& Fail(int error);  // records the first failed step, and gives it back
     void Discard();
 

@@ -52,8 +52,8 @@ std::vector<std::unique_ptr<FolderLock>> LockFolders(
     std::vector<OpenFolder> folders;
     for (const auto& writer : writers) {
         if (writer->WritesInPlace()) continue;
-        const int fd = open(FolderOf(writer->FinalPath()).c_str(),
-                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd =
+            open(FolderOf(writer->FinalPath()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat status {};
         if (fd < 0) continue;
         if (fstat(fd, &status) != 0) {

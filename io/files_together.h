@@ -24,7 +24,7 @@
 namespace glyphoria {
 
 struct FileToWrite {
-    std::string path;                               // the target, as the user named it
+    std::string path;                              // the target, as the user named it
     std::function<void(AtomicFileWriter&)> write;  // hands the file's bytes to the writer
 };
 
