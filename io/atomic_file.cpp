@@ -218,7 +218,7 @@ Refusal AtomicFileWriter::Commit() {
     Refusal replaced;
     {
         const std::lock_guard<std::mutex> renaming(g_pendingFilesMutex);
-        replaced = Replace();
+        replaced = Replace(false);
     }
     if (!replaced.Ok()) Discard();
     return replaced;
@@ -237,9 +237,17 @@ Refusal AtomicFileWriter::Finish() {
     return m_failure;
 }
 
-Refusal AtomicFileWriter::Replace() {
+Refusal AtomicFileWriter::Replace(bool keepPrevious) {
     if (!m_failure.Ok()) return m_failure;
     if (m_tempPath.empty()) return {};  // written in place
+    if (keepPrevious) {
+        const std::string previous = Join(DirectoryOf(m_finalPath), TemporaryFileName());
+        if (link(m_finalPath.c_str(), previous.c_str()) == 0) {
+            m_previousPath = previous;
+        } else {
+            m_targetWasNew = errno == ENOENT;
+        }
+    }
     if (std::rename(m_tempPath.c_str(), m_finalPath.c_str()) != 0) {
         return Fail(errno);  // the temporary file goes with the writer
     }
@@ -247,6 +255,20 @@ Refusal AtomicFileWriter::Replace() {
     Unlist(m_pendingSlot);
     m_pendingSlot = -1;
     return {};
+}
+
+void AtomicFileWriter::PutPreviousBack() {
+    if (!m_previousPath.empty()) {
+        if (std::rename(m_previousPath.c_str(), m_finalPath.c_str()) == 0) m_previousPath.clear();
+    } else if (m_targetWasNew) {
+        unlink(m_finalPath.c_str());
+    }
+}
+
+void AtomicFileWriter::DropPrevious() {
+    if (!m_previousPath.empty()) unlink(m_previousPath.c_str());
+    m_previousPath.clear();
+    m_targetWasNew = false;
 }
 
 Refusal AtomicFileWriter::ReplaceTogether(const std::vector<AtomicFileWriter*>& writers) {
@@ -260,12 +282,15 @@ Refusal AtomicFileWriter::ReplaceTogether(const std::vector<AtomicFileWriter*>& 
     Refusal replaced;
     {
         const std::lock_guard<std::mutex> renaming(g_pendingFilesMutex);
-        for (AtomicFileWriter* writer : writers) {
-            replaced = writer->Replace();
-            if (!replaced.Ok()) break;
+        const bool several = writers.size() > 1;
+        for (std::size_t i = 0; i < writers.size() && replaced.Ok(); ++i) {
+            replaced = writers[i]->Replace(several);
+            for (std::size_t j = 0; !replaced.Ok() && j < i; ++j) writers[j]->PutPreviousBack();
         }
+        for (AtomicFileWriter* writer : writers) writer->DropPrevious();
     }
-    // A signal that came meanwhile is delivered here, with every target replaced.
+    // A signal that came meanwhile is delivered here, with the targets replaced together (or
+    // none).
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return replaced;
 }

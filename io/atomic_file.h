@@ -49,8 +49,12 @@ class AtomicFileWriter {
     // Renames every finished writer's temporary file over its target, in order, in one window in
     // which neither the ending signals (blocked in this thread) nor RemovePendingTemporaryFiles-
     // BeforeExit (on a thread that waits for them) can act, so that they cannot leave some
-    // targets replaced and others not. The refusal of the first rename that fails; the writers
-    // after it keep their temporary files until destroyed.
+    // targets replaced and others not. Each previous file is kept under a hard link of a
+    // temporary name while the window lasts: when a rename fails (the target became a folder, a
+    // sticky folder's file of another user), the targets replaced before it get their previous
+    // files back (or, new ones, are removed), as far as the file system allows hard links. The
+    // refusal of the first rename that fails; the writers after it keep their temporary files
+    // until destroyed.
     static Refusal ReplaceTogether(const std::vector<AtomicFileWriter*>& writers);
 
     // Whether the target is written in place (a device, a FIFO) rather than replaced.
@@ -61,13 +65,19 @@ class AtomicFileWriter {
   private:
     Refusal OpenInPlace(const std::string& path, bool truncate);
     Refusal OpenTemporaryBeside(const std::string& finalPath);
-    Refusal Replace();               // the rename; the caller holds the pending files' lock
+    // The rename; the caller holds the pending files' lock. With `keepPrevious`, first keeps
+    // the previous file for PutPreviousBack.
+    Refusal Replace(bool keepPrevious);
+    void PutPreviousBack();          // after a replacement: the previous file, or none, as before
+    void DropPrevious();             // the previous file's hard link, once the window is over
     const Refusal& Fail(int error);  // records the first failed step, and gives it back
     void Discard();
 
-    std::string m_targetPath;  // as given: the name failures are reported with
-    std::string m_finalPath;   // the file the temporary file is renamed over
-    std::string m_tempPath;    // empty when writing in place
+    std::string m_targetPath;     // as given: the name failures are reported with
+    std::string m_finalPath;      // the file the temporary file is renamed over
+    std::string m_tempPath;       // empty when writing in place
+    std::string m_previousPath;   // a hard link to the replaced file, while ReplaceTogether runs
+    bool m_targetWasNew = false;  // no file was there before ReplaceTogether replaced it
     int m_fd = -1;
     int m_pendingSlot = -1;  // where the temporary name is listed for RemovePendingTemporaryFiles
     Refusal m_failure;       // the first failed step

@@ -893,8 +893,9 @@ TEST(CliInterrupt, EndingSignalsBetweenTheRenamesReplaceBothFiles) {
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
         ASSERT_TRUE(WIFSTOPPED(status)) << status;
-        // One target replaced, the other's new file complete beside it.
-        EXPECT_EQ(TemporaryFilesIn(folder), 1);
+        // One target replaced, with its previous file kept until the other is replaced too, and
+        // the other's new file complete beside it.
+        EXPECT_EQ(TemporaryFilesIn(folder), 2);
         ::kill(pid, signal);
         ::kill(pid, SIGCONT);
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -126,6 +127,34 @@ TEST(FilesTogether, ReplacesOnlyUnderTheFoldersLock) {
     EXPECT_EQ(ReadAll(folder / "ascii.ans"), "new text");
     EXPECT_EQ(ReadAll(folder / "ascii.bmp"), "new picture");
     EXPECT_EQ(TemporaryNamesIn(folder), std::set<std::string>{});
+}
+
+// A rename that fails after another target was replaced (here the picture's target becomes a
+// folder while the files are written) puts the replaced target's previous file back, or removes
+// it when there was none, and leaves no temporary file or kept previous file behind.
+TEST(FilesTogether, AFailedRenamePutsTheReplacedTargetsBack) {
+    for (const bool textExisted : {true, false}) {
+        SCOPED_TRACE(textExisted ? "previous text" : "no previous text");
+        TestFolder folder;
+        if (textExisted) WriteAll(folder / "ascii.ans", "old text");
+        WriteAll(folder / "ascii.bmp", "old picture");
+        const FileToWrite becomesAFolder = {
+            folder / "ascii.bmp", [&](AtomicFileWriter& file) {
+                file.Write("new picture", 11);
+                std::filesystem::remove(folder / "ascii.bmp");
+                std::filesystem::create_directory(folder / "ascii.bmp");
+            }};
+        const Refusal written =
+            WriteFilesTogether({Holding(folder / "ascii.ans", "new text"), becomesAFolder});
+        EXPECT_EQ(written.Path(), folder / "ascii.bmp");
+        EXPECT_EQ(written.Error(), EISDIR) << written.Message();
+        if (textExisted) {
+            EXPECT_EQ(ReadAll(folder / "ascii.ans"), "old text");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(folder / "ascii.ans"));
+        }
+        EXPECT_EQ(TemporaryNamesIn(folder), std::set<std::string>{});
+    }
 }
 
 // A FIFO or device target is written in place after the replaced files are complete; a FIFO
