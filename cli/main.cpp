@@ -193,6 +193,12 @@ int Convert(CliOptions o) {
     }
     const std::string collision = CheckAllTargets(o);
     if (!collision.empty()) return UsageError(collision);
+    // In a batch the output folder is made later; its files are refused as they are written.
+    const std::string unwritable = o.outDir.empty() ? CheckOutputsWritable(AllOutputFiles(o)) : "";
+    if (!unwritable.empty()) {
+        std::fprintf(stderr, "glyphoria-cli: %s\n", unwritable.c_str());
+        return kExitFailure;
+    }
     o.artSize = ResolveArtSize(o);
     const bool one = o.outDir.empty() && o.picturePaths.size() == 1;
     return one ? ConvertOne(o) : ConvertMany(o);

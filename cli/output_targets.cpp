@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -63,7 +65,41 @@ std::string Shown(const NamedOutput& output) {
     return output.option;
 }
 
+// The path at the end of a chain of symbolic links, relative links taken from their own folder,
+// as the writer follows them; the path as it stands for a chain that does not end.
+std::filesystem::path EndOfLinks(std::filesystem::path path) {
+    constexpr int kMaxLinks = 40;  // as the system's own path lookup
+    for (int hops = 0; hops < kMaxLinks; ++hops) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(path, error)) return path;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error) return path;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
+// Why the output cannot be written as it stands, by the system's error; 0 when it can.
+int UnwritableReason(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? EISDIR : 0;
+    if (errno != ENOENT) return 0;  // the write will say why
+    const std::filesystem::path end = EndOfLinks(path);
+    const std::string folder = end.has_parent_path() ? end.parent_path().string() : ".";
+    if (::stat(folder.c_str(), &info) != 0) return errno;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
 }  // namespace
+
+std::string CheckOutputsWritable(const std::vector<OutputFile>& outputs) {
+    for (const OutputFile& output : outputs) {
+        if (const int error = UnwritableReason(output.path); error != 0) {
+            return VisibleText(output.path) + ": " + std::strerror(error);
+        }
+    }
+    return {};
+}
 
 std::string CheckOutputsSparePictures(const std::vector<std::string>& picturePaths,
                                       const std::vector<OutputFile>& outputs) {

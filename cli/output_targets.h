@@ -18,6 +18,11 @@ struct OutputFile {
 std::string CheckOutputsSparePictures(const std::vector<std::string>& picturePaths,
                                       const std::vector<OutputFile>& outputs);
 
+// "PATH: reason" for the first output that cannot be written as it stands: a folder, or a file
+// (at the end of its links) in a folder that does not exist; empty when none is. Checked before
+// converting, so that such a run fails at once; the write itself refuses whatever else fails.
+std::string CheckOutputsWritable(const std::vector<OutputFile>& outputs);
+
 // An output named by the option that sets it; an empty path is not written.
 struct NamedOutput {
     const char* option;

@@ -167,6 +167,16 @@ TEST(CliOutputFiles, AFileThatCannotBeWrittenKeepsThePreviousPair) {
         EXPECT_EQ(folder.Names(), (std::set<std::string>{"ascii.ans", "ascii.bmp", "ascii.png",
                                                          "dangling", "folder"}));
     }
+    // Such targets are refused before the picture is read: the target's reason, not the
+    // missing picture's.
+    for (const std::string& target : {folder / "folder", folder / "dangling"}) {
+        SCOPED_TRACE(target);
+        const ProgramResult early =
+            RunProgram({kCli, "-q", "--ans", target, "--bmp", bmp, folder / "no-such.bmp"});
+        EXPECT_EQ(early.exitCode, 1);
+        EXPECT_NE(early.err.find("glyphoria-cli: " + target + ": "), std::string::npos)
+            << early.err;
+    }
 }
 
 // Two runs on the same names at once: each waits for the folder's lock with its files complete,
