@@ -24,6 +24,16 @@ BatchOutcome& Fail(BatchOutcome& outcome, const Converter& converter) {
     return outcome;
 }
 
+// The files of the art, replaced together; standard output is no file and is written after.
+bool WriteFiles(Converter& converter, const CliOptions& options, const PictureTargets& targets) {
+    ArtFiles files;
+    if (targets.ansPath != kStandardStream) files.textPath = targets.ansPath;
+    files.textEncoding = ChosenEncoding(options);
+    files.bmpPath = targets.bmpPath;
+    files.pngPath = targets.pngPath;
+    return converter.WriteFiles(files);
+}
+
 void NoteCut(BatchOutcome& outcome, const CliOptions& options) {
     if (options.quiet) return;
     const ScaleLimit& limit = options.scaleLimit;
@@ -48,18 +58,8 @@ BatchOutcome WriteConvertedPicture(Converter& converter, const CliOptions& optio
     BatchOutcome outcome{true, {}, {}};
     NoteFrames(outcome, converter, options, picture);
     if (converter.ArtWasCut()) NoteCut(outcome, options);
-    if (!targets.bmpPath.empty() && !converter.WriteArtBmp(targets.bmpPath)) {
-        return Fail(outcome, converter);
-    }
-    if (!targets.pngPath.empty() && !converter.WriteArtPng(targets.pngPath)) {
-        return Fail(outcome, converter);
-    }
-    if (targets.ansPath == kStandardStream) {
-        outcome.kept = converter.Text(ChosenEncoding(options));
-    } else if (!targets.ansPath.empty() &&
-               !converter.WriteText(targets.ansPath, ChosenEncoding(options))) {
-        return Fail(outcome, converter);
-    }
+    if (!WriteFiles(converter, options, targets)) return Fail(outcome, converter);
+    if (targets.ansPath == kStandardStream) outcome.kept = converter.Text(ChosenEncoding(options));
     if (targets.print) outcome.kept += converter.Text(Encoding::Utf8);
     return outcome;
 }

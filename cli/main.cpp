@@ -118,9 +118,10 @@ std::string CheckAllTargets(const CliOptions& o) {
             return "two pictures would both write " + VisibleText(OutputName(picture)) + ".ans";
         }
         const PictureTargets targets = TargetsFor(o, picture);
-        const std::string ans = targets.ansPath == kStandardStream ? "" : targets.ansPath;
-        std::string reason = CheckOutputsDiffer(
-            {{"--ans", ans}, {"--bmp", targets.bmpPath}, {"--png", targets.pngPath}});
+        std::string reason = CheckOutputsDiffer({{"--ans", targets.ansPath},
+                                                 {"--print", targets.print ? kStandardStream : ""},
+                                                 {"--bmp", targets.bmpPath},
+                                                 {"--png", targets.pngPath}});
         if (!reason.empty()) return reason;
     }
     return CheckOutputsSparePictures(PictureFiles(o), AllOutputFiles(o));
@@ -196,6 +197,12 @@ int Convert(CliOptions o) {
     }
     const std::string collision = CheckAllTargets(o);
     if (!collision.empty()) return UsageError(collision);
+    // In a batch the output folder is made later; its files are refused as they are written.
+    const std::string unwritable = o.outDir.empty() ? CheckOutputsWritable(AllOutputFiles(o)) : "";
+    if (!unwritable.empty()) {
+        std::fprintf(stderr, "glyphoria-cli: %s\n", unwritable.c_str());
+        return kExitFailure;
+    }
     o.artSize = ResolveArtSize(o);
     const bool one = o.outDir.empty() && o.picturePaths.size() == 1;
     return one ? ConvertOne(o) : ConvertMany(o);
