@@ -2,12 +2,14 @@
 // library gives the command line's bytes for the same options and picture.
 #include <limits>
 #include <new>
+#include <optional>
 
 #include "engine/bmp_writer.h"
 #include "engine/converter.h"
 #include "glyphoria/glyphoria.hpp"
 #include "io/atomic_file.h"
 #include "io/bounded_read.h"
+#include "io/files_together.h"
 #include "library/art_cells.h"
 #include "library/art_drawing.h"
 #include "library/board_text.h"
@@ -52,12 +54,9 @@ std::optional<DecodedPicture> GivenPicture(const std::uint8_t* rgb, int width, i
     return DecodedPicture::FromRgb(picture);
 }
 
-// Writes `bytes` whole or not at all; the refusal says why not.
-Refusal WriteWholeFile(const std::string& path, const std::string& text) {
-    AtomicFileWriter file(path);
-    if (Refusal opened = file.Open(); !opened.Ok()) return opened;
-    file.Write(text.data(), text.size());
-    return file.Commit();
+// Hands `bytes` to a file writer; `bytes` must outlive it.
+std::function<void(AtomicFileWriter&)> BytesOf(const std::string& bytes) {
+    return [&bytes](AtomicFileWriter& file) { file.Write(bytes.data(), bytes.size()); };
 }
 
 }  // namespace
@@ -247,8 +246,11 @@ std::string Converter::Html(std::string_view title) const {
 bool Converter::WriteHtml(const std::string& path, std::string_view title) {
     State& state = *m_state;
     if (!state.RequireArt()) return false;
-    const Refusal written = WriteWholeFile(path, Html(title));
-    return written.Ok() || state.Fail(written.Message());
+    const std::string html = Html(title);
+    const Refusal written = WriteFilesTogether({{path, BytesOf(html)}});
+    if (!written.Ok()) return state.Fail(written.Message());
+    state.error.clear();
+    return true;
 }
 
 std::string Converter::Text(Encoding encoding) const {
@@ -256,7 +258,7 @@ std::string Converter::Text(Encoding encoding) const {
     const ConversionSettings& settings = m_state->settings;
     if (m_state->given) {
         GridText written = WriteArtText(*m_state->given, settings, encoding);
-        if (!written.Ok()) m_state->error = written.error;
+        m_state->error = written.error;  // afresh: empty when written
         return std::move(written.text);
     }
     if (encoding == Encoding::Board) {
@@ -280,10 +282,11 @@ Picture Converter::ArtPicture() const {
     const CConverter& converter = m_state->converter;
     picture.width = converter.m_artWidth;
     picture.height = converter.m_artHeight;
+    const PixelRaster& art = converter.DrawnArt();
     picture.rgb.reserve(static_cast<std::size_t>(picture.width) * picture.height * 3);
     for (int row = 0; row < picture.height; ++row) {
         for (int column = 0; column < picture.width; ++column) {
-            const std::uint8_t* bgr = converter.m_artRaster.Pixel(row, column);
+            const std::uint8_t* bgr = art.Pixel(row, column);
             picture.rgb.insert(picture.rgb.end(), {bgr[2], bgr[1], bgr[0]});
         }
     }
@@ -299,9 +302,8 @@ std::string Converter::ArtBmp() const {
         return BmpFileImage(art.width, art.height, art.raster, art.raster.Width()).Bytes();
     }
     const CConverter& converter = m_state->converter;
-    return BmpFileImage(converter.m_artWidth, converter.m_artHeight, converter.m_artRaster,
-                        converter.m_artRaster.Width())
-        .Bytes();
+    const PixelRaster& art = converter.DrawnArt();
+    return BmpFileImage(converter.m_artWidth, converter.m_artHeight, art, art.Width()).Bytes();
 }
 
 std::string Converter::ArtPng() const {
@@ -312,7 +314,7 @@ std::string Converter::ArtPng() const {
         return art.error.empty() ? PngFileBytes(art.width, art.height, art.raster) : "";
     }
     const CConverter& converter = m_state->converter;
-    return PngFileBytes(converter.m_artWidth, converter.m_artHeight, converter.m_artRaster);
+    return PngFileBytes(converter.m_artWidth, converter.m_artHeight, converter.DrawnArt());
 }
 
 int Converter::Columns() const {
@@ -340,40 +342,57 @@ bool Converter::ArtWasCut() const {
 }
 
 bool Converter::WriteText(const std::string& path, Encoding encoding) {
-    State& state = *m_state;
-    if (!state.RequireArt()) return false;
-    state.error.clear();
-    const std::string text = Text(encoding);
-    if (!state.error.empty()) return state.Fail(path + ": " + state.error);
-    const Refusal written = WriteWholeFile(path, text);
-    return written.Ok() || state.Fail(written.Message());
+    return WriteFiles({path, encoding, {}, {}});
 }
 
 bool Converter::WriteArtBmp(const std::string& path) {
-    State& state = *m_state;
-    if (!state.RequireArt()) return false;
-    if (state.given) {
-        const ArtRaster art = state.DrawGiven();
-        if (!art.error.empty()) return state.Fail(path + ": " + art.error);
-        const Refusal written =
-            WriteBmp(path, art.width, art.height, art.raster, art.raster.Width());
-        return written.Ok() || state.Fail(written.Message());
-    }
-    const CConverter& converter = state.converter;
-    const Refusal written = WriteBmp(path, converter.m_artWidth, converter.m_artHeight,
-                                     converter.m_artRaster, converter.m_artRaster.Width());
-    return written.Ok() || state.Fail(written.Message());
+    return WriteFiles({{}, Encoding::Gbk, path, {}});
 }
 
 bool Converter::WriteArtPng(const std::string& path) {
+    return WriteFiles({{}, Encoding::Gbk, {}, path});
+}
+
+bool Converter::WriteFiles(const ArtFiles& files) {
     State& state = *m_state;
     if (!state.RequireArt()) return false;
+    const CConverter& converter = state.converter;
+    std::vector<FileToWrite> together;
     state.error.clear();
-    const std::string png = ArtPng();
-    if (!state.error.empty()) return state.Fail(path + ": " + state.error);
-    if (png.empty()) return state.Fail(path + ": not enough memory for the PNG picture");
-    const Refusal written = WriteWholeFile(path, png);
-    return written.Ok() || state.Fail(written.Message());
+    // Made before any file is opened, and kept until all are written.
+    const std::string text = files.textPath.empty() ? std::string() : Text(files.textEncoding);
+    if (!state.error.empty()) return state.Fail(files.textPath + ": " + state.error);
+    if (!files.textPath.empty()) together.push_back({files.textPath, BytesOf(text)});
+    // The BMP file's pieces point into the art: no copy of the picture is made.
+    std::optional<ArtRaster> drawn;
+    std::optional<BmpFileImage> bmp;
+    if (!files.bmpPath.empty()) {
+        try {
+            if (state.given) {
+                drawn = state.DrawGiven();
+                if (!drawn->error.empty()) return state.Fail(files.bmpPath + ": " + drawn->error);
+                bmp.emplace(drawn->width, drawn->height, drawn->raster, drawn->raster.Width());
+            } else {
+                const PixelRaster& art = converter.DrawnArt();
+                bmp.emplace(converter.m_artWidth, converter.m_artHeight, art, art.Width());
+            }
+        } catch (const std::bad_alloc&) {
+            return state.Fail(files.bmpPath + ": not enough memory for the art picture");
+        }
+        together.push_back({files.bmpPath, [&bmp](AtomicFileWriter& file) {
+                                file.Write(bmp->Pieces().data(), bmp->Pieces().size());
+                            }});
+    }
+    const std::string png = files.pngPath.empty() ? std::string() : ArtPng();
+    if (!state.error.empty()) return state.Fail(files.pngPath + ": " + state.error);
+    if (!files.pngPath.empty() && png.empty()) {
+        return state.Fail(files.pngPath + ": not enough memory for the PNG picture");
+    }
+    if (!files.pngPath.empty()) together.push_back({files.pngPath, BytesOf(png)});
+    const Refusal written = WriteFilesTogether(together);
+    if (!written.Ok()) return state.Fail(written.Message());
+    state.error.clear();
+    return true;
 }
 
 const std::string& Converter::Error() const {

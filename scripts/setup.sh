@@ -27,7 +27,7 @@ packages=(
   # the art's HTML page: a validator and a real browser that draws it
   tidy chromium
   # peers for the speed and quality comparisons
-  chafa jp2a caca-utils hyperfine
+  chafa jp2a caca-utils hyperfine jq
 )
 
 missing=()
