@@ -1,4 +1,5 @@
-// Any bytes as board art, in each encoding (the first byte chooses): ReadArt must answer within
+// Any bytes as board art, in each encoding and either width of ambiguous characters (the first
+// byte chooses): ReadArt must answer within
 // its bounds, a refusal with an empty grid, a reading with every cell's colours in range, a
 // character in every cell and no row wider than the limit.
 #include <string_view>
@@ -46,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                               ArtFileEncoding::Big5, ArtFileEncoding::Utf8};
     const ArtFileEncoding encoding = kEncodings[data[0] % 4];
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const ArtReading reading = ReadArt(bytes, encoding, kLimits);
+    const AmbiguousColumns ambiguous =
+        (data[0] & 4) != 0 ? AmbiguousColumns::Two : AmbiguousColumns::One;
+    const ArtReading reading = ReadArt(bytes, encoding, kLimits, ambiguous);
     CheckReading(reading);
     return 0;
 }

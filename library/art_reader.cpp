@@ -2,6 +2,7 @@
 // it: escape sequences change the colours held (SgrState) or are left out and counted; bytes that
 // form no character are read as U+FFFD and counted; the bounds are checked as the cells grow.
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/utf8.h"
 #include "glyphoria/glyphoria.hpp"
@@ -25,6 +26,19 @@ constexpr int kTabStop = 8;
 bool IsWideInTerminals(char32_t code) {
     return IsWideCodePoint(code) || (code >= 0x1F300 && code <= 0x1FAFF) ||
            (code >= 0x20000 && code <= 0x3FFFD);
+}
+
+// The characters GBK writes in two bytes that are not wide everywhere: a CJK terminal draws them
+// two columns wide.
+bool IsAmbiguousDoubleByte(char32_t code) {
+    static const std::unordered_set<char32_t> ambiguous = [] {
+        std::unordered_set<char32_t> set;
+        for (const char32_t c : GbkDoubleByteCharacters()) {
+            if (!IsWideCodePoint(c)) set.insert(c);
+        }
+        return set;
+    }();
+    return ambiguous.count(code) > 0;
 }
 
 bool IsZeroWidth(char32_t code) {
@@ -100,8 +114,9 @@ GridRow JoinTwoColumnRenderings(const GridRow& row) {
 
 class ArtReader {
   public:
-    ArtReader(std::string_view bytes, const ArtReadLimits& limits, ArtReading& reading)
-        : m_bytes(bytes), m_limits(limits), m_reading(reading) {}
+    ArtReader(std::string_view bytes, const ArtReadLimits& limits, AmbiguousColumns ambiguous,
+              ArtReading& reading)
+        : m_bytes(bytes), m_limits(limits), m_ambiguous(ambiguous), m_reading(reading) {}
 
     void Read() {
         std::size_t at = 0;
@@ -215,7 +230,9 @@ class ArtReader {
             return at + 1;
         }
         if (!IsZeroWidth(code)) {
-            if (IsWideInTerminals(code)) {
+            const bool wide = IsWideInTerminals(code) ||
+                              (m_ambiguous == AmbiguousColumns::Two && IsAmbiguousDoubleByte(code));
+            if (wide) {
                 const CellColors left = m_state.TakeLeftHalf().value_or(m_state.Colors());
                 PushWide(code, left, m_state.Colors());
             } else {
@@ -271,6 +288,7 @@ class ArtReader {
 
     std::string_view m_bytes;
     const ArtReadLimits& m_limits;
+    AmbiguousColumns m_ambiguous;
     ArtReading& m_reading;
     SgrState m_state;
     GridRow m_row;
@@ -279,7 +297,8 @@ class ArtReader {
 
 }  // namespace
 
-ArtReading ReadArt(std::string_view bytes, ArtFileEncoding encoding, const ArtReadLimits& limits) {
+ArtReading ReadArt(std::string_view bytes, ArtFileEncoding encoding, const ArtReadLimits& limits,
+                   AmbiguousColumns ambiguous) {
     ArtReading reading;
     if (bytes.size() > limits.maxBytes) {
         reading.error = "the art is " + std::to_string(bytes.size()) + " bytes; at most " +
@@ -293,7 +312,7 @@ ArtReading ReadArt(std::string_view bytes, ArtFileEncoding encoding, const ArtRe
     } else {
         reading.encoding = encoding;
     }
-    ArtReader(bytes, limits, reading).Read();
+    ArtReader(bytes, limits, ambiguous, reading).Read();
     if (!reading.error.empty()) reading.grid.rows.clear();
     return reading;
 }

@@ -103,6 +103,11 @@ struct Converter::State {
         return true;
     }
 
+    // How UTF-8 art is read: as the terminal text is written for these settings.
+    AmbiguousColumns Ambiguous() const {
+        return settings.cjkWidth ? AmbiguousColumns::Two : AmbiguousColumns::One;
+    }
+
     // The read art as the art, or the reason it was refused.
     bool TakeReading(ArtReading read, const std::string& name) {
         if (!read.Ok()) return Fail(name + ": " + read.error);
@@ -212,7 +217,7 @@ void Converter::SetCells(ArtGrid grid) {
 }
 
 bool Converter::ReadArtBytes(std::string_view bytes, ArtFileEncoding encoding) {
-    return m_state->TakeReading(ReadArt(bytes, encoding), "the art");
+    return m_state->TakeReading(ReadArt(bytes, encoding, {}, m_state->Ambiguous()), "the art");
 }
 
 bool Converter::ReadArtFile(const std::string& path, ArtFileEncoding encoding) {
@@ -222,7 +227,7 @@ bool Converter::ReadArtFile(const std::string& path, ArtFileEncoding encoding) {
     Refusal read = file.Open(path);
     if (read.Ok()) read = file.ReadAll(limits.maxBytes, bytes);
     if (!read.Ok()) return m_state->Fail(read.Message());
-    return m_state->TakeReading(ReadArt(bytes, encoding, limits), path);
+    return m_state->TakeReading(ReadArt(bytes, encoding, limits, m_state->Ambiguous()), path);
 }
 
 bool Converter::ReadArtStream(int fd, const std::string& name, ArtFileEncoding encoding) {
@@ -231,7 +236,7 @@ bool Converter::ReadArtStream(int fd, const std::string& name, ArtFileEncoding e
     const Refusal read = ReadStreamWithin(fd, limits.maxBytes, name, bytes);
     if (!read.Ok()) return m_state->Fail(read.Message());
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return m_state->TakeReading(ReadArt(text, encoding, limits), name);
+    return m_state->TakeReading(ReadArt(text, encoding, limits, m_state->Ambiguous()), name);
 }
 
 const ArtReading& Converter::LastReading() const {

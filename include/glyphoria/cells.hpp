@@ -111,13 +111,20 @@ struct ArtReading {
     bool Ok() const { return error.empty(); }
 };
 
+// How UTF-8 art draws the characters of East Asian ambiguous width that the boards write in two
+// bytes (blocks, bars, triangles, shapes, Greek and Cyrillic): one column each, as most terminals
+// do (Glyphoria's terminal text then gives a full-width cell two of them), or two, as CJK
+// terminals do (its text with cjk-width).
+enum class AmbiguousColumns { One, Two };
+
 // Reads board art as a board client shows it: GBK, Big5 with UAO or UTF-8; ESC single, doubled
 // or written "*[" as PTT's raw view shows it; SGR in every form boards write (partial codes,
 // ESC[m, empty parameters, bold as bright, blink, 7 reverse, 22/39/49, 90..97 and 100..107),
 // colours between the two bytes of a double-byte character for its right half, PTT's SGR 66;
 // lines ending in CR LF, LF or CR.
 GLYPHORIA_API ArtReading ReadArt(std::string_view bytes, ArtFileEncoding encoding,
-                                 const ArtReadLimits& limits = {});
+                                 const ArtReadLimits& limits = {},
+                                 AmbiguousColumns ambiguous = AmbiguousColumns::One);
 
 // The grid drawn with Glyphoria's font in `palette`, 7 x 14 pixels a column; rows shorter than
 // the widest are filled with the palette's black.

@@ -113,6 +113,7 @@ class GLYPHORIA_API Converter {
     // Reads board art (ReadArt) as the art: from bytes, a file, or a stream read to its end from
     // the open descriptor `fd` (`name` stands for it in messages). False, with Error() set, when
     // refused; the previous art stays. LastReading() tells what was read (its grid left empty).
+    // UTF-8 art's ambiguous-width characters take two columns with the setting cjk-width.
     bool ReadArtBytes(std::string_view bytes, ArtFileEncoding encoding);
     bool ReadArtFile(const std::string& path, ArtFileEncoding encoding);
     bool ReadArtStream(int fd, const std::string& name, ArtFileEncoding encoding);

@@ -3,6 +3,7 @@
 // board client shows it; hostile art is refused or read within its bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -120,11 +121,15 @@ TEST_P(ArtRoundTripTest, TextReadsBackIntoItsCells) {
                  : converter.Cells();
     const std::string text = converter.Text(trip.encoding);
     for (const ArtFileEncoding encoding : {trip.read, ArtFileEncoding::Detect}) {
-        const ArtReading reading = ReadArt(text, encoding);
+        const ArtReading reading =
+            ReadArt(text, encoding, {},
+                    converter.Settings().cjkWidth ? AmbiguousColumns::Two : AmbiguousColumns::One);
         ASSERT_TRUE(reading.Ok()) << reading.error;
         EXPECT_EQ(reading.skippedSequences, 0);
         EXPECT_EQ(reading.invalidCharacters, 0);
-        if (text.find_first_of("\x80\xff") == std::string::npos) continue;
+        const bool beyondAscii = std::any_of(
+            text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        if (!beyondAscii) continue;
         EXPECT_EQ(reading.encoding, trip.read);
         EXPECT_EQ(Characters(reading.grid), Characters(written));
         const PaletteColors palette = NamedPalettes().front().colors;
