@@ -253,6 +253,16 @@ const Foreign kForeign[] = {
      "\x1b[31;66;m\xa4\xa4",
      ArtFileEncoding::Big5,
      {{TwoColour(U'中', {1, 0, false, false}, kWhite)}}},
+    // pttbbs's convert_big5_sgr66 turns "ESC[m" <lead> ESC[33m <trail> into this.
+    {"pttSgr66AfterAnEmptyReset",
+     "\x1b[1;31mA\x1b[;66;33m\xa4\xa4",
+     ArtFileEncoding::Big5,
+     {{Cell('A', {1, 0, true, false}), TwoColour(U'中', kWhite, {3, 0, false, false})}}},
+    // ... and two sequences between the bytes into both after 66.
+    {"pttSgr66SeveralMiddleSequences",
+     "\x1b[44;66;1;35m\xa4\xa4",
+     ArtFileEncoding::Big5,
+     {{TwoColour(U'中', {7, 4, false, false}, {5, 4, true, false})}}},
     {"sgr66OnlyForTheNextCharacter",
      "\x1b[31;66;32mA\xa4\xa4",
      ArtFileEncoding::Big5,
