@@ -96,7 +96,9 @@ enum class ArtFileEncoding { Detect, Gbk, Big5, Utf8 };
 // The bounds the reader keeps: input beyond maxBytes is refused before it is read; longer lines
 // and more rows than these are refused, naming the line.
 struct ArtReadLimits {
-    std::size_t maxBytes = std::size_t{32} << 20;  // PTT's largest article
+    // Far beyond any art (a screen of 80 x 24 colour cells is 10 to 30 KB), while the cells
+    // read from it (at most 16 bytes for each byte) stay within 128 MiB.
+    std::size_t maxBytes = std::size_t{8} << 20;
     int maxColumns = 4000;
     int maxRows = 65530;  // PTT's editor's line limit
 };

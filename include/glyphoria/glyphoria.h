@@ -110,7 +110,7 @@ GLYPHORIA_API int glyphoria_set_cells(glyphoria_converter* c, const glyphoria_ce
 
 /* Reads `length` bytes of board art as the art: `encoding` "gbk", "big5" (with UAO), "utf8", or
  * NULL to tell them apart by the bytes. Doubled or single ESC, every SGR form the boards write,
- * colours between the two bytes of a character, PTT's SGR 66; refused beyond 32 MiB, 4000
+ * colours between the two bytes of a character, PTT's SGR 66; refused beyond 8 MiB, 4000
  * columns or 65530 lines. */
 GLYPHORIA_API int glyphoria_read_art(glyphoria_converter* c, const char* bytes, size_t length,
                                      const char* encoding);

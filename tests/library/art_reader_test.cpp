@@ -418,7 +418,7 @@ TEST(ArtReader, InputBeyondTheByteLimitIsRefused) {
     EXPECT_EQ(reading.error, "the art is 1001 bytes; at most 1000 are read");
 }
 
-// A file beyond 32 MiB is refused before it is read (a sparse file takes no room).
+// A file beyond 8 MiB is refused before it is read (a sparse file takes no room).
 TEST(ArtReader, HugeFileIsRefusedUnread) {
     TestFolder folder;
     ASSERT_TRUE(folder.Made());
