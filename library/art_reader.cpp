@@ -22,6 +22,8 @@ constexpr std::size_t kLongestSgr = 256;
 // PTT's raw view shows ESC as '*': "*[1;33m" is taken as a colour code, up to this length.
 constexpr std::size_t kLongestStarSgr = 64;
 constexpr int kTabStop = 8;
+// The bound on the memory of a reading (ArtReadLimits) holds while a cell is this small.
+static_assert(sizeof(GridCell) <= 16);
 
 bool IsWideInTerminals(char32_t code) {
     return IsWideCodePoint(code) || (code >= 0x1F300 && code <= 0x1FAFF) ||
