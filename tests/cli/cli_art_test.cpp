@@ -81,6 +81,28 @@ TEST(CliArt, ReadsStandardInputAndShowsItOnTheTerminal) {
     EXPECT_EQ(shown.out, reader.Text(Encoding::Utf8));
 }
 
+// Terminal text written for a CJK terminal (--cjk-width) reads back with --cjk-width into the
+// art it was written from.
+TEST(CliArt, CjkTerminalTextReadsBackWithCjkWidth) {
+    TestFolder folder;
+    ASSERT_TRUE(folder.Made());
+    const std::string gbk = folder / "art.ans";
+    const std::string wide = folder / "wide.txt";
+    for (const auto& [path, extra] :
+         {std::pair{gbk, std::vector<std::string>{}},
+          std::pair{wide, std::vector<std::string>{"--encoding", "utf8", "--cjk-width"}}}) {
+        std::vector<std::string> args = {kCli, "-q", "-w", "40", "--no-bmp", "-o", path, kSample};
+        args.insert(args.end() - 1, extra.begin(), extra.end());
+        ASSERT_EQ(RunProgram(args).exitCode, 0);
+    }
+    const std::string back = folder / "back.ans";
+    const ProgramResult read = RunProgram({kCli, "--art", wide, "--cjk-width", "-o", back});
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    const PaletteColors palette = NamedPalettes().front().colors;
+    EXPECT_TRUE(DrawArt(ReadArt(ReadFile(back), ArtFileEncoding::Gbk).grid, palette).rgb ==
+                DrawArt(ReadArt(ReadFile(gbk), ArtFileEncoding::Gbk).grid, palette).rgb);
+}
+
 TEST(CliArt, DrawsTheArtInThePaletteAsTheLibraryDoes) {
     TestFolder folder;
     ASSERT_TRUE(folder.Made());

@@ -454,6 +454,29 @@ TEST(ArtReader, CInterfaceReadsEditsAndWritesCells) {
     glyphoria_converter_free(c);
 }
 
+// Missing arguments are failures with reasons of their own, and a success leaves no earlier
+// call's reason behind.
+TEST(ArtReader, CInterfaceRefusesMissingArgumentsAndKeepsNoStaleError) {
+    glyphoria_converter* c = glyphoria_converter_new();
+    EXPECT_EQ(glyphoria_read_art(c, nullptr, 3, "gbk"), -1);
+    EXPECT_STREQ(glyphoria_error(c), "the art's bytes are missing (NULL)");
+    EXPECT_EQ(glyphoria_set_cells(c, nullptr, nullptr, 2), -1);
+    EXPECT_STREQ(glyphoria_error(c), "the cells or their counts are missing (NULL)");
+    EXPECT_EQ(glyphoria_cell_row(c, 0, nullptr), nullptr);
+    EXPECT_STRNE(glyphoria_error(c), "");
+    const std::string art = "\x1b[31mAB\r\n";
+    ASSERT_EQ(glyphoria_read_art(c, art.data(), art.size(), nullptr), 0);
+    EXPECT_STREQ(glyphoria_error(c), "");
+    EXPECT_EQ(glyphoria_cell_rows(c), 1u);
+    std::size_t length = 0;
+    const char* page = glyphoria_html(c, "t", &length);
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(std::string(page, length).find("<title>t</title>"), std::string::npos);
+    EXPECT_EQ(glyphoria_read_art(nullptr, art.data(), art.size(), nullptr), -1);
+    EXPECT_EQ(glyphoria_html(nullptr, "t", &length), nullptr);
+    glyphoria_converter_free(c);
+}
+
 }  // namespace
 
 }  // namespace glyphoria
