@@ -90,6 +90,7 @@ std::string BoardsJson() {
         json.append(",\"fileEscape\":").append(Quoted(board.fileEscape));
         json.append(",\"pasteForms\":").append(Quoted(board.pasteForms));
         json.append(",\"lineEnd\":").append(Quoted(board.lineEnd));
+        json.append(",\"twoColour\":").append(board.twoColor ? "true" : "false");
         json.append(",\"palette\":").append(Quoted(board.palette)).append("}");
     }
     return json + "]";
@@ -112,10 +113,12 @@ std::string PalettesJson() {
 
 std::string PresetsJson() {
     std::string json = "[";
+    int number = 0;
     for (const PresetName& preset : PresetNames()) {
         if (json.size() > 1) json.push_back(',');
         json.append("{\"english\":").append(Quoted(preset.english));
-        json.append(",\"chinese\":").append(Quoted(preset.chinese)).append("}");
+        json.append(",\"chinese\":").append(Quoted(preset.chinese));
+        json.append(",\"characters\":").append(Quoted(PresetCharacters(number++))).append("}");
     }
     return json + "]";
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/big5_codec.h"
+#include "common/gbk_codec.h"
 #include "glyphoria/glyphoria.hpp"
 #include "library/board_text.h"
 #include "library/conversion_settings.h"
@@ -50,6 +52,15 @@ bool Configure(Session& session) {
         return false;
     }
     return session.converter.Configure(session.settings);
+}
+
+// A board's text (GBK without a board) as UTF-8, each byte pair read as its encoding reads it.
+std::string BoardTextAsUtf8(const std::string& text, const ConversionSettings& settings) {
+    const BoardTarget* board = FindBoardTarget(settings.board);
+    if (board == nullptr || board->encoding == BoardEncoding::Gbk) return GbkToUtf8(text);
+    if (board->encoding == BoardEncoding::Utf8) return text;
+    return Big5ToUtf8(
+        text, board->encoding == BoardEncoding::Big5Uao ? Big5Variant::Uao : Big5Variant::Plain);
 }
 
 bool WriteLocalFile(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
@@ -157,12 +168,15 @@ EMSCRIPTEN_KEEPALIVE int gw_convert_rgba(Session* session, const std::uint8_t* r
     return session->converter.ConvertRgb(rgb.data(), width, height, width * 3) ? 1 : 0;
 }
 
-// The last art's text: 0 GBK (ascii.ans), 1 UTF-8 (the terminal's), 2 the board's text.
+// The last art's text: 0 GBK (ascii.ans), 1 UTF-8 (the terminal's), 2 the board's text, 3 the
+// board's text read back into UTF-8 by the board's encoding (what a clipboard holds of it).
 EMSCRIPTEN_KEEPALIVE const char* gw_text(Session* session, int encoding) {
     static constexpr glyphoria::Encoding kEncodings[] = {
-        glyphoria::Encoding::Gbk, glyphoria::Encoding::Utf8, glyphoria::Encoding::Board};
-    session->output =
-        session->converter.Text(kEncodings[encoding < 0 || encoding > 2 ? 0 : encoding]);
+        glyphoria::Encoding::Gbk, glyphoria::Encoding::Utf8, glyphoria::Encoding::Board,
+        glyphoria::Encoding::Board};
+    const int form = encoding < 0 || encoding > 3 ? 0 : encoding;
+    session->output = session->converter.Text(kEncodings[form]);
+    if (form == 3) session->output = glyphoria::BoardTextAsUtf8(session->output, session->settings);
     return session->output.data();
 }
 

@@ -62,6 +62,12 @@ class Art {
     return this._texts[form].slice();
   }
 
+  // The board's text (ascii.ans without a board) as a string, each character read by the board's
+  // encoding: what a clipboard holds of it. ESC stays as it was written (ESC ESC for smth).
+  pasteText() {
+    return new TextDecoder().decode(this._texts[3]);
+  }
+
   picture() {
     const {width, height, rgba} = this._picture;
     return {width, height, rgba: rgba.slice()};
@@ -103,7 +109,7 @@ class Glyphoria {
   _art(options) {
     const core = this._core;
     const session = this._session;
-    const texts = [0, 1, 2].map((form) => {
+    const texts = [0, 1, 2, 3].map((form) => {
       const pointer = core._gw_text(session, form);
       return core.HEAPU8.slice(pointer, pointer + core._gw_output_size(session));
     });

@@ -1,0 +1,218 @@
+// The web page in headless Chromium, as a person uses it: opens pictures through the page's file
+// control, sets the form, and compares the downloaded text with glyphoria-cli's ascii.ans and the
+// drawn art with its ascii.bmp; pictures the command line refuses are refused on the page with
+// its messages, and the page converts the next picture as before. Nothing is requested from
+// anywhere but the page's own loopback server.
+//
+//   node --test tests/web/browser_test.mjs   (GLYPHORIA_WEB_SITE, GLYPHORIA_CLI; CHROMIUM: the
+//                                             browser, else chromium on PATH; GLYPHORIA_SCREENSHOT:
+//                                             where to leave a screenshot of the page)
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync, spawnSync} from 'node:child_process';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {createRequire} from 'node:module';
+
+import {bmpFile, cliArguments, pngFile, readBmp, scene, translucent} from './fixtures.mjs';
+import {serve} from '../../web/serve.mjs';
+
+const require = createRequire(new URL('../../web/package.json', import.meta.url));
+const puppeteer = require('puppeteer-core');
+
+const site = process.env.GLYPHORIA_WEB_SITE;
+const cli = process.env.GLYPHORIA_CLI && path.resolve(process.env.GLYPHORIA_CLI);
+assert.ok(site && cli, 'GLYPHORIA_WEB_SITE and GLYPHORIA_CLI name the site and glyphoria-cli');
+
+const folder = mkdtempSync(path.join(tmpdir(), 'glyphoria-browser-'));
+const downloads = path.join(folder, 'downloads');
+let server, browser, page, cdp;
+const foreignRequests = [];
+const finishedDownloads = new Map();  // guid -> resolve
+const downloadNames = new Map();
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  const found = spawnSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).stdout.trim();
+  assert.ok(found, 'no chromium on PATH (scripts/setup.sh installs it), nor CHROMIUM set');
+  return found;
+}
+
+before(async () => {
+  server = await serve(site, 0);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--lang=en-US'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({
+    executablePath: chromiumPath(), headless: true, args,
+    userDataDir: mkdtempSync(path.join(folder, 'profile-')),
+  });
+  page = await browser.newPage();
+  await page.setViewport({width: 1400, height: 900});
+  page.on('request', (request) => {
+    const url = request.url();
+    if (!url.startsWith(origin + '/') && !url.startsWith('blob:') && !url.startsWith('data:')) {
+      foreignRequests.push(url);
+    }
+  });
+  cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior',
+                 {behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true});
+  cdp.on('Browser.downloadWillBegin', (event) => downloadNames.set(event.guid, event.suggestedFilename));
+  cdp.on('Browser.downloadProgress', (event) => {
+    if (event.state === 'completed') finishedDownloads.get(event.guid)?.(event.guid);
+  });
+  await page.goto(`${origin}/`);
+  await page.waitForSelector('body[data-phase=ready]');
+});
+
+after(async () => {
+  if (process.env.GLYPHORIA_SCREENSHOT && page) {
+    await page.screenshot({path: process.env.GLYPHORIA_SCREENSHOT});
+  }
+  await browser?.close();
+  server?.close();
+  rmSync(folder, {recursive: true, force: true});
+});
+
+function writePicture(name, bytes) {
+  const file = path.join(folder, name);
+  writeFileSync(file, bytes);
+  return file;
+}
+
+function commandLineArt(file, options) {
+  const ans = path.join(folder, 'out.ans');
+  const bmp = path.join(folder, 'out.bmp');
+  execFileSync(cli, [...cliArguments(options), '-o', ans, '--bmp', bmp, file],
+               {stdio: ['ignore', 'ignore', 'pipe']});
+  return {text: readFileSync(ans), picture: readBmp(readFileSync(bmp))};
+}
+
+function commandLineRefusal(file, options) {
+  const run = spawnSync(cli, [...cliArguments(options), '-o', path.join(folder, 'out.ans'),
+                              '--no-bmp', path.basename(file)], {cwd: folder, encoding: 'utf8'});
+  assert.notEqual(run.status, 0);
+  return run.stderr.trim().replace(/^glyphoria-cli: /, '');
+}
+
+// Waits until every conversion the last change asked for has answered.
+async function settled(before) {
+  await page.waitForFunction(
+    (count) => Number(document.body.dataset.conversions ?? 0) > count &&
+               document.body.dataset.running === 'no',
+    {}, before);
+  return page.evaluate(() => document.body.dataset.phase);
+}
+
+const conversionsSoFar = () => page.evaluate(() => Number(document.body.dataset.conversions ?? 0));
+
+async function openPicture(file) {
+  const before = await conversionsSoFar();
+  const input = await page.$('#picture-file');
+  await input.uploadFile(file);
+  return settled(before);
+}
+
+// Sets the form's fields as a person would leave them, then lets the page convert.
+async function setForm(form) {
+  const before = await conversionsSoFar();
+  await page.evaluate((form) => {
+    const field = (id) => document.getElementById(id);
+    field('board').value = form.board ?? '';
+    field('board').dispatchEvent(new Event('input', {bubbles: true}));
+    field('palette').value = form.palette ?? '';
+    field('width').value = form.width ?? '';
+    field('height').value = form.height ?? '';
+    field('match').value = form.match ?? 'perceptual';
+    field('dither').value = form.dither ?? '0';
+    field('area-colour').value = form.areaColour ?? '0.1';
+    field('bg').value = form.bg ?? '#ffffff';
+    for (const box of field('colours').querySelectorAll('input')) {
+      box.checked = form.colours ? form.colours.includes(Number(box.dataset.colour)) : true;
+    }
+    document.querySelector(`#presets [data-preset="${form.preset ?? 3}"]`).click();
+    field('settings').dispatchEvent(new Event('input', {bubbles: true}));
+  }, form);
+  return settled(before);
+}
+
+async function downloadedText() {
+  const guid = await new Promise((resolve) => {
+    cdp.once('Browser.downloadWillBegin', (event) => finishedDownloads.set(event.guid, resolve));
+    page.click('#download-text');
+  });
+  return readFileSync(path.join(downloads, guid));
+}
+
+async function drawnArt() {
+  const {width, height, data} = await page.evaluate(() => {
+    const canvas = document.getElementById('art-view');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let binary = '';
+    for (let i = 0; i < pixels.length; i += 0x8000) {
+      binary += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
+    }
+    return {width: canvas.width, height: canvas.height, data: btoa(binary)};
+  });
+  return {width, height, rgba: Buffer.from(data, 'base64')};
+}
+
+const CASES = [
+  {name: 'the page\'s defaults', picture: () => ['scene.bmp', bmpFile(scene(200, 150))],
+   form: {width: '80'}, options: {width: '80'}},
+  {name: 'two colours and blocks, classic match', picture: () => ['scene.png', pngFile(scene(200, 150))],
+   form: {width: '60', colours: [0, 15], preset: 2, match: 'classic'},
+   options: {width: '60', colors: '0,15', preset: '2', match: 'classic'}},
+  {name: 'ptt with two-colour characters', picture: () => ['photo.bmp', bmpFile(scene(240, 180))],
+   form: {board: 'ptt', width: '70'}, options: {board: 'ptt', width: '70'}},
+  {name: 'smth, diffusion, a reader palette', picture: () => ['photo.bmp', bmpFile(scene(240, 180))],
+   form: {board: 'smth', width: '60', dither: '0.5', palette: 'putty'},
+   options: {board: 'smth', width: '60', dither: 'diffuse:0.5', palette: 'putty'}},
+  {name: 'maple, single bytes, transparency over black',
+   picture: () => ['glass.png', pngFile(translucent(120, 80))],
+   form: {board: 'maple', width: '40', preset: 0, bg: '#000000', areaColour: '0'},
+   options: {board: 'maple', width: '40', preset: '0', bg: '#000000', 'area-colour': '0'}},
+];
+
+for (const testCase of CASES) {
+  test(`converts as glyphoria-cli: ${testCase.name}`, async () => {
+    const [name, bytes] = testCase.picture();
+    const file = writePicture(name, bytes);
+    const expected = commandLineArt(file, testCase.options);
+    await openPicture(file);
+    assert.equal(await setForm(testCase.form), 'done',
+                 await page.$eval('#message', (m) => m.textContent));
+    assert.ok((await downloadedText()).equals(expected.text), 'the downloaded text differs');
+    const art = await drawnArt();
+    assert.deepEqual([art.width, art.height], [expected.picture.width, expected.picture.height]);
+    assert.ok(art.rgba.equals(Buffer.from(expected.picture.rgba)), 'the drawn art differs');
+  });
+}
+
+const REFUSED = [
+  {name: 'a text file', file: 'notes.png', bytes: () => Buffer.from('no picture in here\n')},
+  {name: 'a PNG declaring 40000 x 40000 pixels', file: 'huge.png',
+   bytes: () => pngFile(scene(8, 8), {width: 40000, height: 40000})},
+];
+
+for (const refused of REFUSED) {
+  test(`refuses as glyphoria-cli and stays usable: ${refused.name}`, async () => {
+    await setForm({width: '40'});
+    const file = writePicture(refused.file, refused.bytes());
+    const reason = commandLineRefusal(file, {width: '40'});
+    assert.equal(await openPicture(file), 'refused');
+    assert.equal(await page.$eval('#message', (m) => m.textContent), reason);
+    const next = writePicture('after.bmp', bmpFile(scene(100, 80)));
+    const expected = commandLineArt(next, {width: '40'});
+    assert.equal(await openPicture(next), 'done');
+    assert.ok((await downloadedText()).equals(expected.text));
+  });
+}
+
+test('the page asked for nothing but its own files', () => {
+  assert.deepEqual(foreignRequests, []);
+});
