@@ -213,6 +213,44 @@ for (const refused of REFUSED) {
   });
 }
 
+// The browser's languages as a person's browser would give them, before the page's scripts run.
+async function pageIn(languages) {
+  const other = await browser.newPage();
+  await other.evaluateOnNewDocument((languages) => {
+    Object.defineProperty(navigator, 'languages', {get: () => languages});
+    Object.defineProperty(navigator, 'language', {get: () => languages[0]});
+  }, languages);
+  await other.goto(page.url());
+  await other.waitForSelector('body[data-phase=ready]');
+  return other;
+}
+
+for (const [languages, open, lang] of [[['zh-CN'], '打开…', 'zh-Hans'],
+                                       [['zh-TW', 'en'], '開啟…', 'zh-Hant'],
+                                       [['fr-FR'], 'Open…', 'en']]) {
+  test(`the page speaks ${lang} to ${languages.join(', ')}`, async () => {
+    const other = await pageIn(languages);
+    try {
+      assert.equal(await other.$eval('label[for=picture-file]', (l) => l.textContent), open);
+      assert.equal(await other.$eval('html', (h) => h.lang), lang);
+    } finally {
+      await other.close();
+    }
+  });
+}
+
+test('the page may connect nowhere, not even to the server it came from', async () => {
+  const outcome = await page.evaluate(async () => {
+    try {
+      await fetch(location.href);
+      return 'fetched';
+    } catch {
+      return 'refused';
+    }
+  });
+  assert.equal(outcome, 'refused');
+});
+
 test('the page asked for nothing but its own files', () => {
   assert.deepEqual(foreignRequests, []);
 });

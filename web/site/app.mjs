@@ -16,6 +16,7 @@ const state = {
   running: false,      // a conversion is under way
   pending: false,      // the form changed meanwhile
   conversions: 0,      // answers so far, for whoever watches the page
+  editedAt: null,      // when the oldest edit not yet on screen was made
 };
 const worker = new Worker(new URL('./worker.mjs', import.meta.url), {type: 'module'});
 
@@ -125,9 +126,16 @@ function formOptions() {
 
 // --- conversions ---
 
+// Notes when an edit was made, for the time from an edit to its art on screen (previewMs, which
+// the benchmark reads off the page).
+function markEdit() {
+  state.editedAt ??= performance.now();
+}
+
 function formChanged() {
   paintColours();
   if (!state.pictureName) return;
+  markEdit();
   if (state.running) {
     state.pending = true;
     return;
@@ -156,6 +164,11 @@ function showArt(art) {
                               art.picture.height);
   canvas.getContext('2d').putImageData(image, 0, 0);
   $('message').textContent = art.fitted;
+  if (!state.pending && state.editedAt !== null) {
+    document.body.dataset.previewMs = (performance.now() - state.editedAt).toFixed(1);
+    document.body.dataset.convertMs = art.milliseconds;
+    state.editedAt = null;
+  }
   setStatus(words.converted(art, art.milliseconds), 'done');
   $('download-text').disabled = false;
   $('download-png').disabled = false;
@@ -164,6 +177,7 @@ function showArt(art) {
 }
 
 function showRefusal(message) {
+  if (!state.pending) state.editedAt = null;
   $('message').textContent = message;
   setStatus('', 'refused');
 }
@@ -173,6 +187,7 @@ worker.onmessage = ({data}) => {
     state.description = data.description;
     buildForm(data.description);
     setStatus(words.ready, 'ready');
+    document.body.dataset.readyMs = performance.now().toFixed(0);
     return;
   }
   if (data.kind === 'art') showArt(data);
@@ -182,6 +197,7 @@ worker.onmessage = ({data}) => {
 
 async function openPicture(file) {
   if (!state.description) return;
+  markEdit();
   state.pictureName = file.name;
   $('picture-name').textContent = file.name;
   const bytes = await file.arrayBuffer();

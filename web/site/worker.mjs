@@ -65,7 +65,7 @@ function artMessage(id, art, started, options) {
   const picture = art.picture();
   const board = options.board ?? '';
   return {
-    kind: 'art', id, milliseconds: Math.round(performance.now() - started),
+    kind: 'art', id, milliseconds: Number((performance.now() - started).toFixed(1)),
     columns: art.columns, rows: art.rows, fitted: art.fitted, board,
     text: art.text(board ? 'board' : 'gbk'), pasteText: art.pasteText(),
     picture,
