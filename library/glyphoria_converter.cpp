@@ -2,12 +2,14 @@
 // library gives the command line's bytes for the same options and picture.
 #include <limits>
 #include <new>
+#include <optional>
 
 #include "engine/bmp_writer.h"
 #include "engine/converter.h"
 #include "glyphoria/glyphoria.hpp"
 #include "io/atomic_file.h"
 #include "io/bounded_read.h"
+#include "io/files_together.h"
 #include "library/board_text.h"
 #include "library/conversion_settings.h"
 #include "library/terminal_art.h"
@@ -50,12 +52,9 @@ std::optional<DecodedPicture> GivenPicture(const std::uint8_t* rgb, int width, i
     return DecodedPicture::FromRgb(picture);
 }
 
-// Writes `bytes` whole or not at all; the refusal says why not.
-Refusal WriteWholeFile(const std::string& path, const std::string& text) {
-    AtomicFileWriter file(path);
-    if (Refusal opened = file.Open(); !opened.Ok()) return opened;
-    file.Write(text.data(), text.size());
-    return file.Commit();
+// Hands `bytes` to a file writer; `bytes` must outlive it.
+std::function<void(AtomicFileWriter&)> BytesOf(const std::string& bytes) {
+    return [&bytes](AtomicFileWriter& file) { file.Write(bytes.data(), bytes.size()); };
 }
 
 }  // namespace
@@ -200,10 +199,11 @@ Picture Converter::ArtPicture() const {
     const CConverter& converter = m_state->converter;
     picture.width = converter.m_artWidth;
     picture.height = converter.m_artHeight;
+    const PixelRaster& art = converter.DrawnArt();
     picture.rgb.reserve(static_cast<std::size_t>(picture.width) * picture.height * 3);
     for (int row = 0; row < picture.height; ++row) {
         for (int column = 0; column < picture.width; ++column) {
-            const std::uint8_t* bgr = converter.m_artRaster.Pixel(row, column);
+            const std::uint8_t* bgr = art.Pixel(row, column);
             picture.rgb.insert(picture.rgb.end(), {bgr[2], bgr[1], bgr[0]});
         }
     }
@@ -213,15 +213,14 @@ Picture Converter::ArtPicture() const {
 std::string Converter::ArtBmp() const {
     if (!m_state->converted) return {};
     const CConverter& converter = m_state->converter;
-    return BmpFileImage(converter.m_artWidth, converter.m_artHeight, converter.m_artRaster,
-                        converter.m_artRaster.Width())
-        .Bytes();
+    const PixelRaster& art = converter.DrawnArt();
+    return BmpFileImage(converter.m_artWidth, converter.m_artHeight, art, art.Width()).Bytes();
 }
 
 std::string Converter::ArtPng() const {
     if (!m_state->converted) return {};
     const CConverter& converter = m_state->converter;
-    return PngFileBytes(converter.m_artWidth, converter.m_artHeight, converter.m_artRaster);
+    return PngFileBytes(converter.m_artWidth, converter.m_artHeight, converter.DrawnArt());
 }
 
 int Converter::Columns() const {
@@ -245,28 +244,47 @@ bool Converter::ArtWasCut() const {
 }
 
 bool Converter::WriteText(const std::string& path, Encoding encoding) {
-    State& state = *m_state;
-    if (!state.RequireArt()) return false;
-    const Refusal written = WriteWholeFile(path, Text(encoding));
-    return written.Ok() || state.Fail(written.Message());
+    return WriteFiles({path, encoding, {}, {}});
 }
 
 bool Converter::WriteArtBmp(const std::string& path) {
-    State& state = *m_state;
-    if (!state.RequireArt()) return false;
-    const CConverter& converter = state.converter;
-    const Refusal written = WriteBmp(path, converter.m_artWidth, converter.m_artHeight,
-                                     converter.m_artRaster, converter.m_artRaster.Width());
-    return written.Ok() || state.Fail(written.Message());
+    return WriteFiles({{}, Encoding::Gbk, path, {}});
 }
 
 bool Converter::WriteArtPng(const std::string& path) {
+    return WriteFiles({{}, Encoding::Gbk, {}, path});
+}
+
+bool Converter::WriteFiles(const ArtFiles& files) {
     State& state = *m_state;
     if (!state.RequireArt()) return false;
-    const std::string png = ArtPng();
-    if (png.empty()) return state.Fail(path + ": not enough memory for the PNG picture");
-    const Refusal written = WriteWholeFile(path, png);
-    return written.Ok() || state.Fail(written.Message());
+    const CConverter& converter = state.converter;
+    std::vector<FileToWrite> together;
+    // Made before any file is opened, and kept until all are written.
+    const std::string text = files.textPath.empty() ? std::string() : Text(files.textEncoding);
+    if (!files.textPath.empty()) together.push_back({files.textPath, BytesOf(text)});
+    // The BMP file's pieces point into the art: no copy of the picture is made.
+    std::optional<BmpFileImage> bmp;
+    if (!files.bmpPath.empty()) {
+        try {
+            const PixelRaster& art = converter.DrawnArt();
+            bmp.emplace(converter.m_artWidth, converter.m_artHeight, art, art.Width());
+        } catch (const std::bad_alloc&) {
+            return state.Fail(files.bmpPath + ": not enough memory for the art picture");
+        }
+        together.push_back({files.bmpPath, [&bmp](AtomicFileWriter& file) {
+                                file.Write(bmp->Pieces().data(), bmp->Pieces().size());
+                            }});
+    }
+    const std::string png = files.pngPath.empty() ? std::string() : ArtPng();
+    if (!files.pngPath.empty() && png.empty()) {
+        return state.Fail(files.pngPath + ": not enough memory for the PNG picture");
+    }
+    if (!files.pngPath.empty()) together.push_back({files.pngPath, BytesOf(png)});
+    const Refusal written = WriteFilesTogether(together);
+    if (!written.Ok()) return state.Fail(written.Message());
+    state.error.clear();
+    return true;
 }
 
 const std::string& Converter::Error() const {

@@ -25,7 +25,7 @@ packages=(
   # the shells whose completions the tests run
   zsh fish
   # peers for the speed and quality comparisons
-  chafa jp2a caca-utils hyperfine
+  chafa jp2a caca-utils hyperfine jq
   # the web page: the library in WebAssembly, and the browser its tests drive
   emscripten chromium
 )

@@ -16,7 +16,11 @@
  *     glyphoria_converter_free(c);
  *
  * Functions that answer int return 0 on success and -1 on failure; glyphoria_error then says
- * why, in English. Pointers returned stay valid until the next call on the same converter. */
+ * why, in English. Every call on a converter leaves glyphoria_error saying how that call ended:
+ * "" after a success, its own reason after a failure, never an earlier call's. A NULL option,
+ * value, path, pixels or encoding is a failure with a reason that names what is missing; a NULL
+ * converter is refused (-1, or NULL for a pointer) without touching anything. Pointers returned
+ * stay valid until the next call on the same converter. */
 #ifndef GLYPHORIA_GLYPHORIA_H
 #define GLYPHORIA_GLYPHORIA_H
 
@@ -63,16 +67,17 @@ GLYPHORIA_API int glyphoria_convert_rgb(glyphoria_converter* c, const unsigned c
 /* The art as text: "gbk" gives exactly what glyphoria-cli writes to ascii.ans (GBK, doubled
  * ESC, CR LF); "utf8" what it shows on a terminal; "board" what it writes with the option
  * "board" (that board's encoding and codes). Empty before a conversion; NULL for another
- * encoding. `length` (may be NULL) receives the byte count; the text also ends in a zero. */
+ * encoding or a NULL one. `length` (may be NULL) receives the byte count; the text also ends in
+ * a zero. */
 GLYPHORIA_API const char* glyphoria_text(glyphoria_converter* c, const char* encoding,
                                          size_t* length);
 
 /* The art as a picture, the pixels of ascii.bmp: red, green, blue, rows top-down without gaps.
- * NULL before a conversion. */
+ * NULL before a conversion, with glyphoria_error saying so. */
 GLYPHORIA_API const unsigned char* glyphoria_picture(glyphoria_converter* c, int* width,
                                                      int* height);
 
-/* Why the last call on `c` failed ("" after a success). */
+/* Why the last call on `c` failed ("" after a success); "no converter" for a NULL `c`. */
 GLYPHORIA_API const char* glyphoria_error(glyphoria_converter* c);
 
 #ifdef __cplusplus

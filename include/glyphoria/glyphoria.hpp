@@ -41,6 +41,14 @@ struct Picture {
     std::vector<std::uint8_t> rgb;
 };
 
+// The files of one art, written together by Converter::WriteFiles; an empty path is not written.
+struct ArtFiles {
+    std::string textPath;
+    Encoding textEncoding = Encoding::Gbk;
+    std::string bmpPath;  // the picture as a 24-bit BMP file
+    std::string pngPath;  // the picture as a PNG file
+};
+
 class GLYPHORIA_API Converter {
   public:
     Converter();
@@ -101,6 +109,12 @@ class GLYPHORIA_API Converter {
     bool WriteText(const std::string& path, Encoding encoding);
     bool WriteArtBmp(const std::string& path);
     bool WriteArtPng(const std::string& path);
+    // Writes the last art's files together (see ArtFiles): every one is written whole beside its
+    // target first, and only when all are complete are they renamed over their targets, in a
+    // window the ending signals cannot cut and under a lock on their folders that keeps two
+    // writers of the same names apart. False, with Error() naming the file and the reason, when
+    // any cannot be written: then every target keeps what it had.
+    bool WriteFiles(const ArtFiles& files);
 
     // Why the last call failed; empty after a success.
     const std::string& Error() const;
