@@ -127,6 +127,10 @@ async function setForm(form) {
     field('palette').value = form.palette ?? '';
     field('width').value = form.width ?? '';
     field('height').value = form.height ?? '';
+    field('x-rate').value = form.xRate ?? '1';
+    field('y-rate').value = form.yRate ?? '1';
+    field('dx').value = form.dx ?? '0';
+    field('dy').value = form.dy ?? '0';
     field('match').value = form.match ?? 'perceptual';
     field('dither').value = form.dither ?? '0';
     field('area-colour').value = form.areaColour ?? '0.1';
@@ -172,6 +176,10 @@ const CASES = [
   {name: 'smth, diffusion, a reader palette', picture: () => ['photo.bmp', bmpFile(scene(240, 180))],
    form: {board: 'smth', width: '60', dither: '0.5', palette: 'putty'},
    options: {board: 'smth', width: '60', dither: 'diffuse:0.5', palette: 'putty'}},
+  {name: 'the desktop form\'s rates and offsets', picture: () => ['photo.bmp', bmpFile(scene(240, 180))],
+   form: {xRate: '0.6', yRate: '0.4', dx: '10', dy: '5', match: 'classic', areaColour: '0'},
+   options: {'x-rate': '0.6', 'y-rate': '0.4', dx: '10', dy: '5', match: 'classic',
+             'area-colour': '0'}},
   {name: 'maple, single bytes, transparency over black',
    picture: () => ['glass.png', pngFile(translucent(120, 80))],
    form: {board: 'maple', width: '40', preset: 0, bg: '#000000', areaColour: '0'},

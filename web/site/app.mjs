@@ -102,6 +102,10 @@ function formOptions() {
   if ($('palette').value) options.palette = $('palette').value;
   if ($('width').value) options.width = $('width').value;
   if ($('height').value) options.height = $('height').value;
+  // Rates other than 1 stand beside a size only to be refused, as on the command line.
+  for (const rate of ['x-rate', 'y-rate']) {
+    if ($(rate).value !== '' && Number($(rate).value) !== 1) options[rate] = $(rate).value;
+  }
   if (Number($('dx').value)) options.dx = $('dx').value;
   if (Number($('dy').value)) options.dy = $('dy').value;
   const colours = [...$('colours').querySelectorAll('input')].filter((b) => b.checked)
