@@ -65,6 +65,8 @@ before(async () => {
   cdp.on('Browser.downloadProgress', (event) => {
     if (event.state === 'completed') finishedDownloads.get(event.guid)?.(event.guid);
   });
+  await browser.defaultBrowserContext().overridePermissions(
+    origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   await page.goto(`${origin}/`);
   await page.waitForSelector('body[data-phase=ready]');
 });
@@ -198,6 +200,32 @@ for (const testCase of CASES) {
     const art = await drawnArt();
     assert.deepEqual([art.width, art.height], [expected.picture.width, expected.picture.height]);
     assert.ok(art.rgba.equals(Buffer.from(expected.picture.rgba)), 'the drawn art differs');
+  });
+}
+
+// Each COPY button's text on the clipboard: the board's text read by its encoding, as written
+// and in the form the board's clients paste.
+const PASTE_FORMS = [
+  {board: 'smth', encoding: 'gbk', forms: [(t) => t, (t) => t.replaceAll('\x1b\x1b', '\x1b')]},
+  {board: 'ptt', encoding: 'big5', forms: [(t) => t, (t) => t.replaceAll('\x1b', '\x15')]},
+];
+
+for (const {board, encoding, forms} of PASTE_FORMS) {
+  test(`COPY puts ${board}'s paste forms on the clipboard`, async () => {
+    const file = writePicture('copy.bmp', bmpFile(scene(160, 120)));
+    const expected = new TextDecoder(encoding).decode(
+      commandLineArt(file, {board, width: '40'}).text);
+    await openPicture(file);
+    assert.equal(await setForm({board, width: '40'}), 'done');
+    const buttons = await page.$$('#copy-buttons button');
+    assert.equal(buttons.length, forms.length);
+    for (const [index, form] of forms.entries()) {
+      const copies = await page.evaluate(() => Number(document.body.dataset.copies ?? 0));
+      await buttons[index].click();
+      await page.waitForFunction((n) => Number(document.body.dataset.copies ?? 0) > n, {}, copies);
+      const copied = await page.evaluate(() => navigator.clipboard.readText());
+      assert.equal(copied.replaceAll('\r\n', '\n'), form(expected).replaceAll('\r\n', '\n'));
+    }
   });
 }
 

@@ -139,6 +139,8 @@ export const CASES = [
   // Beyond the engine's BMP reader: the native program's other decoders, the browser's here.
   {name: 'a picture shrunk to fit', picture: () => scene(1000, 700), file: 'bmp', large: true,
    options: {match: 'classic', 'area-colour': '0'}, text: 'gbk'},
+  {name: 'a PNG shrunk while it is decoded', picture: () => scene(1200, 900), file: 'png',
+   large: true, options: {width: '100'}, text: 'gbk'},
 ];
 
 // glyphoria-cli's arguments for a case's options.

@@ -270,6 +270,7 @@ function buildCopyButtons(board) {
       try {
         await navigator.clipboard.writeText(form.text(state.art.pasteText));
         setStatus(words.copied, 'done');
+        document.body.dataset.copies = Number(document.body.dataset.copies ?? 0) + 1;
       } catch {
         $('message').textContent = words.copyFailed;
       }
