@@ -167,7 +167,18 @@ async function drawnArt() {
   return {width, height, rgba: Buffer.from(data, 'base64')};
 }
 
+// A JPEG photograph as ImageMagick writes one, 4:2:0 (the browser's decoder, glyphoria-cli's
+// libjpeg-turbo).
+function jpegFile(picture) {
+  const bmp = writePicture('for-jpeg.bmp', bmpFile(picture));
+  const jpeg = path.join(folder, 'photo.jpg');
+  execFileSync('convert', [bmp, '-quality', '88', '-sampling-factor', '2x2', jpeg]);
+  return readFileSync(jpeg);
+}
+
 const CASES = [
+  {name: 'a JPEG photograph', picture: () => ['photo.jpg', jpegFile(scene(320, 240))],
+   form: {width: '80'}, options: {width: '80'}},
   {name: 'the page\'s defaults', picture: () => ['scene.bmp', bmpFile(scene(200, 150))],
    form: {width: '80'}, options: {width: '80'}},
   {name: 'two colours and blocks, classic match', picture: () => ['scene.png', pngFile(scene(200, 150))],
