@@ -36,11 +36,13 @@ struct GlyphIndex {
     std::vector<int> doubles;
 };
 
-void DrawBandCells(const CConverter& converter, const GlyphIndex& index, PixelRaster& art,
-                   int band) {
-    const CharCell* cells = converter.m_cellGrid.Row(band);
-    const int n = converter.m_cellGrid.CellsPerRow();
-    const Palette& palette = converter.GetPalette();
+// What a cell without a glyph in the character set shows: its background, as a space.
+const GlyphMask kNoInk{};
+
+void DrawBandCells(const CConverter& glyphs, const GlyphIndex& index, const CellGrid& grid,
+                   const Palette& palette, PixelRaster& art, int band) {
+    const CharCell* cells = grid.Row(band);
+    const int n = grid.CellsPerRow();
     for (int p = 0; p < n;) {
         // A byte of 0x80 and over leads a double-byte character; single characters are ASCII.
         const bool isDouble = cells[p].m_char < 0 && p + 1 < n;
@@ -48,12 +50,11 @@ void DrawBandCells(const CConverter& converter, const GlyphIndex& index, PixelRa
                               ? index.doubles[GlyphIndex::Key(cells[p].m_char, cells[p + 1].m_char)]
                               : index.single[static_cast<std::uint8_t>(cells[p].m_char)];
         const int halfCells = isDouble ? 2 : 1;
-        if (glyph != kNoGlyph) {
-            const auto g = static_cast<std::size_t>(glyph);
-            const GlyphMask& mask =
-                isDouble ? converter.m_doubleMasks[g] : converter.m_singleMasks[g];
-            DrawGlyphCells(art, palette, band, p, halfCells, mask, cells + p);
-        }
+        const auto g = static_cast<std::size_t>(glyph);
+        const GlyphMask& mask = glyph == kNoGlyph ? kNoInk
+                                : isDouble        ? glyphs.m_doubleMasks[g]
+                                                  : glyphs.m_singleMasks[g];
+        DrawGlyphCells(art, palette, band, p, halfCells, mask, cells + p);
         p += halfCells;
     }
 }
@@ -77,13 +78,14 @@ void DrawGlyphCells(PixelRaster& art, const Palette& palette, int band, int posi
     }
 }
 
-void DrawAllCells(const CConverter& converter, PixelRaster& art, int workers) {
-    const GlyphIndex index(converter);
+void DrawAllCells(const CConverter& glyphs, const CellGrid& cells, const Palette& palette,
+                  PixelRaster& art, int workers) {
+    const GlyphIndex index(glyphs);
     // Bands are independent; much of the time of a large art is the system's zeroing of the
     // picture's fresh pages, which the drawing threads then share.
     RunBandsInOrder(
-        converter.Pool(), converter.m_cellGrid.Bands(), workers,
-        [&](int band, int /*worker*/) { DrawBandCells(converter, index, art, band); },
+        glyphs.Pool(), cells.Bands(), workers,
+        [&](int band, int /*worker*/) { DrawBandCells(glyphs, index, cells, palette, art, band); },
         [](int /*band*/) {});
 }
 

@@ -14,10 +14,11 @@ namespace glyphoria {
 void DrawGlyphCells(PixelRaster& art, const Palette& palette, int band, int position, int halfCells,
                     const GlyphMask& mask, const CharCell* cells);
 
-// Draws every cell of the converter's grid into `art`, which must hold the art's size: each
-// character with the converter's glyph for it, bands on up to `workers` threads of the
-// converter's pool.
-void DrawAllCells(const CConverter& converter, PixelRaster& art, int workers = 1);
+// Draws every cell of `cells` into `art`, which must hold their size, in `palette`: each
+// character with the glyph of `glyphs`' character set for it (a character without one shows
+// its background, as a space), bands on up to `workers` threads of `glyphs`' pool.
+void DrawAllCells(const CConverter& glyphs, const CellGrid& cells, const Palette& palette,
+                  PixelRaster& art, int workers = 1);
 
 // The threads worth drawing the converter's art on: one for every 4 MB of picture, at most as
 // many as it converts with.

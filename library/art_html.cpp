@@ -67,8 +67,10 @@ void AppendEscaped(std::string_view text, std::string& out) {
 }
 
 std::string ColorClasses(const CellColors& colors) {
-    std::string classes = "f" + std::to_string(colors.foreground + (colors.bright ? 8 : 0)) + " b" +
-                          std::to_string(colors.background % 8u);
+    // Appended piece by piece: GCC 12 misreads `"literal" + std::string` (-Wrestrict).
+    std::string classes = "f";
+    classes.append(std::to_string(colors.foreground + (colors.bright ? 8 : 0)));
+    classes.append(" b").append(std::to_string(colors.background % 8u));
     if (colors.blink) classes += " k";
     return classes;
 }
@@ -155,7 +157,7 @@ void AppendSpan(const GridCell& cell, Part part, const PaletteColors& palette, s
         DrawnBlock(cell.character, InkOf(colors, palette), PaperOf(colors, palette));
     out += "<span class=\"";
     out += part == Part::Whole ? (cell.wide ? "w" : "n") : part == Part::LeftHalf ? "h" : "h r";
-    out += " " + ColorClasses(colors) + "\"";
+    out.append(" ").append(ColorClasses(colors)).append("\"");
     if (!block.empty()) {
         out += " style=\"color:transparent;background:" + block;
         if (part == Part::LeftHalf) out += " 0 0/14px 14px";

@@ -70,7 +70,7 @@ TEST(ArtDrawing, DrawnFromTheCellsAsWhileConverting) {
         ASSERT_TRUE(converter.DrawsWhileConverting());
         const PixelRaster& whileConverting = converter.DrawnArt();
         PixelRaster fromCells(converter.m_artWidth, converter.m_artHeight);
-        DrawAllCells(converter, fromCells);
+        DrawAllCells(converter, converter.m_cellGrid, converter.GetPalette(), fromCells);
         for (int y = 0; y < converter.m_artHeight; ++y) {
             ASSERT_EQ(std::vector<std::uint8_t>(fromCells.Row(y),
                                                 fromCells.Row(y) + fromCells.RowBytes()),
