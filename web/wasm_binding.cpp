@@ -180,6 +180,15 @@ EMSCRIPTEN_KEEPALIVE const char* gw_text(Session* session, int encoding) {
     return session->output.data();
 }
 
+// The last art as glyphoria-cli's --html page; its title is the picture's file name, as the
+// command line's is.
+EMSCRIPTEN_KEEPALIVE const char* gw_html(Session* session, const char* pictureName) {
+    const std::string name = pictureName == nullptr ? "" : pictureName;
+    session->output = session->converter.Html(
+        glyphoria::VisibleText(std::string_view(name).substr(name.find_last_of('/') + 1)));
+    return session->output.data();
+}
+
 EMSCRIPTEN_KEEPALIVE std::size_t gw_output_size(Session* session) {
     return session->output.size();
 }

@@ -1,8 +1,8 @@
 // The web page in headless Chromium, as a person uses it: opens pictures through the page's file
-// control, sets the form, and compares the downloaded text with glyphoria-cli's ascii.ans and the
-// drawn art with its ascii.bmp; pictures the command line refuses are refused on the page with
-// its messages, and the page converts the next picture as before. Nothing is requested from
-// anywhere but the page's own loopback server.
+// control, sets the form, and compares the downloaded text and HTML page with glyphoria-cli's
+// ascii.ans and --html page and the drawn art with its ascii.bmp; pictures the command line
+// refuses are refused on the page with its messages, and the page converts the next picture as
+// before. Nothing is requested from anywhere but the page's own loopback server.
 //
 //   node --test tests/web/browser_test.mjs   (GLYPHORIA_WEB_SITE, GLYPHORIA_CLI; CHROMIUM: the
 //                                             browser, else chromium on PATH; GLYPHORIA_SCREENSHOT:
@@ -89,9 +89,10 @@ function writePicture(name, bytes) {
 function commandLineArt(file, options) {
   const ans = path.join(folder, 'out.ans');
   const bmp = path.join(folder, 'out.bmp');
-  execFileSync(cli, [...cliArguments(options), '-o', ans, '--bmp', bmp, file],
+  const html = path.join(folder, 'out.html');
+  execFileSync(cli, [...cliArguments(options), '-o', ans, '--bmp', bmp, '--html', html, file],
                {stdio: ['ignore', 'ignore', 'pipe']});
-  return {text: readFileSync(ans), picture: readBmp(readFileSync(bmp))};
+  return {text: readFileSync(ans), picture: readBmp(readFileSync(bmp)), html: readFileSync(html)};
 }
 
 function commandLineRefusal(file, options) {
@@ -146,13 +147,16 @@ async function setForm(form) {
   return settled(before);
 }
 
-async function downloadedText() {
+// The file a download button gives: its bytes and the name the page suggests for it.
+async function downloaded(button) {
   const guid = await new Promise((resolve) => {
     cdp.once('Browser.downloadWillBegin', (event) => finishedDownloads.set(event.guid, resolve));
-    page.click('#download-text');
+    page.click(button);
   });
-  return readFileSync(path.join(downloads, guid));
+  return {name: downloadNames.get(guid), bytes: readFileSync(path.join(downloads, guid))};
 }
+
+const downloadedText = async () => (await downloaded('#download-text')).bytes;
 
 async function drawnArt() {
   const {width, height, data} = await page.evaluate(() => {
@@ -208,6 +212,9 @@ for (const testCase of CASES) {
     assert.equal(await setForm(testCase.form), 'done',
                  await page.$eval('#message', (m) => m.textContent));
     assert.ok((await downloadedText()).equals(expected.text), 'the downloaded text differs');
+    const html = await downloaded('#download-html');
+    assert.equal(html.name, `${name.replace(/\.[^.]*$/, '')}.html`);
+    assert.ok(html.bytes.equals(expected.html), 'the downloaded HTML page differs');
     const art = await drawnArt();
     assert.deepEqual([art.width, art.height], [expected.picture.width, expected.picture.height]);
     assert.ok(art.rgba.equals(Buffer.from(expected.picture.rgba)), 'the drawn art differs');

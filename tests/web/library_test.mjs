@@ -1,6 +1,6 @@
-// The WebAssembly library against glyphoria-cli: for each case the text and the picture of the
-// art from the module's pixel entry and from its file door are the command line's bytes, and the
-// pictures and options the command line refuses are refused with its reasons.
+// The WebAssembly library against glyphoria-cli: for each case the text, the picture and the HTML
+// page of the art from the module's pixel entry and from its file door are the command line's
+// bytes, and the pictures and options the command line refuses are refused with its reasons.
 //
 //   node --test tests/web/library_test.mjs   (GLYPHORIA_WEB_SITE: the built site folder,
 //                                             GLYPHORIA_CLI: glyphoria-cli)
@@ -22,15 +22,16 @@ const g = await (await import(pathToFileURL(path.join(site, 'glyphoria.mjs')))).
 const folder = mkdtempSync(path.join(tmpdir(), 'glyphoria-web-'));
 process.on('exit', () => rmSync(folder, {recursive: true, force: true}));
 
-// glyphoria-cli's ascii.ans and ascii.bmp for the picture file and options.
+// glyphoria-cli's ascii.ans, ascii.bmp and --html page for the picture file and options.
 function commandLineArt(name, file, options) {
   const picture = path.join(folder, name);
   writeFileSync(picture, file);
   const ans = path.join(folder, 'out.ans');
   const bmp = path.join(folder, 'out.bmp');
-  execFileSync(cli, [...cliArguments(options), '-o', ans, '--bmp', bmp, picture],
+  const html = path.join(folder, 'out.html');
+  execFileSync(cli, [...cliArguments(options), '-o', ans, '--bmp', bmp, '--html', html, picture],
                {stdio: ['ignore', 'ignore', 'pipe']});
-  return {text: readFileSync(ans), picture: readBmp(readFileSync(bmp))};
+  return {text: readFileSync(ans), picture: readBmp(readFileSync(bmp)), html: readFileSync(html)};
 }
 
 // glyphoria-cli's refusal of the picture file: its message without the program's name.
@@ -49,6 +50,7 @@ function assertSameArt(art, expected, encoding) {
                    [expected.picture.width, expected.picture.height]);
   assert.ok(Buffer.from(picture.rgba).equals(Buffer.from(expected.picture.rgba)),
             'the drawn art differs');
+  assert.ok(Buffer.from(art.html()).equals(expected.html), 'the HTML page differs');
 }
 
 for (const testCase of CASES) {
@@ -56,7 +58,8 @@ for (const testCase of CASES) {
     const picture = testCase.picture();
     const file = testCase.file === 'png' ? pngFile(picture) : bmpFile(picture);
     const expected = commandLineArt(`picture.${testCase.file}`, file, testCase.options);
-    const art = g.convert(picture.rgba, picture.width, picture.height, testCase.options);
+    const art = g.convert(picture.rgba, picture.width, picture.height, testCase.options,
+                          `picture.${testCase.file}`);
     assertSameArt(art, expected, testCase.text);
   });
 }

@@ -176,6 +176,7 @@ function showArt(art) {
   setStatus(words.converted(art, art.milliseconds), 'done');
   $('download-text').disabled = false;
   $('download-png').disabled = false;
+  $('download-html').disabled = false;
   buildCopyButtons(art.board);
   applyZoom();
 }
@@ -298,6 +299,9 @@ $('download-text').addEventListener('click', () => {
 });
 $('download-png').addEventListener('click', () => {
   $('art-view').toBlob((blob) => download(blob, `${baseName()}.png`), 'image/png');
+});
+$('download-html').addEventListener('click', () => {
+  if (state.art) download(new Blob([state.art.html], {type: 'text/html'}), `${baseName()}.html`);
 });
 
 // --- wiring ---

@@ -4,6 +4,7 @@
 //     const art = g.convert(rgba, width, height, {colors: '0,15', preset: '2', width: '80'});
 //     art.text('gbk');     // Uint8Array: glyphoria-cli's ascii.ans for the same options
 //     art.picture();       // {width, height, rgba}: the art as drawn (ascii.bmp's pixels)
+//     art.html();          // Uint8Array: glyphoria-cli's --html page
 //
 // Options are the option table's names and values, as glyphoria-cli takes them without the
 // dashes; each call starts from the command line's defaults. A refused option or picture throws
@@ -46,13 +47,14 @@ function withString(core, text, use) {
 
 // A conversion's outputs, copied out of the session while it still holds them.
 class Art {
-  constructor(texts, picture, columns, rows, fitted, board) {
+  constructor(texts, picture, html, columns, rows, fitted, board) {
     this.columns = columns;
     this.rows = rows;
     this.fitted = fitted;
     this.board = board;
     this._texts = texts;
     this._picture = picture;
+    this._html = html;
   }
 
   // 'gbk' (ascii.ans), 'utf-8' (a terminal's text), 'board' (--board's text, GBK without one),
@@ -71,6 +73,12 @@ class Art {
   picture() {
     const {width, height, rgba} = this._picture;
     return {width, height, rgba: rgba.slice()};
+  }
+
+  // The art as a self-contained HTML page (UTF-8) titled with the picture's file name: the bytes
+  // glyphoria-cli --html writes for the same picture and options.
+  html() {
+    return this._html.slice();
   }
 
   _formOf(encoding) {
@@ -106,27 +114,30 @@ class Glyphoria {
     throw new Error(this._core.UTF8ToString(this._core._gw_error(this._session)));
   }
 
-  _art(options) {
+  _art(options, name) {
     const core = this._core;
     const session = this._session;
+    const output = (pointer) => core.HEAPU8.slice(pointer, pointer + core._gw_output_size(session));
     const texts = [0, 1, 2, 3].map((form) => {
-      const pointer = core._gw_text(session, form);
-      return core.HEAPU8.slice(pointer, pointer + core._gw_output_size(session));
+      return output(core._gw_text(session, form));
     });
+    const html = withString(core, name,
+                            (namePointer) => output(core._gw_html(session, namePointer)));
     const pointer = core._gw_picture(session);
     const picture = {
       width: core._gw_output_width(session),
       height: core._gw_output_height(session),
-      rgba: core.HEAPU8.slice(pointer, pointer + core._gw_output_size(session)),
+      rgba: output(pointer),
     };
     const boardName = options?.board;
     const board = this.description.boards.find((b) => b.name === boardName) ?? null;
-    return new Art(texts, picture, core._gw_columns(session), core._gw_rows(session),
+    return new Art(texts, picture, html, core._gw_columns(session), core._gw_rows(session),
                    core.UTF8ToString(core._gw_fitted(session)), board);
   }
 
-  // Pixels: a Uint8Array (or Uint8ClampedArray) of width x height red, green, blue, alpha.
-  convert(rgba, width, height, options = {}) {
+  // Pixels: a Uint8Array (or Uint8ClampedArray) of width x height red, green, blue, alpha; `name`
+  // is the picture's file name, which titles the HTML page.
+  convert(rgba, width, height, options = {}, name = '') {
     this._configure(options);
     const core = this._core;
     const session = this._session;
@@ -145,7 +156,7 @@ class Glyphoria {
     } finally {
       core._free(pointer);
     }
-    return this._art(options);
+    return this._art(options, String(name));
   }
 
   // A picture file's bytes, checked as the command line checks a file of that name: an Art for a
@@ -164,7 +175,7 @@ class Glyphoria {
       core._free(pointer);
     }
     if (result === 0) this._fail();
-    return result === 1 ? this._art(options) : null;
+    return result === 1 ? this._art(options, String(name)) : null;
   }
 
   // The refusal for bytes the browser could not decode although they passed the checks.

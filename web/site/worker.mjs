@@ -58,7 +58,7 @@ async function convert(options) {
   }
   picture.decoded ??= decode(picture.bytes, picture.name);
   const {rgba, width, height} = await picture.decoded;
-  return glyphoria.convert(rgba, width, height, options);
+  return glyphoria.convert(rgba, width, height, options, picture.name);
 }
 
 function artMessage(id, art, started, options) {
@@ -67,7 +67,7 @@ function artMessage(id, art, started, options) {
   return {
     kind: 'art', id, milliseconds: Number((performance.now() - started).toFixed(1)),
     columns: art.columns, rows: art.rows, fitted: art.fitted, board,
-    text: art.text(board ? 'board' : 'gbk'), pasteText: art.pasteText(),
+    text: art.text(board ? 'board' : 'gbk'), pasteText: art.pasteText(), html: art.html(),
     picture,
   };
 }
@@ -83,7 +83,7 @@ onmessage = async ({data}) => {
     if (!picture) throw new Error('no picture');
     const art = await convert(data.options);
     const message = artMessage(data.id, art, started, data.options);
-    postMessage(message, [message.text.buffer, message.picture.rgba.buffer]);
+    postMessage(message, [message.text.buffer, message.html.buffer, message.picture.rgba.buffer]);
   } catch (error) {
     // A picture the browser could not decode stays refused until another is opened.
     if (picture) picture.decoded = null;
