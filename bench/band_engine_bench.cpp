@@ -138,7 +138,7 @@ struct Snapshot {
 
 Snapshot TakeSnapshot(const CConverter& converter) {
     Snapshot snapshot{converter.m_artWidth, converter.m_artHeight, {}, {}};
-    snapshot.art.assign(converter.m_artRaster.bytes.begin(), converter.m_artRaster.bytes.end());
+    snapshot.art.assign(converter.DrawnArt().bytes.begin(), converter.DrawnArt().bytes.end());
     const int bands = converter.m_artHeight / kCellHeight;
     const int cellsPerBand = converter.m_cellGrid.CellsPerRow();
     for (int band = 0; band < bands; ++band) {

@@ -27,6 +27,19 @@ std::string ParseEncoding(const std::string& value, CliOptions& o) {
     return {};
 }
 
+std::string ParseArtEncoding(const std::string& value, CliOptions& o) {
+    if (value == "gbk") {
+        o.artEncoding = ArtFileEncoding::Gbk;
+    } else if (value == "big5") {
+        o.artEncoding = ArtFileEncoding::Big5;
+    } else if (value == "utf8" || value == "utf-8") {
+        o.artEncoding = ArtFileEncoding::Utf8;
+    } else {
+        return "--art-encoding needs gbk, big5 or utf8, not '" + VisibleText(value) + "'";
+    }
+    return {};
+}
+
 // The command line's own options, beside the conversion options' shared table.
 const CliOwnOption kCliOnlyOptions[] = {
     {{"ans", 'o', "FILE", nullptr, OptionSection::Output,
@@ -40,6 +53,22 @@ const CliOwnOption kCliOnlyOptions[] = {
       "the rendered picture as PNG too, the same pixels in a fraction\n"
       "of the BMP's size (--no-bmp for the PNG alone)"},
      [](const std::string& value, CliOptions& o) { return o.pngPath = value, std::string(); }},
+    {{"html", 0, "FILE", nullptr, OptionSection::Output,
+      "the art as a self-contained HTML page, in the palette's colours"},
+     [](const std::string& value, CliOptions& o) { return o.htmlPath = value, std::string(); }},
+    {{"art", 0, "FILE", nullptr, OptionSection::Output,
+      "read board art (.ans: GBK, Big5 or UTF-8) instead of a picture;\n"
+      "- reads standard input. --png, --bmp, --html draw it, -o writes\n"
+      "it again (for --board, --encoding); only the files named are written"},
+     [](const std::string& value, CliOptions& o) { return o.artPath = value, std::string(); }},
+    {{"art-encoding", 0, "E", "gbk big5 utf8", OptionSection::Output,
+      "how --art is encoded: gbk, big5 (with UAO) or utf8;\n"
+      "default: told by its bytes"},
+     ParseArtEncoding},
+    {{"refit-lines", 0, nullptr, nullptr, OptionSection::Output,
+      "with --art and --board: choose the characters and colours of a line\n"
+      "beyond the board's budget anew from its picture, not refuse it"},
+     [](const std::string&, CliOptions& o) { return o.refitLines = true, std::string(); }},
     {{"no-ans", 0, nullptr, nullptr, OptionSection::Output, "write no text file"},
      [](const std::string&, CliOptions& o) { return o.writeAns = false, std::string(); }},
     {{"no-bmp", 0, nullptr, nullptr, OptionSection::Output, "write no picture file"},
@@ -105,7 +134,7 @@ std::string CheckCombination(const CliOptions& o, bool printOnly, bool fitTermin
     if (o.print && o.writeAns && o.ansPath == kStandardStream) {
         return "--print and --ans - would both write to standard output";
     }
-    if (!o.writeAns && !o.writeBmp && o.pngPath.empty() && !o.print) {
+    if (!o.writeAns && !o.writeBmp && o.pngPath.empty() && o.htmlPath.empty() && !o.print) {
         return "--no-ans and --no-bmp leave nothing to write; add --print to show the art";
     }
     if (o.picturePaths.size() > 1 && o.outDir.empty() && !printOnly) {
@@ -233,6 +262,31 @@ std::string ReadOptions(const std::vector<std::string>& args, ParseState& state)
     return {};
 }
 
+// Board art instead of a picture: only the outputs named are written.
+CliParseResult ArtCommandLine(ParseState& state) {
+    CliOptions& o = state.options;
+    if (!o.picturePaths.empty()) {
+        return {std::nullopt, "--art reads board art instead of a picture: give one or the other"};
+    }
+    if (!o.outDir.empty()) return {std::nullopt, "--art and --out-dir cannot be combined"};
+    if (o.refitLines && o.board.empty()) return {std::nullopt, "--refit-lines needs --board"};
+    if (o.encodingGiven && !o.board.empty()) {
+        return {std::nullopt,
+                "--encoding and --board cannot be combined: the board decides the text's encoding"};
+    }
+    o.writeAns = o.writeAns && state.ansGiven;
+    o.writeBmp = o.writeBmp && state.bmpGiven;
+    if (!o.writeAns && !o.writeBmp && o.pngPath.empty() && o.htmlPath.empty() && !o.print) {
+        return {std::nullopt,
+                "--art needs something to write: --ans FILE, --bmp, --png, --html or "
+                "--print"};
+    }
+    if (o.print && o.writeAns && o.ansPath == kStandardStream) {
+        return {std::nullopt, "--print and --ans - would both write to standard output"};
+    }
+    return {o, {}};
+}
+
 }  // namespace
 
 std::span<const ConversionOption> CliOptionTable() {
@@ -246,11 +300,16 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!refusal.empty()) return {std::nullopt, refusal};
     CliOptions& o = state.options;
     if (o.help || o.version || o.listPresets) return {o, {}};
+    if (!o.artPath.empty()) return ArtCommandLine(state);
+    if (o.refitLines) return {std::nullopt, "--refit-lines is for --art"};
     if (o.picturePaths.empty()) {
         return {std::nullopt, "give a picture file (or - for standard input)"};
     }
     if (!o.outDir.empty() && (state.ansGiven || state.bmpGiven || !o.pngPath.empty())) {
         return {std::nullopt, "--out-dir names the files itself; leave out --ans, --bmp and --png"};
+    }
+    if (!o.outDir.empty() && !o.htmlPath.empty()) {
+        return {std::nullopt, "--out-dir names the files itself; leave out --html"};
     }
     // --print without any output named shows the art and writes no file.
     const bool printOnly =

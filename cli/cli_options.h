@@ -20,8 +20,12 @@ struct CliOptions : ConversionSettings {
     std::vector<std::string> picturePaths;
     std::string ansPath = "ascii.ans";
     std::string bmpPath = "ascii.bmp";
-    std::string pngPath;  // empty: no PNG picture
-    std::string outDir;   // DIR/NAME.ans and DIR/NAME.bmp for each picture
+    std::string pngPath;   // empty: no PNG picture
+    std::string htmlPath;  // empty: no HTML page
+    std::string artPath;   // board art read instead of a picture; kStandardStream: standard input
+    ArtFileEncoding artEncoding = ArtFileEncoding::Detect;
+    bool refitLines = false;  // lines of --art beyond the board's budget chosen anew
+    std::string outDir;       // DIR/NAME.ans and DIR/NAME.bmp for each picture
     bool writeAns = true;
     bool writeBmp = true;
     bool fitTerminal = false;  // asked for, or --print without a size

@@ -11,6 +11,7 @@ namespace {
 
 constexpr char kUsageStart[] =
     "Usage: glyphoria-cli [OPTIONS] PICTURE...\n"
+    "       glyphoria-cli --art FILE [OPTIONS]\n"
     "Turns pictures into colour character art: escape-coded text and a picture of how it looks.\n"
     "PICTURE is a BMP file or any picture format Qt reads (PNG, JPEG, ...); - reads standard\n"
     "input, and pipes such as <(command) are read the same way.\n";
@@ -22,6 +23,8 @@ constexpr char kUsageEnd[] =
     "  curl -s URL | glyphoria-cli -w 80 -o - - > art.ans   from a pipe to a pipe, no other file\n"
     "  glyphoria-cli -w 80 --encoding utf8 -o art.txt photo.jpg   text for modern terminals\n"
     "  glyphoria-cli -w 80 -d out/ *.jpg           out/NAME.ans and out/NAME.bmp for each\n"
+    "  glyphoria-cli --art art.ans --board ptt -o ptt.ans --html art.html   board art\n"
+    "                                              re-encoded for PTT, and as a web page\n"
     "  glyphoria-cli --colors 0,15 --preset 2 --match classic photo.bmp   as the desktop "
     "program\n"
     "\n"

@@ -78,6 +78,7 @@ PictureTargets TargetsFor(const CliOptions& o, const std::string& picturePath) {
         if (o.writeAns) targets.ansPath = o.ansPath;
         if (o.writeBmp) targets.bmpPath = o.bmpPath;
         targets.pngPath = o.pngPath;
+        targets.htmlPath = o.htmlPath;
         return targets;
     }
     const std::filesystem::path base = std::filesystem::path(o.outDir) / OutputName(picturePath);
@@ -105,6 +106,7 @@ std::vector<OutputFile> AllOutputFiles(const CliOptions& o) {
         }
         if (!targets.bmpPath.empty()) outputs.push_back({targets.bmpPath, "picture file"});
         if (!targets.pngPath.empty()) outputs.push_back({targets.pngPath, "PNG picture"});
+        if (!targets.htmlPath.empty()) outputs.push_back({targets.htmlPath, "HTML page"});
     }
     return outputs;
 }
@@ -118,9 +120,11 @@ std::string CheckAllTargets(const CliOptions& o) {
             return "two pictures would both write " + VisibleText(OutputName(picture)) + ".ans";
         }
         const PictureTargets targets = TargetsFor(o, picture);
-        const std::string ans = targets.ansPath == kStandardStream ? "" : targets.ansPath;
-        std::string reason = CheckOutputsDiffer(
-            {{"--ans", ans}, {"--bmp", targets.bmpPath}, {"--png", targets.pngPath}});
+        std::string reason = CheckOutputsDiffer({{"--ans", targets.ansPath},
+                                                 {"--print", targets.print ? kStandardStream : ""},
+                                                 {"--bmp", targets.bmpPath},
+                                                 {"--png", targets.pngPath},
+                                                 {"--html", targets.htmlPath}});
         if (!reason.empty()) return reason;
     }
     return CheckOutputsSparePictures(PictureFiles(o), AllOutputFiles(o));
@@ -137,30 +141,30 @@ int ConvertOne(const CliOptions& o) {
     const bool converted = ConvertPictureInput(converter, picture);
     progress.StopBands();
     if (!converted) return kExitFailure;
-    const bool written = WriteConvertedPicture(converter, o, picture, TargetsFor(o, picture));
-    return written ? EXIT_SUCCESS : kExitFailure;
+    const bool shown =
+        ShowOutcome(WriteConvertedPicture(converter, o, picture, TargetsFor(o, picture)));
+    return shown ? EXIT_SUCCESS : kExitFailure;
 }
 
-// Reports a refused picture of a batch, or writes its converted art; false when it failed.
-bool WriteBatchPicture(BatchPicture& result, const std::string& picture, const CliOptions& o,
-                       ProgressLine& progress) {
-    // Neither a refusal nor the art stands under a progress line.
-    progress.Finish();
+// Writes a picture of a batch on the thread that converted it; what must come in the order of
+// the pictures (messages, text for standard output) is kept for the caller.
+BatchOutcome FinishBatchPicture(BatchPicture& result, const std::string& picture,
+                                const CliOptions& o) {
     if (!result.converted) {
-        ReportPictureRefusal(result.converter);
-        return false;
-    }
-    // Shown one under another, each art under its picture's name.
-    const int error = o.print ? WriteStandardOutput("==> " + VisibleText(picture) + " <==\n") : 0;
-    if (error != 0) {
-        ReportStandardOutputFailure(error);
-        return false;
+        return {false, "glyphoria-cli: " + VisibleText(result.converter.Error()) + "\n", {}};
     }
     return WriteConvertedPicture(result.converter, o, picture, TargetsFor(o, picture));
 }
 
-// Converts every picture into --out-dir or onto the terminal, several at once; each is reported
-// and written in the order of the pictures. A failed picture is reported and the others go on.
+// Shows a picture's outcome; art for the terminal stands under its picture's name.
+bool ShowBatchPicture(BatchOutcome outcome, const std::string& picture, const CliOptions& o) {
+    if (o.print && outcome.ok) outcome.kept.insert(0, "==> " + VisibleText(picture) + " <==\n");
+    return ShowOutcome(outcome);
+}
+
+// Converts every picture into --out-dir or onto the terminal, several at once; each picture's
+// files are written as soon as it is converted, and what it says or prints comes in the order
+// of the pictures. A failed picture is reported and the others go on.
 int ConvertMany(const CliOptions& o) {
     std::error_code error;
     if (!o.outDir.empty()) std::filesystem::create_directories(o.outDir, error);
@@ -172,16 +176,40 @@ int ConvertMany(const CliOptions& o) {
     ProgressLine progress(o.quiet);
     // Every decoded photograph then reuses freed heap memory instead of fresh pages.
     PrepareHeapForPicture();
-    Batch batch(o.picturePaths, o);
+    Batch batch(o.picturePaths, o, [&o](std::size_t i, BatchPicture& result) {
+        return FinishBatchPicture(result, o.picturePaths[i], o);
+    });
     const int count = static_cast<int>(o.picturePaths.size());
     int failures = 0;
     for (int i = 0; i < count; ++i) {
         const std::string& picture = o.picturePaths[static_cast<std::size_t>(i)];
         progress.ShowPicture(i + 1, count, std::filesystem::path(picture).filename().string());
-        BatchPicture& result = batch.Wait(static_cast<std::size_t>(i));
-        failures += WriteBatchPicture(result, picture, o, progress) ? 0 : 1;
+        BatchOutcome outcome = batch.Take(static_cast<std::size_t>(i));
+        // Neither a message nor the art stands under a progress line.
+        progress.Finish();
+        failures += ShowBatchPicture(std::move(outcome), picture, o) ? 0 : 1;
     }
     return failures == 0 ? EXIT_SUCCESS : kExitFailure;
+}
+
+// Reads the board art of --art and writes the outputs named, as a converted picture's.
+int ConvertArt(const CliOptions& o) {
+    CliOptions art = o;
+    art.picturePaths = {o.artPath};
+    const std::string collision = CheckAllTargets(art);
+    if (!collision.empty()) return UsageError(collision);
+    const std::string unwritable = CheckOutputsWritable(AllOutputFiles(art));
+    if (!unwritable.empty()) {
+        std::fprintf(stderr, "glyphoria-cli: %s\n", unwritable.c_str());
+        return kExitFailure;
+    }
+    Converter converter;
+    converter.Configure(o);  // checked before: nothing here is refused
+    if (!ReadArtInput(converter, o)) return kExitFailure;
+    if (o.refitLines && !RefitArtLines(converter, o)) return kExitFailure;
+    const bool shown =
+        ShowOutcome(WriteConvertedPicture(converter, o, o.artPath, TargetsFor(o, o.artPath)));
+    return shown ? EXIT_SUCCESS : kExitFailure;
 }
 
 int Convert(CliOptions o) {
@@ -190,8 +218,15 @@ int Convert(CliOptions o) {
         std::fprintf(stderr, "glyphoria-cli: %s\n", refusal.c_str());
         return kExitFailure;
     }
+    if (!o.artPath.empty()) return ConvertArt(o);
     const std::string collision = CheckAllTargets(o);
     if (!collision.empty()) return UsageError(collision);
+    // In a batch the output folder is made later; its files are refused as they are written.
+    const std::string unwritable = o.outDir.empty() ? CheckOutputsWritable(AllOutputFiles(o)) : "";
+    if (!unwritable.empty()) {
+        std::fprintf(stderr, "glyphoria-cli: %s\n", unwritable.c_str());
+        return kExitFailure;
+    }
     o.artSize = ResolveArtSize(o);
     const bool one = o.outDir.empty() && o.picturePaths.size() == 1;
     return one ? ConvertOne(o) : ConvertMany(o);

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/art_drawing.h"
 #include "engine/band_diffusion.h"
 #include "engine/band_search.h"
 #include "engine/board_band.h"
@@ -24,18 +25,6 @@ void SetDoubleCells(std::array<CharCell, 2>& cells, const DoubleChar& pair, int 
 }
 
 namespace {
-
-void DrawGlyph(PixelRaster& art, const Palette& palette, int band, int position, int halfCells,
-               const GlyphMask& mask, const CharCell& cell) {
-    const PaletteEntry& ink = palette[cell.m_fg + (cell.m_bright != 0 ? 8 : 0)];
-    const PaletteEntry& paper = palette[cell.m_bg];
-    for (int r = 0; r < kCellHeight; ++r) {
-        std::uint8_t* row = art.Pixel(kCellHeight * band + r, kHalfCellWidth * position);
-        for (int c = 0; c < kHalfCellWidth * halfCells; ++c) {
-            std::memcpy(row + 3 * c, (mask.rows[r][c] == 1 ? ink : paper).data(), 3);
-        }
-    }
-}
 
 // The best single (halfCells 1) or double (2) candidate at half-cell `position` of the band whose
 // top pixel row is y, into the band's candidates.
@@ -58,18 +47,20 @@ void ScoreCandidate(const CConverter& converter, int y, int position, int halfCe
 
 void StoreAndDrawCell(CConverter& converter, int band, const BandCandidates& candidates,
                       int position, int halfCells) {
-    CharCell* cells = converter.m_cellGrid.Row(band);
-    PixelRaster& art = converter.m_artRaster;
+    CharCell* cells = converter.m_cellGrid.Row(band) + position;
     const int p = position;
+    const GlyphMask* mask = nullptr;
     if (halfCells == 1) {
-        cells[p] = candidates.singleCell[p];
-        DrawGlyph(art, converter.GetPalette(), band, p, 1,
-                  converter.m_singleMasks[candidates.singleGlyph[p]], cells[p]);
+        cells[0] = candidates.singleCell[p];
+        mask = &converter.m_singleMasks[candidates.singleGlyph[p]];
     } else {
-        cells[p] = candidates.doubleCell[p][0];
-        cells[p + 1] = candidates.doubleCell[p][1];
-        DrawGlyph(art, converter.GetPalette(), band, p, 2,
-                  converter.m_doubleMasks[candidates.doubleGlyph[p]], cells[p]);
+        cells[0] = candidates.doubleCell[p][0];
+        cells[1] = candidates.doubleCell[p][1];
+        mask = &converter.m_doubleMasks[candidates.doubleGlyph[p]];
+    }
+    if (converter.DrawsWhileConverting()) {
+        DrawGlyphCells(converter.m_artRaster, converter.GetPalette(), band, p, halfCells, *mask,
+                       cells);
     }
 }
 
@@ -87,8 +78,10 @@ void ReportBandProgress(const CConverter& converter, int band, int bands) {
 }
 
 bool CConverter::SizeArt(int bands, int halfCells) {
+    m_artDrawn = DrawsWhileConverting();
     try {
-        m_artRaster.Resize(kHalfCellWidth * halfCells, kCellHeight * bands);
+        // Otherwise drawn only when asked for (DrawnArt).
+        if (m_artDrawn) m_artRaster.Resize(kHalfCellWidth * halfCells, kCellHeight * bands);
         m_cellGrid.Resize(bands, halfCells);
     } catch (const std::bad_alloc&) {
         m_artHeight = m_artWidth = 0;

@@ -44,9 +44,9 @@ struct BandCandidates {
 void SetSingleCell(CharCell& cell, std::uint8_t ch, int fg, int bg);
 void SetDoubleCells(std::array<CharCell, 2>& cells, const DoubleChar& pair, int fg, int bg);
 
-// Writes the characters along bestPath into row `band` of the converter's cell grid and draws
-// them into its art raster with their masks and palette colours. Threads may store different
-// bands at once.
+// Writes the characters along bestPath into row `band` of the converter's cell grid, and draws
+// them into its art raster when the conversion draws as it goes (DrawsWhileConverting). Threads
+// may store different bands at once.
 void StoreAndDrawBand(CConverter& converter, int band, const BandCandidates& candidates,
                       const int* bestPath, int n);
 

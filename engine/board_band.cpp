@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/area_term.h"
+#include "engine/art_drawing.h"
 #include "engine/colour_sums.h"
 #include "engine/fast_band_search.h"
 #include "engine/line_encoder.h"
@@ -493,36 +494,25 @@ void SetCell(CharCell& cell, char ch, int state) {
     cell.Set(static_cast<std::int8_t>(ch), fg % 8, BackgroundOf(state), fg / 8, 0, 0);
 }
 
-void DrawHalf(PixelRaster& art, const Palette& palette, int band, int position,
-              const GlyphMask& mask, int first, int state) {
-    const PaletteEntry& ink = palette[static_cast<std::size_t>(ForegroundOf(state))];
-    const PaletteEntry& paper = palette[static_cast<std::size_t>(BackgroundOf(state))];
-    for (int r = 0; r < kCellHeight; ++r) {
-        std::uint8_t* row = art.Pixel(kCellHeight * band + r, kHalfCellWidth * position);
-        for (int c = 0; c < kHalfCellWidth; ++c) {
-            std::memcpy(row + 3 * c, (mask.rows[r][first + c] == 1 ? ink : paper).data(), 3);
-        }
-    }
-}
-
 void StoreCells(CConverter& converter, int band, const std::vector<ChosenCell>& cells) {
     CharCell* row = converter.m_cellGrid.Row(band);
     for (const ChosenCell& cell : cells) {
         const auto g = static_cast<std::size_t>(cell.glyph);
         const int p = cell.position;
+        const GlyphMask* mask = nullptr;
         if (cell.halfCells == 1) {
             SetCell(row[p], static_cast<char>(converter.m_singleChars[g]), cell.leftState);
-            DrawHalf(converter.m_artRaster, converter.GetPalette(), band, p,
-                     converter.m_singleMasks[g], 0, cell.leftState);
-            continue;
+            mask = &converter.m_singleMasks[g];
+        } else {
+            const DoubleChar& pair = converter.m_doubleChars[g];
+            SetCell(row[p], pair[0], cell.leftState);
+            SetCell(row[p + 1], pair[1], cell.rightState);
+            mask = &converter.m_doubleMasks[g];
         }
-        const DoubleChar& pair = converter.m_doubleChars[g];
-        SetCell(row[p], pair[0], cell.leftState);
-        SetCell(row[p + 1], pair[1], cell.rightState);
-        DrawHalf(converter.m_artRaster, converter.GetPalette(), band, p, converter.m_doubleMasks[g],
-                 0, cell.leftState);
-        DrawHalf(converter.m_artRaster, converter.GetPalette(), band, p + 1,
-                 converter.m_doubleMasks[g], kHalfCellWidth, cell.rightState);
+        if (converter.DrawsWhileConverting()) {
+            DrawGlyphCells(converter.m_artRaster, converter.GetPalette(), band, p, cell.halfCells,
+                           *mask, row + p);
+        }
     }
 }
 

@@ -1,7 +1,10 @@
 #include "engine/converter.h"
 
 #include <algorithm>
+#include <mutex>
+#include <new>
 
+#include "engine/art_drawing.h"
 #include "engine/bmp_writer.h"
 #include "engine/color_tables_cache.h"
 #include "engine/fast_band_scheduler.h"
@@ -58,10 +61,26 @@ int CConverter::WorkerCount() const {
 
 bool CConverter::Run(const std::string& ansPath, const std::string& bmpPath) {
     if (!Scale() || !ConvertBands()) return false;
-    if (!WriteBmp(bmpPath, m_artWidth, m_artHeight, m_artRaster, m_artRaster.Width())) {
+    try {
+        const PixelRaster& art = DrawnArt();
+        if (!WriteBmp(bmpPath, m_artWidth, m_artHeight, art, art.Width())) return false;
+    } catch (const std::bad_alloc&) {
         return false;
     }
     return WriteAnsi(ansPath);
+}
+
+const PixelRaster& CConverter::DrawnArt() const {
+    const std::lock_guard<std::mutex> drawing(m_drawingArt);
+    if (m_artDrawn) return m_artRaster;
+    PixelRaster& art = m_artRaster;
+    art.Resize(m_artWidth, m_artHeight);
+    // An emptied art (a failed conversion) keeps the cells of an earlier one: nothing to draw.
+    const bool cellsFit = m_cellGrid.Bands() * kCellHeight == m_artHeight &&
+                          m_cellGrid.CellsPerRow() * kHalfCellWidth == m_artWidth;
+    if (cellsFit) DrawAllCells(*this, m_cellGrid, m_palette, art, DrawingThreads(*this));
+    m_artDrawn = true;
+    return m_artRaster;
 }
 
 ColorChoice CheckColorChoice(const std::array<int, 16>& colorEnabled) {

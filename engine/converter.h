@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,12 +129,20 @@ class CConverter {
     // The best glyph of a set for the cell at (x, y); kScoreSentinel for an empty set.
     int BestGlyph(int x, int y, bool isDouble, int& fg, int& bg, int& glyph) const;
 
-    // Converts the scaled picture band by band into m_cellGrid and m_artRaster. False, with an
-    // empty art, when the memory for it cannot be had.
+    // Converts the scaled picture band by band into m_cellGrid (and m_artRaster, when error
+    // diffusion needs the drawn pixels). False, with an empty art, when the memory for it
+    // cannot be had.
     // ConvertBands runs the engine chosen by SetBandEngine; the two below run one directly.
     bool ConvertBands();
     bool ConvertBandsReference();
     bool ConvertBandsFast();
+
+    // The art picture of the last conversion, m_artWidth x m_artHeight pixels: drawn from the
+    // cells the first time it is asked for (safe from several threads). Throws std::bad_alloc
+    // when the memory for it cannot be had.
+    const PixelRaster& DrawnArt() const;
+    // Whether the conversion draws the art as it goes: error diffusion reads the drawn pixels.
+    bool DrawsWhileConverting() const { return m_dither.diffuse; }
 
     // Writes m_cellGrid as escape-coded text. False when the file cannot be written; a failed
     // write keeps the previous file.
@@ -220,10 +229,10 @@ class CConverter {
     int m_dy = 0;
     std::array<int, 16> m_colorEnabled{};
 
-    PixelRaster m_srcRaster{0, 0};     // the loaded picture
-    PixelRaster m_scaledRaster{0, 0};  // the scaled and offset picture
-    PixelRaster m_artRaster{0, 0};     // the rendered character picture
-    CellGrid m_cellGrid;               // the converted text
+    PixelRaster m_srcRaster{0, 0};          // the loaded picture
+    PixelRaster m_scaledRaster{0, 0};       // the scaled and offset picture
+    mutable PixelRaster m_artRaster{0, 0};  // the drawn art, once DrawnArt() has drawn it
+    CellGrid m_cellGrid;                    // the converted text
 
   private:
     bool SizeArt(int bands, int halfCells);
@@ -238,6 +247,8 @@ class CConverter {
 
     LineCode m_lineCode;
     bool m_lineBudgetMissed = false;
+    mutable std::mutex m_drawingArt;  // held while DrawnArt() draws
+    mutable bool m_artDrawn = false;  // m_artRaster holds the last conversion's art
     BandEngine m_bandEngine = BandEngine::Fast;
     ColorMatch m_colorMatch = ColorMatch::Classic;
     Palette m_palette = g_palette;

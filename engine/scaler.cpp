@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/converter.h"
+#include "engine/fast_band_scheduler.h"
 
 namespace glyphoria {
 
@@ -74,23 +75,39 @@ bool CConverter::Scale() {
         columns[static_cast<std::size_t>(j)] = column;
         columnsInPlace = columnsInPlace && column == j;
     }
-    int previousSourceRow = -1;
-    for (int i = 0; i < m_scaledHeight; ++i) {
-        const int r = std::min(SourceIndex(i, m_yRate, m_dy, m_srcHeight), lastRow);
-        std::uint8_t* target = m_scaledRaster.Row(i);
-        if (r == previousSourceRow) {
-            // An enlarged picture repeats source rows: the row above is already this one.
-            std::memcpy(target, m_scaledRaster.Row(i - 1), rowBytes);
-        } else if (columnsInPlace) {
-            std::memcpy(target, m_srcRaster.Pixel(r, 0), rowBytes);
-        } else {
-            for (int j = 0; j < m_scaledWidth; ++j) {
-                std::memcpy(target + 3 * j,
-                            m_srcRaster.Pixel(r, columns[static_cast<std::size_t>(j)]), 3);
+    const auto copyRows = [&](int first, int end) {
+        int previousSourceRow = -1;
+        for (int i = first; i < end; ++i) {
+            const int r = std::min(SourceIndex(i, m_yRate, m_dy, m_srcHeight), lastRow);
+            std::uint8_t* target = m_scaledRaster.Row(i);
+            if (r == previousSourceRow) {
+                // An enlarged picture repeats source rows: the row above is already this one.
+                std::memcpy(target, m_scaledRaster.Row(i - 1), rowBytes);
+            } else if (columnsInPlace) {
+                std::memcpy(target, m_srcRaster.Pixel(r, 0), rowBytes);
+            } else {
+                for (int j = 0; j < m_scaledWidth; ++j) {
+                    std::memcpy(target + 3 * j,
+                                m_srcRaster.Pixel(r, columns[static_cast<std::size_t>(j)]), 3);
+                }
             }
+            previousSourceRow = r;
         }
-        previousSourceRow = r;
-    }
+    };
+    // Stripes of rows on several threads for a large picture, whose fresh pages the system
+    // zeroes on first touch: the threads share that too.
+    constexpr int kStripeRows = 64;
+    constexpr std::size_t kBytesPerThread = std::size_t{4} << 20;
+    const int stripes = (m_scaledHeight + kStripeRows - 1) / kStripeRows;
+    const std::size_t bytes = rowBytes * static_cast<std::size_t>(m_scaledHeight);
+    const int workers = static_cast<int>(std::min<std::size_t>(
+        bytes / kBytesPerThread + 1, static_cast<std::size_t>(WorkerCount())));
+    RunBandsInOrder(
+        Pool(), stripes, workers,
+        [&](int stripe, int /*worker*/) {
+            copyRows(stripe * kStripeRows, std::min(m_scaledHeight, (stripe + 1) * kStripeRows));
+        },
+        [](int /*stripe*/) {});
     return true;
 }
 

@@ -85,8 +85,8 @@ struct ConversionResult {
 
 ConversionResult Capture(const CConverter& converter) {
     // The art raster is exactly the art's size after a conversion; the reads below rely on it.
-    if (converter.m_artRaster.Width() != converter.m_artWidth ||
-        converter.m_artRaster.Height() != converter.m_artHeight) {
+    if (converter.DrawnArt().Width() != converter.m_artWidth ||
+        converter.DrawnArt().Height() != converter.m_artHeight) {
         FuzzFailure("the art raster does not have the art's size");
     }
     const int bands = converter.m_artHeight / kCellHeight;
@@ -100,7 +100,7 @@ ConversionResult Capture(const CConverter& converter) {
         result.cells.insert(result.cells.end(), row, row + cellsPerBand);
     }
     for (int r = 0; r < converter.m_artHeight; ++r) {
-        const std::uint8_t* row = converter.m_artRaster.Row(r);
+        const std::uint8_t* row = converter.DrawnArt().Row(r);
         result.art.insert(result.art.end(), row, row + converter.m_artWidth * 3);
     }
     return result;

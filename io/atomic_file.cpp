@@ -1,6 +1,7 @@
 #include "io/atomic_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -8,19 +9,19 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <climits>
-#include <cstdint>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <random>
+#include <shared_mutex>
 #include <utility>
 #include <vector>
 
 #include "io/io_pieces.h"
 #include "io/regular_file.h"
+#include "io/temporary_names.h"
 
 namespace glyphoria {
 
@@ -32,7 +33,7 @@ namespace {
 // a writer whose temporary file a signal handler removed (only the writer frees its slot, so a
 // slot is never freed under a writer that still holds it).
 enum SlotState : int { kSlotFree, kSlotBusy, kSlotPending, kSlotRemoved };
-constexpr int kPendingSlots = 8;
+constexpr int kPendingSlots = 64;  // two outputs per thread of a batch, with room
 
 struct PendingSlot {
     std::atomic<int> state{kSlotFree};
@@ -42,10 +43,11 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads t
 
 std::array<PendingSlot, kPendingSlots> g_pendingSlots;
 
-// Held while a writer creates and lists, renames and unlists, or removes and unlists its
-// temporary file, so that RemovePendingTemporaryFilesBeforeExit never sees a file that exists but
-// is not listed yet (or is listed but already renamed).
-std::mutex g_pendingFilesMutex;
+// Held, shared, while a writer creates and lists or removes and unlists its temporary file, and
+// through its window of renames; RemovePendingTemporaryFilesBeforeExit holds it alone, so that it
+// never misses a file that exists but is not listed yet, and never splits a window. Writers do
+// not hold each other up: the renames of a batch's threads go on side by side.
+std::shared_mutex g_pendingFilesMutex;
 
 // Lists a temporary file; -1 when every slot is taken (the file is then not removed on a
 // signal, which is all that is lost).
@@ -96,20 +98,6 @@ std::optional<std::string> FollowLinks(std::string path) {
     return std::nullopt;
 }
 
-// Six characters that make a temporary name no other writer is likely to pick at the same time.
-std::string RandomSuffix() {
-    static constexpr char kAlphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::atomic<std::uint64_t> counter{0};
-    thread_local std::mt19937_64 random(
-        std::random_device{}() ^ static_cast<std::uint64_t>(getpid()) ^
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        counter.fetch_add(1) << 32);
-    std::string suffix(6, 'X');
-    for (char& c : suffix) c = kAlphabet[random() % (sizeof kAlphabet - 1)];
-    return suffix;
-}
-
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -135,6 +123,7 @@ void RemovePendingTemporaryFiles() noexcept {
 AtomicFileWriter::AtomicFileWriter(std::string targetPath) : m_targetPath(std::move(targetPath)) {}
 
 AtomicFileWriter::~AtomicFileWriter() {
+    DropPrevious();
     Discard();
 }
 
@@ -194,8 +183,8 @@ Refusal AtomicFileWriter::OpenTemporaryBeside(const std::string& finalPath) {
     const std::string directory = DirectoryOf(finalPath);
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::string name = Join(directory, ".glyphoria-" + RandomSuffix());
-        std::unique_lock<std::mutex> creating(g_pendingFilesMutex);
+        const std::string name = Join(directory, TemporaryFileName());
+        std::shared_lock<std::shared_mutex> creating(g_pendingFilesMutex);
         // Exclusive: never reuse a stranger's file. 0666 less the umask, as for any new file.
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -228,6 +217,20 @@ void AtomicFileWriter::Write(const iovec* pieces, std::size_t count) {
 }
 
 Refusal AtomicFileWriter::Commit() {
+    if (Refusal finished = Finish(); !finished.Ok()) return finished;
+    Refusal replaced;
+    {
+        const std::shared_lock<std::shared_mutex> renaming(g_pendingFilesMutex);
+        replaced = Replace();
+    }
+    // Freeing the replaced file's blocks may wait for the file system (a synchronous discard):
+    // outside every lock.
+    DropPrevious();
+    if (!replaced.Ok()) Discard();
+    return replaced;
+}
+
+Refusal AtomicFileWriter::Finish() {
     if (m_fd < 0) {
         // Never opened, or opened and failed: the first failure, else that nothing was opened.
         if (!m_failure.Ok()) return m_failure;
@@ -236,23 +239,76 @@ Refusal AtomicFileWriter::Commit() {
     // close reports what a network file system could not store.
     if (close(m_fd) != 0) Fail(errno);
     m_fd = -1;
-    if (!m_failure.Ok()) {
-        Discard();
-        return m_failure;
-    }
+    if (!m_failure.Ok()) Discard();
+    return m_failure;
+}
+
+Refusal AtomicFileWriter::Replace() {
+    if (!m_failure.Ok()) return m_failure;
     if (m_tempPath.empty()) return {};  // written in place
-    std::unique_lock<std::mutex> renaming(g_pendingFilesMutex);
+    const std::string previous = Join(DirectoryOf(m_finalPath), TemporaryFileName());
+    if (link(m_finalPath.c_str(), previous.c_str()) == 0) {
+        m_previousPath = previous;
+        // Listed like a temporary file: an ending signal before DropPrevious removes it too.
+        m_previousSlot = ListPending(previous);
+    } else {
+        m_targetWasNew = errno == ENOENT;
+    }
     if (std::rename(m_tempPath.c_str(), m_finalPath.c_str()) != 0) {
-        const int error = errno;
-        renaming.unlock();
-        Fail(error);
-        Discard();
-        return m_failure;
+        return Fail(errno);  // the temporary file goes with the writer
     }
     m_tempPath.clear();
     Unlist(m_pendingSlot);
     m_pendingSlot = -1;
     return {};
+}
+
+void AtomicFileWriter::PutPreviousBack() {
+    if (!m_previousPath.empty()) {
+        // Called in the window, under the lock.
+        if (std::rename(m_previousPath.c_str(), m_finalPath.c_str()) == 0) {
+            m_previousPath.clear();
+            Unlist(m_previousSlot);
+            m_previousSlot = -1;
+        }
+    } else if (m_targetWasNew) {
+        unlink(m_finalPath.c_str());
+    }
+}
+
+void AtomicFileWriter::DropPrevious() {
+    if (!m_previousPath.empty()) {
+        // The last link of the replaced file: freeing its blocks may wait for the file system,
+        // so not under the lock.
+        unlink(m_previousPath.c_str());
+        const std::shared_lock<std::shared_mutex> unlisting(g_pendingFilesMutex);
+        Unlist(m_previousSlot);
+        m_previousSlot = -1;
+    }
+    m_previousPath.clear();
+    m_targetWasNew = false;
+}
+
+Refusal AtomicFileWriter::ReplaceTogether(const std::vector<AtomicFileWriter*>& writers) {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGPIPE}) {
+        sigaddset(&ending, signal);
+    }
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
+    Refusal replaced;
+    {
+        const std::shared_lock<std::shared_mutex> renaming(g_pendingFilesMutex);
+        for (std::size_t i = 0; i < writers.size() && replaced.Ok(); ++i) {
+            replaced = writers[i]->Replace();
+            for (std::size_t j = 0; !replaced.Ok() && j < i; ++j) writers[j]->PutPreviousBack();
+        }
+    }
+    // A signal that came meanwhile is delivered here, with the targets replaced together (or
+    // none).
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return replaced;
 }
 
 const Refusal& AtomicFileWriter::Fail(int error) {
@@ -266,7 +322,7 @@ void AtomicFileWriter::Discard() {
         close(m_fd);
         m_fd = -1;
     }
-    const std::lock_guard<std::mutex> removing(g_pendingFilesMutex);
+    const std::shared_lock<std::shared_mutex> removing(g_pendingFilesMutex);
     if (!m_tempPath.empty()) {
         unlink(m_tempPath.c_str());
         m_tempPath.clear();

@@ -1,7 +1,8 @@
 // Writes a file so that a failure never destroys the previous one and the result keeps what the
-// user had. Bytes go to a temporary file (".glyphoria-XXXXXX") beside the target; every write and
-// the close are checked, and only a complete file is renamed over the target. A writer that is
-// not committed removes its temporary file.
+// user had. Bytes go to a temporary file (".glyphoria-PID-XXXXXX", io/temporary_names) beside the
+// target; every write and the close are checked, and only a complete file is renamed over the
+// target. A writer that is not committed removes its temporary file. Several files that belong
+// together are replaced together by io/files_together.
 //
 // What the target is decides how it is written:
 // - a symbolic link is written through: the file at the end of the link chain (relative links
@@ -14,6 +15,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "io/refusal.h"
 
@@ -40,15 +42,45 @@ class AtomicFileWriter {
     // along the way (a write, the close, the rename), naming the target as given.
     Refusal Commit();
 
+    // Commit in two steps, for files replaced together: Finish flushes and closes, with the
+    // refusal of the first failed step; the temporary file stays until ReplaceTogether renames
+    // it or the writer is destroyed.
+    Refusal Finish();
+    // Renames every finished writer's temporary file over its target, in order, in one window in
+    // which neither the ending signals (blocked in this thread) nor RemovePendingTemporaryFiles-
+    // BeforeExit (on a thread that waits for them) can act, so that they cannot leave some
+    // targets replaced and others not. Each previous file is kept under a hard link of a
+    // temporary name while the window lasts: when a rename fails (the target became a folder, a
+    // sticky folder's file of another user), the targets replaced before it get their previous
+    // files back (or, new ones, are removed), as far as the file system allows hard links. The
+    // refusal of the first rename that fails; the writers after it keep their temporary files
+    // until destroyed.
+    static Refusal ReplaceTogether(const std::vector<AtomicFileWriter*>& writers);
+
+    // Whether the target is written in place (a device, a FIFO) rather than replaced.
+    bool WritesInPlace() const { return m_tempPath.empty(); }
+    // The file that is replaced or written: the target at the end of its links.
+    const std::string& FinalPath() const { return m_finalPath; }
+
   private:
     Refusal OpenInPlace(const std::string& path, bool truncate);
     Refusal OpenTemporaryBeside(const std::string& finalPath);
+    // The rename; the caller holds the pending files' lock. First keeps the previous file under
+    // a hard link, for PutPreviousBack, and so that the rename does not free its blocks: that
+    // may wait for the file system (a synchronous discard), and happens in DropPrevious, when
+    // the writer is destroyed, outside every lock.
+    Refusal Replace();
+    void PutPreviousBack();          // after a replacement: the previous file, or none, as before
+    void DropPrevious();             // the previous file's hard link, once the locks are let go
     const Refusal& Fail(int error);  // records the first failed step, and gives it back
     void Discard();
 
-    std::string m_targetPath;  // as given: the name failures are reported with
-    std::string m_finalPath;   // the file the temporary file is renamed over
-    std::string m_tempPath;    // empty when writing in place
+    std::string m_targetPath;     // as given: the name failures are reported with
+    std::string m_finalPath;      // the file the temporary file is renamed over
+    std::string m_tempPath;       // empty when writing in place
+    std::string m_previousPath;   // a hard link to the replaced file, until DropPrevious
+    int m_previousSlot = -1;      // its entry among the pending files
+    bool m_targetWasNew = false;  // no file was there before ReplaceTogether replaced it
     int m_fd = -1;
     int m_pendingSlot = -1;  // where the temporary name is listed for RemovePendingTemporaryFiles
     Refusal m_failure;       // the first failed step

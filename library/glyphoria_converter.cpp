@@ -2,12 +2,16 @@
 // library gives the command line's bytes for the same options and picture.
 #include <limits>
 #include <new>
+#include <optional>
 
 #include "engine/bmp_writer.h"
 #include "engine/converter.h"
 #include "glyphoria/glyphoria.hpp"
 #include "io/atomic_file.h"
 #include "io/bounded_read.h"
+#include "io/files_together.h"
+#include "library/art_cells.h"
+#include "library/art_drawing.h"
 #include "library/board_text.h"
 #include "library/conversion_settings.h"
 #include "library/terminal_art.h"
@@ -50,12 +54,9 @@ std::optional<DecodedPicture> GivenPicture(const std::uint8_t* rgb, int width, i
     return DecodedPicture::FromRgb(picture);
 }
 
-// Writes `bytes` whole or not at all; the refusal says why not.
-Refusal WriteWholeFile(const std::string& path, const std::string& text) {
-    AtomicFileWriter file(path);
-    if (Refusal opened = file.Open(); !opened.Ok()) return opened;
-    file.Write(text.data(), text.size());
-    return file.Commit();
+// Hands `bytes` to a file writer; `bytes` must outlive it.
+std::function<void(AtomicFileWriter&)> BytesOf(const std::string& bytes) {
+    return [&bytes](AtomicFileWriter& file) { file.Write(bytes.data(), bytes.size()); };
 }
 
 }  // namespace
@@ -72,6 +73,8 @@ struct Converter::State {
     bool prepared = false;  // the converter has the settings as they stand
     std::function<void()> beforeDecoding;
     std::string error;
+    std::optional<ArtGrid> given;  // read or given cells, the art in place of a conversion
+    ArtReading reading;            // what the last read found, its grid moved to `given`
 
     bool Fail(std::string reason) {
         error = std::move(reason);
@@ -95,9 +98,31 @@ struct Converter::State {
             return Fail("not enough memory for the art");
         }
         converted = true;
+        given.reset();
         error.clear();
         return true;
     }
+
+    // How UTF-8 art is read: as the terminal text is written for these settings.
+    AmbiguousColumns Ambiguous() const {
+        return settings.cjkWidth ? AmbiguousColumns::Two : AmbiguousColumns::One;
+    }
+
+    // The read art as the art, or the reason it was refused.
+    bool TakeReading(ArtReading read, const std::string& name) {
+        if (!read.Ok()) return Fail(name + ": " + read.error);
+        given = std::move(read.grid);
+        read.grid = {};
+        reading = std::move(read);
+        converted = true;
+        fitted.clear();
+        frames = 1;
+        error.clear();
+        return true;
+    }
+
+    // The given art drawn in the settings' palette; the reason in `error` when it cannot be.
+    ArtRaster DrawGiven() const { return DrawArtRaster(*given, PaletteOf(settings)); }
 
     bool RequireArt() { return converted || Fail("nothing converted yet"); }
 
@@ -177,9 +202,70 @@ bool Converter::ConvertRgb(const std::uint8_t* rgb, int width, int height, int s
     return state.ConvertLoadedPicture();
 }
 
+ArtGrid Converter::Cells() const {
+    if (!m_state->converted) return {};
+    if (m_state->given) return *m_state->given;
+    return ArtGridOf(m_state->converter);
+}
+
+void Converter::SetCells(ArtGrid grid) {
+    m_state->given = std::move(grid);
+    m_state->converted = true;
+    m_state->fitted.clear();
+    m_state->frames = 1;
+    m_state->error.clear();
+}
+
+bool Converter::ReadArtBytes(std::string_view bytes, ArtFileEncoding encoding) {
+    return m_state->TakeReading(ReadArt(bytes, encoding, {}, m_state->Ambiguous()), "the art");
+}
+
+bool Converter::ReadArtFile(const std::string& path, ArtFileEncoding encoding) {
+    const ArtReadLimits limits;
+    BoundedFile file;
+    std::string bytes;
+    Refusal read = file.Open(path);
+    if (read.Ok()) read = file.ReadAll(limits.maxBytes, bytes);
+    if (!read.Ok()) return m_state->Fail(read.Message());
+    return m_state->TakeReading(ReadArt(bytes, encoding, limits, m_state->Ambiguous()), path);
+}
+
+bool Converter::ReadArtStream(int fd, const std::string& name, ArtFileEncoding encoding) {
+    const ArtReadLimits limits;
+    std::vector<std::uint8_t> bytes;
+    const Refusal read = ReadStreamWithin(fd, limits.maxBytes, name, bytes);
+    if (!read.Ok()) return m_state->Fail(read.Message());
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return m_state->TakeReading(ReadArt(text, encoding, limits, m_state->Ambiguous()), name);
+}
+
+const ArtReading& Converter::LastReading() const {
+    return m_state->reading;
+}
+
+std::string Converter::Html(std::string_view title) const {
+    if (!m_state->converted) return {};
+    return ArtHtml(Cells(), PaletteOf(m_state->settings), title);
+}
+
+bool Converter::WriteHtml(const std::string& path, std::string_view title) {
+    State& state = *m_state;
+    if (!state.RequireArt()) return false;
+    const std::string html = Html(title);
+    const Refusal written = WriteFilesTogether({{path, BytesOf(html)}});
+    if (!written.Ok()) return state.Fail(written.Message());
+    state.error.clear();
+    return true;
+}
+
 std::string Converter::Text(Encoding encoding) const {
     if (!m_state->converted) return {};
     const ConversionSettings& settings = m_state->settings;
+    if (m_state->given) {
+        GridText written = WriteArtText(*m_state->given, settings, encoding);
+        m_state->error = written.error;  // afresh: empty when written
+        return std::move(written.text);
+    }
     if (encoding == Encoding::Board) {
         const BoardTarget* board = FindBoardTarget(settings.board);
         if (board == nullptr) return m_state->converter.AnsiText();
@@ -197,13 +283,15 @@ std::string Converter::Text(Encoding encoding) const {
 Picture Converter::ArtPicture() const {
     Picture picture;
     if (!m_state->converted) return picture;
+    if (m_state->given) return DrawArt(*m_state->given, PaletteOf(m_state->settings));
     const CConverter& converter = m_state->converter;
     picture.width = converter.m_artWidth;
     picture.height = converter.m_artHeight;
+    const PixelRaster& art = converter.DrawnArt();
     picture.rgb.reserve(static_cast<std::size_t>(picture.width) * picture.height * 3);
     for (int row = 0; row < picture.height; ++row) {
         for (int column = 0; column < picture.width; ++column) {
-            const std::uint8_t* bgr = converter.m_artRaster.Pixel(row, column);
+            const std::uint8_t* bgr = art.Pixel(row, column);
             picture.rgb.insert(picture.rgb.end(), {bgr[2], bgr[1], bgr[0]});
         }
     }
@@ -212,24 +300,38 @@ Picture Converter::ArtPicture() const {
 
 std::string Converter::ArtBmp() const {
     if (!m_state->converted) return {};
+    if (m_state->given) {
+        const ArtRaster art = m_state->DrawGiven();
+        if (!art.error.empty()) m_state->error = art.error;
+        if (!art.error.empty()) return {};
+        return BmpFileImage(art.width, art.height, art.raster, art.raster.Width()).Bytes();
+    }
     const CConverter& converter = m_state->converter;
-    return BmpFileImage(converter.m_artWidth, converter.m_artHeight, converter.m_artRaster,
-                        converter.m_artRaster.Width())
-        .Bytes();
+    const PixelRaster& art = converter.DrawnArt();
+    return BmpFileImage(converter.m_artWidth, converter.m_artHeight, art, art.Width()).Bytes();
 }
 
 std::string Converter::ArtPng() const {
     if (!m_state->converted) return {};
+    if (m_state->given) {
+        const ArtRaster art = m_state->DrawGiven();
+        if (!art.error.empty()) m_state->error = art.error;
+        return art.error.empty() ? PngFileBytes(art.width, art.height, art.raster) : "";
+    }
     const CConverter& converter = m_state->converter;
-    return PngFileBytes(converter.m_artWidth, converter.m_artHeight, converter.m_artRaster);
+    return PngFileBytes(converter.m_artWidth, converter.m_artHeight, converter.DrawnArt());
 }
 
 int Converter::Columns() const {
-    return m_state->converted ? m_state->converter.m_artWidth / kHalfCellWidth : 0;
+    if (!m_state->converted) return 0;
+    if (m_state->given) return m_state->given->Columns();
+    return m_state->converter.m_artWidth / kHalfCellWidth;
 }
 
 int Converter::Rows() const {
-    return m_state->converted ? m_state->converter.m_artHeight / kCellHeight : 0;
+    if (!m_state->converted) return 0;
+    if (m_state->given) return static_cast<int>(m_state->given->rows.size());
+    return m_state->converter.m_artHeight / kCellHeight;
 }
 
 const std::string& Converter::FittedPicture() const {
@@ -241,32 +343,61 @@ int Converter::Frames() const {
 }
 
 bool Converter::ArtWasCut() const {
-    return m_state->converted && m_state->converter.ScaleWasLimited();
+    return m_state->converted && !m_state->given && m_state->converter.ScaleWasLimited();
 }
 
 bool Converter::WriteText(const std::string& path, Encoding encoding) {
-    State& state = *m_state;
-    if (!state.RequireArt()) return false;
-    const Refusal written = WriteWholeFile(path, Text(encoding));
-    return written.Ok() || state.Fail(written.Message());
+    return WriteFiles({path, encoding, {}, {}});
 }
 
 bool Converter::WriteArtBmp(const std::string& path) {
-    State& state = *m_state;
-    if (!state.RequireArt()) return false;
-    const CConverter& converter = state.converter;
-    const Refusal written = WriteBmp(path, converter.m_artWidth, converter.m_artHeight,
-                                     converter.m_artRaster, converter.m_artRaster.Width());
-    return written.Ok() || state.Fail(written.Message());
+    return WriteFiles({{}, Encoding::Gbk, path, {}});
 }
 
 bool Converter::WriteArtPng(const std::string& path) {
+    return WriteFiles({{}, Encoding::Gbk, {}, path});
+}
+
+bool Converter::WriteFiles(const ArtFiles& files) {
     State& state = *m_state;
     if (!state.RequireArt()) return false;
-    const std::string png = ArtPng();
-    if (png.empty()) return state.Fail(path + ": not enough memory for the PNG picture");
-    const Refusal written = WriteWholeFile(path, png);
-    return written.Ok() || state.Fail(written.Message());
+    const CConverter& converter = state.converter;
+    std::vector<FileToWrite> together;
+    state.error.clear();
+    // Made before any file is opened, and kept until all are written.
+    const std::string text = files.textPath.empty() ? std::string() : Text(files.textEncoding);
+    if (!state.error.empty()) return state.Fail(files.textPath + ": " + state.error);
+    if (!files.textPath.empty()) together.push_back({files.textPath, BytesOf(text)});
+    // The BMP file's pieces point into the art: no copy of the picture is made.
+    std::optional<ArtRaster> drawn;
+    std::optional<BmpFileImage> bmp;
+    if (!files.bmpPath.empty()) {
+        try {
+            if (state.given) {
+                drawn = state.DrawGiven();
+                if (!drawn->error.empty()) return state.Fail(files.bmpPath + ": " + drawn->error);
+                bmp.emplace(drawn->width, drawn->height, drawn->raster, drawn->raster.Width());
+            } else {
+                const PixelRaster& art = converter.DrawnArt();
+                bmp.emplace(converter.m_artWidth, converter.m_artHeight, art, art.Width());
+            }
+        } catch (const std::bad_alloc&) {
+            return state.Fail(files.bmpPath + ": not enough memory for the art picture");
+        }
+        together.push_back({files.bmpPath, [&bmp](AtomicFileWriter& file) {
+                                file.Write(bmp->Pieces().data(), bmp->Pieces().size());
+                            }});
+    }
+    const std::string png = files.pngPath.empty() ? std::string() : ArtPng();
+    if (!state.error.empty()) return state.Fail(files.pngPath + ": " + state.error);
+    if (!files.pngPath.empty() && png.empty()) {
+        return state.Fail(files.pngPath + ": not enough memory for the PNG picture");
+    }
+    if (!files.pngPath.empty()) together.push_back({files.pngPath, BytesOf(png)});
+    const Refusal written = WriteFilesTogether(together);
+    if (!written.Ok()) return state.Fail(written.Message());
+    state.error.clear();
+    return true;
 }
 
 const std::string& Converter::Error() const {

@@ -18,10 +18,10 @@ trap 'rm -rf "$work"' EXIT
 
 # Longest input each fuzzer tries: room for the largest seed, and a character set whose
 # conversion stays quick.
-declare -A max_len=([bmp]=4096 [picture]=8192 [charset]=512 [number]=64 [settings]=512)
+declare -A max_len=([bmp]=4096 [picture]=8192 [charset]=512 [number]=64 [settings]=512 [art]=4096)
 
 status=0
-for name in bmp picture charset number settings; do
+for name in bmp picture charset number settings art; do
   mkdir -p "$work/$name"
   cp "fuzz/corpus/$name/"* "$work/$name/"
   echo "fuzz-smoke: ${name}_fuzzer for ${seconds} s"

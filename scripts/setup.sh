@@ -24,8 +24,12 @@ packages=(
   dpkg-dev debhelper fakeroot lintian librsvg2-bin appstream desktop-file-utils xdotool x11-utils
   # the shells whose completions the tests run
   zsh fish
+  # the art's HTML page: a validator and a real browser that draws it
+  tidy chromium
   # peers for the speed and quality comparisons
-  chafa jp2a caca-utils hyperfine
+  chafa jp2a caca-utils hyperfine jq
+  # the web page: the library in WebAssembly, and the browser its tests drive
+  emscripten chromium
 )
 
 missing=()
@@ -41,14 +45,23 @@ fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all packages present"
-  exit 0
+else
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+  fi
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-  sudo_cmd=(sudo)
+# The browser tests' driver (puppeteer-core, which uses Debian's chromium and downloads no
+# browser), exactly as web/package-lock.json records it; again only when the lock has changed.
+web_folder="$(dirname "$0")/../web"
+if command -v npm >/dev/null &&
+  ! cmp -s "$web_folder/package-lock.json" "$web_folder/node_modules/.installed-lock.json"; then
+  echo "setup: installing the web tests' npm packages"
+  (cd "$web_folder" && npm ci --no-audit --no-fund --loglevel=error &&
+    cp package-lock.json node_modules/.installed-lock.json)
 fi
-echo "setup: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -10,6 +10,8 @@ scripts/format.sh --check
 scripts/build.sh -DGLYPHORIA_WERROR=ON
 scripts/tidy.sh
 (cd build && ctest --output-on-failure -j"$(nproc)")
+# The web page in headless Chromium: the WebAssembly library's art against glyphoria-cli's.
+tests/web/browser_test.sh build
 # The Debian packages built, installed, used by an ordinary user and purged (as root only).
 tests/packaging/package_install_test.sh
 if [ -x scripts/test-sanitizers.sh ]; then scripts/test-sanitizers.sh; fi

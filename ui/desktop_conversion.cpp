@@ -8,8 +8,8 @@ bool ConvertToWorkingFiles(CConverter& converter, const ConversionSettings& sett
                            const std::string& ansPath, const std::string& bmpPath) {
     if (!PrepareConversion(converter, settings, "").empty()) return false;
     if (!ConvertLoaded(converter, settings)) return false;
-    return WriteBmp(bmpPath, converter.m_artWidth, converter.m_artHeight, converter.m_artRaster,
-                    converter.m_artRaster.Width()) &&
+    const PixelRaster& art = converter.DrawnArt();
+    return WriteBmp(bmpPath, converter.m_artWidth, converter.m_artHeight, art, art.Width()) &&
            converter.WriteAnsi(ansPath);
 }
 

@@ -9,9 +9,9 @@ std::string BmpFileBytes(int width, int height, const PixelRaster& raster, int r
 }
 
 KeptResult KeepResult(const CConverter& converter) {
+    const PixelRaster& art = converter.DrawnArt();
     return {converter.AnsiText(),
-            BmpFileBytes(converter.m_artWidth, converter.m_artHeight, converter.m_artRaster,
-                         converter.m_artRaster.Width())};
+            BmpFileBytes(converter.m_artWidth, converter.m_artHeight, art, art.Width())};
 }
 
 }  // namespace glyphoria

@@ -24,7 +24,7 @@ ShownPicture PictureFor(int viewMode, const CConverter& c) {
         case display::kGrid:
             return {&c.m_scaledRaster, c.m_scaledWidth, c.m_scaledHeight};
         case display::kAscii:
-            return {&c.m_artRaster, c.m_artWidth, c.m_artHeight};
+            return {&c.DrawnArt(), c.m_artWidth, c.m_artHeight};
         default:
             return {};
     }

@@ -47,7 +47,7 @@ PreviewResult ConvertPreview(CConverter& converter, const PreviewRequest& reques
     result.converted = true;
     result.picture =
         RasterImage(converter.m_scaledRaster, converter.m_scaledWidth, converter.m_scaledHeight);
-    result.art = RasterImage(converter.m_artRaster, converter.m_artWidth, converter.m_artHeight);
+    result.art = RasterImage(converter.DrawnArt(), converter.m_artWidth, converter.m_artHeight);
     result.columns = converter.m_artWidth / kHalfCellWidth;  // the art holds whole cells
     result.rows = converter.m_artHeight / kCellHeight;
     return result;

@@ -55,7 +55,7 @@ void CGlyphoriaView::ShowConversionResult(bool converted) {
     m_goArt = {
         RasterImage(m_converter.m_scaledRaster, m_converter.m_scaledWidth,
                     m_converter.m_scaledHeight),
-        RasterImage(m_converter.m_artRaster, m_converter.m_artWidth, m_converter.m_artHeight)};
+        RasterImage(m_converter.DrawnArt(), m_converter.m_artWidth, m_converter.m_artHeight)};
     CheckRadioButton(ctl::kShowLoaded, ctl::kShowAscii, ctl::kShowAscii);
     m_viewMode = display::kAscii;
     for (int id : kStagedControls) EnableWindow(id, true);

@@ -42,6 +42,9 @@ _glyphoria_cli() {
         -o|--ans) _glyphoria_cli_paths -f; return ;;
         --bmp) _glyphoria_cli_paths -f; return ;;
         --png) _glyphoria_cli_paths -f; return ;;
+        --html) _glyphoria_cli_paths -f; return ;;
+        --art) _glyphoria_cli_paths -f; return ;;
+        --art-encoding) _glyphoria_cli_words 'gbk big5 utf8'; return ;;
         -d|--out-dir) _glyphoria_cli_paths -d; return ;;
         --encoding) _glyphoria_cli_words 'gbk utf8'; return ;;
         --board) _glyphoria_cli_words 'smth ptt maple terminal'; return ;;
@@ -69,7 +72,7 @@ _glyphoria_cli() {
         --charset-encoding) _glyphoria_cli_words 'gbk big5'; return ;;
     esac
     if [[ $cur == -* ]]; then
-        _glyphoria_cli_words '--ans --bmp --png --no-ans --no-bmp --out-dir --encoding --print --board --max-line-bytes --two-colour --no-two-colour --fit-terminal --width --height --size --x-rate --y-rate --dx --dy --scale-limit --colors --palette --preset --charset --charset-file --match --dither --area-colour --bg --bright --cjk-width --max-pixels --frame --charset-encoding --list-presets --quiet --help --version'
+        _glyphoria_cli_words '--ans --bmp --png --html --art --art-encoding --refit-lines --no-ans --no-bmp --out-dir --encoding --print --board --max-line-bytes --two-colour --no-two-colour --fit-terminal --width --height --size --x-rate --y-rate --dx --dy --scale-limit --colors --palette --preset --charset --charset-file --match --dither --area-colour --bg --bright --cjk-width --max-pixels --frame --charset-encoding --list-presets --quiet --help --version'
     else
         _glyphoria_cli_paths -f
     fi

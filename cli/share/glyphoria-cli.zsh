@@ -4,6 +4,10 @@ _arguments -s -S \
     '(-o --ans)'{-o,--ans}'[escape-coded text, default ./ascii.ans; - writes standard output]:file:_files' \
     '--bmp[rendered picture (24-bit BMP), default ./ascii.bmp; none with --ans - or --print alone unless this names one]:file:_files' \
     '--png[the rendered picture as PNG too, the same pixels in a fraction of the BMP'\''s size (--no-bmp for the PNG alone)]:file:_files' \
+    '--html[the art as a self-contained HTML page, in the palette'\''s colours]:file:_files' \
+    '--art[read board art (.ans: GBK, Big5 or UTF-8) instead of a picture; - reads standard input. --png, --bmp, --html draw it, -o writes it again (for --board, --encoding); only the files named are written]:file:_files' \
+    '--art-encoding[how --art is encoded: gbk, big5 (with UAO) or utf8; default: told by its bytes]:value:(gbk big5 utf8)' \
+    '--refit-lines[with --art and --board: choose the characters and colours of a line beyond the board'\''s budget anew from its picture, not refuse it]' \
     '--no-ans[write no text file]' \
     '--no-bmp[write no picture file]' \
     '(-d --out-dir)'{-d,--out-dir}'[for each PICTURE write DIR/NAME.ans and DIR/NAME.bmp]:directory:_files -/' \

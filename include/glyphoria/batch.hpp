@@ -1,7 +1,14 @@
-// Many pictures converted with one settings value, several at once, handed out in the order
-// given. The pictures share the process's one thread budget with every other conversion: with at
-// least as many pictures as threads each converts on a thread of its own; fewer pictures get the
-// threads left over for their bands. At most threads + 1 pictures are held at a time.
+// Many pictures converted with one settings value, several at once. The pictures share the
+// process's one thread budget with every other conversion: with at least as many pictures as
+// threads each converts on a thread of its own; fewer pictures get the threads left over for
+// their bands.
+//
+// Each picture is finished on the thread that converted it, as soon as it is ready: the batch's
+// `BatchFinish` writes its files, say, and keeps what the caller must see in order (a message,
+// text for the terminal). The caller takes those outcomes in the order of the pictures. Only as
+// many converters as threads exist, so a batch holds at most that many pictures' rasters
+// whatever its length; outcomes wait for the caller within a window of pictures and of bytes, so
+// one slow picture does not stall the others.
 #pragma once
 
 #if !defined(GLYPHORIA_INSIDE_HPP)
@@ -9,6 +16,7 @@
 #endif
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,19 +29,34 @@ struct BatchPicture {
     Converter converter;
 };
 
+// What the batch keeps of a picture for the caller once its converter serves another picture.
+struct BatchOutcome {
+    bool ok = false;        // converted (and whatever the finish did with it succeeded)
+    std::string messages;   // for the caller to show, in order (the reason of a refusal, say)
+    std::string kept;       // whatever else the finish keeps for the caller (text to print)
+};
+
+// Called on the converting thread with the picture's index and its converter, once the picture
+// is converted or refused; may be called on several threads at once for different pictures.
+using BatchFinish = std::function<BatchOutcome(std::size_t index, BatchPicture& picture)>;
+
+// The finish of a batch without one: whether the picture converted, and the reason if not.
+GLYPHORIA_API BatchOutcome KeepStatus(std::size_t index, BatchPicture& picture);
+
 class GLYPHORIA_API Batch {
   public:
     // Starts converting the pictures at `paths` ("-" is standard input) with `settings`, which
-    // must be convertible (CheckSettings); both are copied.
-    Batch(std::vector<std::string> paths, const ConversionSettings& settings);
-    // Waits for the pictures being converted.
+    // must be convertible (CheckSettings); everything is copied.
+    Batch(std::vector<std::string> paths, const ConversionSettings& settings,
+          BatchFinish finish = KeepStatus);
+    // Stops starting pictures and waits for those being converted and finished.
     ~Batch();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
-    // Picture i, converted or refused. Call with i = 0, 1, 2, ... in turn: picture i - 1 is given
-    // up then, and its converter serves a later picture.
-    BatchPicture& Wait(std::size_t i);
+    // The outcome of picture i, once it is finished. Call with i = 0, 1, 2, ... in turn; the
+    // caller's thread converts pictures too while it waits.
+    BatchOutcome Take(std::size_t i);
 
   private:
     struct Schedule;

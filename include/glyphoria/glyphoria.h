@@ -16,7 +16,11 @@
  *     glyphoria_converter_free(c);
  *
  * Functions that answer int return 0 on success and -1 on failure; glyphoria_error then says
- * why, in English. Pointers returned stay valid until the next call on the same converter. */
+ * why, in English. Every call on a converter leaves glyphoria_error saying how that call ended:
+ * "" after a success, its own reason after a failure, never an earlier call's. A NULL option,
+ * value, path, pixels or encoding is a failure with a reason that names what is missing; a NULL
+ * converter is refused (-1, or NULL for a pointer) without touching anything. Pointers returned
+ * stay valid until the next call on the same converter. */
 #ifndef GLYPHORIA_GLYPHORIA_H
 #define GLYPHORIA_GLYPHORIA_H
 
@@ -63,16 +67,58 @@ GLYPHORIA_API int glyphoria_convert_rgb(glyphoria_converter* c, const unsigned c
 /* The art as text: "gbk" gives exactly what glyphoria-cli writes to ascii.ans (GBK, doubled
  * ESC, CR LF); "utf8" what it shows on a terminal; "board" what it writes with the option
  * "board" (that board's encoding and codes). Empty before a conversion; NULL for another
- * encoding. `length` (may be NULL) receives the byte count; the text also ends in a zero. */
+ * encoding or a NULL one. `length` (may be NULL) receives the byte count; the text also ends in
+ * a zero. */
 GLYPHORIA_API const char* glyphoria_text(glyphoria_converter* c, const char* encoding,
                                          size_t* length);
 
 /* The art as a picture, the pixels of ascii.bmp: red, green, blue, rows top-down without gaps.
- * NULL before a conversion. */
+ * NULL before a conversion, with glyphoria_error saying so. */
 GLYPHORIA_API const unsigned char* glyphoria_picture(glyphoria_converter* c, int* width,
                                                      int* height);
 
-/* Why the last call on `c` failed ("" after a success). */
+/* The art as cells, as a board client shows it: a character (a Unicode code point) one column
+ * wide, or two when `wide`, in its colours: foreground and background 0..7, bright (drawn as
+ * palette entry foreground + 8), blink. A wide character's right half has colours of its own,
+ * `right`: the same as `colors` unless the character has two colours. */
+typedef struct glyphoria_colors {
+    int foreground;
+    int background;
+    int bright;
+    int blink;
+} glyphoria_colors;
+
+typedef struct glyphoria_cell {
+    unsigned int character;
+    int wide;
+    glyphoria_colors colors;
+    glyphoria_colors right;
+} glyphoria_cell;
+
+/* The rows of the art, taken as they are now (a conversion's, read or given cells), and the
+ * `count` cells of row `row` of what it took; NULL beyond the last row. */
+GLYPHORIA_API size_t glyphoria_cell_rows(glyphoria_converter* c);
+GLYPHORIA_API const glyphoria_cell* glyphoria_cell_row(glyphoria_converter* c, size_t row,
+                                                       size_t* count);
+
+/* Makes `rows` rows of cells the art, in place of a conversion: row r has counts[r] cells, all
+ * rows one after another in `cells`. glyphoria_text, glyphoria_picture and glyphoria_html then
+ * write them with the options set, as they write a converted art; glyphoria_text answers NULL
+ * with the reason when a character or a line does not fit the target (naming the line). */
+GLYPHORIA_API int glyphoria_set_cells(glyphoria_converter* c, const glyphoria_cell* cells,
+                                      const size_t* counts, size_t rows);
+
+/* Reads `length` bytes of board art as the art: `encoding` "gbk", "big5" (with UAO), "utf8", or
+ * NULL to tell them apart by the bytes. Doubled or single ESC, every SGR form the boards write,
+ * colours between the two bytes of a character, PTT's SGR 66; refused beyond 8 MiB, 4000
+ * columns or 65530 lines. */
+GLYPHORIA_API int glyphoria_read_art(glyphoria_converter* c, const char* bytes, size_t length,
+                                     const char* encoding);
+
+/* The art as a self-contained HTML page in the palette of the options, titled `title`. */
+GLYPHORIA_API const char* glyphoria_html(glyphoria_converter* c, const char* title, size_t* length);
+
+/* Why the last call on `c` failed ("" after a success); "no converter" for a NULL `c`. */
 GLYPHORIA_API const char* glyphoria_error(glyphoria_converter* c);
 
 #ifdef __cplusplus

@@ -23,6 +23,7 @@
 #include "glyphoria/palettes.hpp"
 #include "glyphoria/settings.hpp"
 #include "glyphoria/options.hpp"
+#include "glyphoria/cells.hpp"
 #undef GLYPHORIA_INSIDE_HPP
 
 namespace glyphoria {
@@ -39,6 +40,14 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgb;
+};
+
+// The files of one art, written together by Converter::WriteFiles; an empty path is not written.
+struct ArtFiles {
+    std::string textPath;
+    Encoding textEncoding = Encoding::Gbk;
+    std::string bmpPath;  // the picture as a 24-bit BMP file
+    std::string pngPath;  // the picture as a PNG file
 };
 
 class GLYPHORIA_API Converter {
@@ -77,7 +86,8 @@ class GLYPHORIA_API Converter {
     bool ConvertStream(int fd, const std::string& name);
     bool ConvertRgb(const std::uint8_t* rgb, int width, int height, int stride);
 
-    // The last art; empty before the first conversion.
+    // The last art; empty before the first conversion. Text is empty, with Error() saying why,
+    // when read or given cells cannot be written for the target (see WriteArtText).
     std::string Text(Encoding encoding) const;
     Picture ArtPicture() const;
     // The art as the bytes of a 24-bit BMP file, what WriteArtBmp writes, or of a PNG file of the
@@ -95,12 +105,36 @@ class GLYPHORIA_API Converter {
     // The frames of the last picture (more than 1 for an animated GIF); 0 before a conversion.
     int Frames() const;
 
+    // The last art's cells: a conversion's, or those read or given below.
+    ArtGrid Cells() const;
+    // Makes `grid` the art, in place of a conversion: Text, the pictures and the files then
+    // write it with the settings (board, encoding, palette), as they write a converted art.
+    void SetCells(ArtGrid grid);
+    // Reads board art (ReadArt) as the art: from bytes, a file, or a stream read to its end from
+    // the open descriptor `fd` (`name` stands for it in messages). False, with Error() set, when
+    // refused; the previous art stays. LastReading() tells what was read (its grid left empty).
+    // UTF-8 art's ambiguous-width characters take two columns with the setting cjk-width.
+    bool ReadArtBytes(std::string_view bytes, ArtFileEncoding encoding);
+    bool ReadArtFile(const std::string& path, ArtFileEncoding encoding);
+    bool ReadArtStream(int fd, const std::string& name, ArtFileEncoding encoding);
+    const ArtReading& LastReading() const;
+    // The art as a self-contained HTML page in the settings' palette (ArtHtml), and written to a
+    // file (replaced whole or not at all).
+    std::string Html(std::string_view title) const;
+    bool WriteHtml(const std::string& path, std::string_view title);
+
     // Writes the last art's text, or its picture as a 24-bit BMP file (what glyphoria-cli
     // writes to ascii.bmp). A file is replaced whole or not at all; false, with Error() naming
     // the path and the reason, when it cannot be written or nothing was converted.
     bool WriteText(const std::string& path, Encoding encoding);
     bool WriteArtBmp(const std::string& path);
     bool WriteArtPng(const std::string& path);
+    // Writes the last art's files together (see ArtFiles): every one is written whole beside its
+    // target first, and only when all are complete are they renamed over their targets, in a
+    // window the ending signals cannot cut and under a lock on their folders that keeps two
+    // writers of the same names apart. False, with Error() naming the file and the reason, when
+    // any cannot be written: then every target keeps what it had.
+    bool WriteFiles(const ArtFiles& files);
 
     // Why the last call failed; empty after a success.
     const std::string& Error() const;

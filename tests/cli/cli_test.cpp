@@ -845,7 +845,9 @@ TEST(CliInterrupt, EndingSignalsWhileWritingLeaveNoTemporaryOrPartFiles) {
             int status = 0;
             ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
             ASSERT_TRUE(WIFSTOPPED(status)) << status << " " << Text(ReadFileBytes(messages));
-            EXPECT_EQ(TemporaryFilesIn(out), 1);
+            // The text's and the picture's (both are opened before either is written), and other
+            // pictures' ones: pictures are written on several threads.
+            EXPECT_GE(TemporaryFilesIn(out), 2);
             ::kill(pid, signal);
             ::kill(pid, SIGCONT);
             ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -859,6 +861,52 @@ TEST(CliInterrupt, EndingSignalsWhileWritingLeaveNoTemporaryOrPartFiles) {
                     << entry.path();
             }
         }
+    }
+}
+
+// An ending signal between the renames of the text and the picture: a preloaded test library
+// stops the program right after its first rename and, once continued, lets it go on only after
+// its signal thread has taken the signal. The program must still replace both files; never the
+// new text beside the old picture, or the other way round.
+TEST(CliInterrupt, EndingSignalsBetweenTheRenamesReplaceBothFiles) {
+    const std::string folder = TempFolder("interrupt-renames");
+    const std::string ans = folder + "/ascii.ans", bmp = folder + "/ascii.bmp";
+    ASSERT_EQ(Cli({"-q", "-w", "40", "--ans", folder + "/whole.ans", "--bmp", folder + "/whole.bmp",
+                   kSample})
+                  .exitCode,
+              0);
+    std::vector<std::string> args = {kCli, "-q", "-w", "40", "--ans", ans, "--bmp", bmp, kSample};
+    std::vector<char*> argv = PointersTo(args);
+    const char* asanOptions = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> environment = EnvironmentWith({
+        "LD_PRELOAD=" GLYPHORIA_STOP_WHILE_WRITING,
+        "GLYPHORIA_TEST_STOP_AFTER_RENAME=1",
+        std::string("ASAN_OPTIONS=") + (asanOptions ? asanOptions : "") +
+            ":verify_asan_link_order=0",
+    });
+    std::vector<char*> envp = PointersTo(environment);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        WriteTempFile("interrupt-renames/ascii.ans", {'o', 'l', 'd'});
+        WriteTempFile("interrupt-renames/ascii.bmp", {'o', 'l', 'd'});
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+        ASSERT_TRUE(WIFSTOPPED(status)) << status;
+        // One target replaced, with its previous file kept until the other is replaced too, and
+        // the other's new file complete beside it.
+        EXPECT_EQ(TemporaryFilesIn(folder), 2);
+        ::kill(pid, signal);
+        ::kill(pid, SIGCONT);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        // The signal thread ends the program once the renames are done, unless the program,
+        // its work complete by then, has ended first.
+        const bool endedBySignal = WIFSIGNALED(status) && WTERMSIG(status) == signal;
+        EXPECT_TRUE(endedBySignal || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        EXPECT_EQ(ReadFileBytes(ans), ReadFileBytes(folder + "/whole.ans"));
+        EXPECT_EQ(ReadFileBytes(bmp), ReadFileBytes(folder + "/whole.bmp"));
+        EXPECT_EQ(TemporaryFilesIn(folder), 0);
     }
 }
 

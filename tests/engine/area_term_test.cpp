@@ -46,7 +46,7 @@ FlatArt ConvertFlatGrey(int grey, double strength) {
     std::set<int> colours;
     for (int y = 0; y < converter.m_artHeight; ++y) {
         for (int x = 0; x < converter.m_artWidth; ++x) {
-            const std::uint8_t* p = converter.m_artRaster.Pixel(y, x);
+            const std::uint8_t* p = converter.DrawnArt().Pixel(y, x);
             sum += (Linear(p[0]) + Linear(p[1]) + Linear(p[2])) / 3;
             colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
         }

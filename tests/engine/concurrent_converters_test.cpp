@@ -74,7 +74,7 @@ Result Convert(CConverter& converter, std::vector<std::string>& progress) {
     EXPECT_TRUE(converter.Scale());
     EXPECT_TRUE(converter.ConvertBands());
     result.text = converter.AnsiText();
-    result.art.assign(converter.m_artRaster.bytes.begin(), converter.m_artRaster.bytes.end());
+    result.art.assign(converter.DrawnArt().bytes.begin(), converter.DrawnArt().bytes.end());
     result.artWidth = converter.m_artWidth;
     result.artHeight = converter.m_artHeight;
     result.progress = progress;
@@ -137,8 +137,8 @@ TEST(ConcurrentConverters, OneObjectsConversionLeavesAnothersResultsAlone) {
     firstProgress.clear();
     Convert(second, secondProgress);
     EXPECT_EQ(first.AnsiText(), before.text);
-    EXPECT_TRUE(std::equal(before.art.begin(), before.art.end(), first.m_artRaster.bytes.begin(),
-                           first.m_artRaster.bytes.end()));
+    EXPECT_TRUE(std::equal(before.art.begin(), before.art.end(), first.DrawnArt().bytes.begin(),
+                           first.DrawnArt().bytes.end()));
     EXPECT_TRUE(firstProgress.empty()) << "the second object's progress reached the first's sink";
 }
 

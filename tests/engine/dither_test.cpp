@@ -65,7 +65,7 @@ Result Convert(CConverter& converter) {
         result.ran = converter.Scale() && converter.ConvertBands();
     }
     result.text = converter.AnsiText();
-    const PixelRaster& art = converter.m_artRaster;
+    const PixelRaster& art = converter.DrawnArt();
     for (int r = 0; r < converter.m_artHeight; ++r) {
         result.art.insert(result.art.end(), art.Row(r), art.Row(r) + art.RowBytes());
     }

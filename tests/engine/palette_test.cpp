@@ -130,8 +130,8 @@ TEST(PaletteConversion, TheChoicesFollowThePalette) {
                 EXPECT_EQ(lead.m_fg + 8 * lead.m_bright, c.fg);
                 EXPECT_EQ(lead.m_bg, c.bg);
                 const std::uint8_t red[3] = {0, 0, 255}, blue[3] = {128, 0, 0};
-                EXPECT_EQ(std::memcmp(converter.m_artRaster.Pixel(5, 3), red, 3), 0);
-                EXPECT_EQ(std::memcmp(converter.m_artRaster.Pixel(5, 10), blue, 3), 0);
+                EXPECT_EQ(std::memcmp(converter.DrawnArt().Pixel(5, 3), red, 3), 0);
+                EXPECT_EQ(std::memcmp(converter.DrawnArt().Pixel(5, 10), blue, 3), 0);
             }
         }
     }
@@ -185,7 +185,7 @@ struct PaletteRun {
         Result result;
         result.ran = loaded && converter.Scale() && converter.ConvertBands();
         result.text = Text();
-        result.art.assign(converter.m_artRaster.bytes.begin(), converter.m_artRaster.bytes.end());
+        result.art.assign(converter.DrawnArt().bytes.begin(), converter.DrawnArt().bytes.end());
         return result;
     }
 

@@ -70,8 +70,8 @@ TEST(Run, TwoColourSplitPicksTheHalfBlock) {
     EXPECT_EQ(converter.m_cellGrid.Row(0)[1].m_bg, 4);
     const auto ans = ReadFileBytes(out.ans);
     EXPECT_EQ(std::string(ans.begin(), ans.end()), "\x1B\x1B[0;1;44;31m\xA8\x84\r\n");
-    EXPECT_EQ(0, std::memcmp(converter.m_artRaster.Pixel(5, 3), g_palette[9].data(), 3));
-    EXPECT_EQ(0, std::memcmp(converter.m_artRaster.Pixel(5, 10), g_palette[4].data(), 3));
+    EXPECT_EQ(0, std::memcmp(converter.DrawnArt().Pixel(5, 3), g_palette[9].data(), 3));
+    EXPECT_EQ(0, std::memcmp(converter.DrawnArt().Pixel(5, 10), g_palette[4].data(), 3));
 }
 
 TEST(Run, ScaledPictureUnderOneBandWritesEmptyResults) {

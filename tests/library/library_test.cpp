@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,36 @@ TEST(Library, EveryOptionIsInTheManualPageAndTheCompletion) {
         EXPECT_NE(manual.find(escaped), std::string::npos);
         EXPECT_NE(completion.find("--" + name), std::string::npos);
     }
+}
+
+// WriteFiles writes the text and the pictures of one art together: the same bytes as the
+// one-file writes, and when one target cannot be written, no target is replaced.
+TEST(Library, WriteFilesReplacesTheTextAndThePicturesTogether) {
+    TestFolder folder;
+    Converter converter;
+    ASSERT_TRUE(converter.Set("width", "40"));
+    ASSERT_TRUE(converter.ConvertFile(kSample)) << converter.Error();
+    const std::string ans = folder / "ascii.ans", bmp = folder / "ascii.bmp";
+    const std::string png = folder / "ascii.png";
+    ASSERT_TRUE(converter.WriteFiles({ans, Encoding::Utf8, bmp, png})) << converter.Error();
+    EXPECT_EQ(FileText(ans), converter.Text(Encoding::Utf8));
+    EXPECT_EQ(FileText(bmp), converter.ArtBmp());
+    EXPECT_EQ(FileText(png), converter.ArtPng());
+
+    ASSERT_TRUE(converter.Set("width", "80"));
+    ASSERT_TRUE(converter.ConvertFile(kSample)) << converter.Error();
+    const std::string before[] = {FileText(ans), FileText(bmp), FileText(png)};
+    const std::string missing = folder / "missing/ascii.png";
+    EXPECT_FALSE(converter.WriteFiles({ans, Encoding::Utf8, bmp, missing}));
+    EXPECT_EQ(converter.Error(), missing + ": No such file or directory");
+    EXPECT_EQ(FileText(ans), before[0]);
+    EXPECT_EQ(FileText(bmp), before[1]);
+    EXPECT_EQ(FileText(png), before[2]);
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"ascii.ans", "ascii.bmp", "ascii.png"}));
+    // A success clears the refusal.
+    ASSERT_TRUE(converter.WriteFiles({ans, Encoding::Gbk, {}, {}}));
+    EXPECT_EQ(converter.Error(), "");
+    EXPECT_EQ(FileText(ans), converter.Text(Encoding::Gbk));
 }
 
 }  // namespace

@@ -300,7 +300,7 @@ MaskOf MaskLookup(const CConverter& converter) {
 
 std::string DifferenceFromArt(const DrawnScreen& drawn, const CConverter& converter) {
     if (!drawn.error.empty()) return drawn.error;
-    const PixelRaster& art = converter.m_artRaster;
+    const PixelRaster& art = converter.DrawnArt();
     if (drawn.width != converter.m_artWidth || drawn.height != converter.m_artHeight ||
         art.Width() < drawn.width || art.Height() < drawn.height) {
         return "the drawing is " + std::to_string(drawn.width) + " x " +

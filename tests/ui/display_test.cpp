@@ -85,7 +85,7 @@ class DisplayTest : public QObject {
         QCOMPARE(g_view->m_viewMode, 2);
         for (int r : {0, 13, 27})
             for (int c : {0, 6, 27}) {
-                const std::uint8_t* bgr = g_view->m_converter.m_artRaster.Pixel(r, c);
+                const std::uint8_t* bgr = g_view->m_converter.DrawnArt().Pixel(r, c);
                 QCOMPARE(ShownPixel(r, c), QColor(bgr[2], bgr[1], bgr[0]));
             }
         Click(ctl::kShowLoaded);

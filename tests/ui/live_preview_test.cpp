@@ -69,7 +69,7 @@ QImage ReferenceArt(const std::string& picture, double rate, const std::array<in
     reference.ParseCharset(reference.GetPresetText(2).c_str());
     if (!reference.LoadPicture(picture) || !reference.Scale() || !reference.ConvertBands())
         return {};
-    return RasterImage(reference.m_artRaster, reference.m_artWidth, reference.m_artHeight);
+    return RasterImage(reference.DrawnArt(), reference.m_artWidth, reference.m_artHeight);
 }
 
 }  // namespace

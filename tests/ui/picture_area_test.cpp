@@ -222,7 +222,7 @@ class PictureAreaTest : public QObject {
         QCOMPARE(shown.size(), std::size_t(2));
         QCOMPARE(shown[0].size(), QSize(140, 56));
         QCOMPARE(shown[1].size(), QSize(140, 56));
-        QCOMPARE(shown[1], RasterImage(g_view->m_converter.m_artRaster, 140, 56));
+        QCOMPARE(shown[1], RasterImage(g_view->m_converter.DrawnArt(), 140, 56));
         // The art starts 10 pixels right of the picture.
         QCOMPARE(ShownPixel(10, 0), shown[0].pixelColor(0, 10));
         QCOMPARE(ShownPixel(10, 150 + 3), shown[1].pixelColor(3, 10));

@@ -389,7 +389,7 @@ class ViewMenuTest : public QObject {
             QVERIFY(ClickGo());
             const Palette drawn = EnginePalette(palettes[putty].colors);
             QVERIFY(g_view->m_converter.GetPalette() == drawn);
-            const PixelRaster& art = g_view->m_converter.m_artRaster;
+            const PixelRaster& art = g_view->m_converter.DrawnArt();
             QVERIFY(g_view->m_converter.m_artWidth > 0);
             for (int y = 0; y < g_view->m_converter.m_artHeight; ++y) {
                 for (int x = 0; x < g_view->m_converter.m_artWidth; ++x) {
