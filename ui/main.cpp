@@ -12,8 +12,8 @@ namespace {
 constexpr char kUsage[] =
     "Usage: glyphoria [PICTURE]\n"
     "Turn a picture into colour character art for text terminals (desktop program, Simplified\n"
-    "Chinese interface). PICTURE is opened at start: BMP, PNG, JPEG, GIF, WebP, TIFF, PBM, PGM,\n"
-    "PPM, XPM or ICO. GO writes the art to ascii.ans and ascii.bmp (see glyphoria(1) for where).\n"
+    "Chinese interface). PICTURE is opened at start: BMP, PNG, JPEG, GIF, WebP, TIFF, PBM, PGM\n"
+    "or PPM. GO writes the art to ascii.ans and ascii.bmp (see glyphoria(1) for where).\n"
     "\n"
     "  -h, --help       this text\n"
     "  -V, --version    the version\n"
