@@ -87,7 +87,7 @@ bool CGlyphoriaApp::InitInstance(const QStringList& arguments) {
 
 void CGlyphoriaApp::ExitInstance() {
     WriteRecentFiles();
-    if (RememberSettingsChosen()) WriteRememberedForm(m_frame->View()->CurrentForm());
+    if (m_frame->RemembersSettings()) WriteRememberedForm(m_frame->View()->CurrentForm());
 }
 
 void CGlyphoriaApp::WriteRecentFiles() {

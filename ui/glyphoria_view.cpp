@@ -1,6 +1,8 @@
 #include "ui/glyphoria_view.h"
 
 #include <QAbstractButton>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include "common/gbk_codec.h"
 #include "res/font_block.h"
@@ -39,6 +41,16 @@ CGlyphoriaView::CGlyphoriaView(QWidget* parent)
     : CFormView(MainFormTemplate(), parent), m_statusThrottle(ShowInStatusLine) {
     g_view = this;
     m_formSize = size();
+    // The form fills the window; the picture area reaches to its edges.
+    setMinimumSize(m_formSize);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    m_areaHScroll = new QScrollBar(Qt::Horizontal, this);
+    m_areaVScroll = new QScrollBar(Qt::Vertical, this);
+    for (QScrollBar* bar : {m_areaHScroll, m_areaVScroll}) {
+        bar->hide();
+        bar->setFocusPolicy(Qt::NoFocus);  // Tab goes round the form's controls only
+        QObject::connect(bar, &QScrollBar::valueChanged, this, [this] { update(); });
+    }
     MapCommands();
     SetTooltips();
     WatchFormEdits();
@@ -101,16 +113,27 @@ void CGlyphoriaView::OnInitialUpdate() {
     m_converter.SetStatusSink([this](const char* text) { ShowConverterStatus(text); });
     m_converter.Initialize(BuiltInFontBlock());
     m_statusThrottle.Flush();  // the table's last progress text
+    m_settingUp = true;
     OnPresetBlocks();
+    m_settingUp = false;
     if (RememberSettingsChosen())
         if (const std::optional<RememberedForm> form = ReadRememberedForm()) RestoreForm(*form);
     for (int id : kStagedControls) EnableWindow(id, false);
 }
 
 void CGlyphoriaView::SetPreset(int preset) {
+    // The box as it shows, even when the exchange stops at a refused value before reaching it.
+    const std::string replaced =
+        static_cast<QPlainTextEdit*>(GetDlgItem(ctl::kCharset))->toPlainText().toStdString();
     UpdateData(true);
     m_charsetText = preset < 0 ? std::string() : GbkToUtf8(PresetText(preset));
     UpdateData(false);
+    // The start's preset is no change of the user's to undo.
+    if (replaced != m_charsetText && !m_settingUp) {
+        m_charsetUndo.push_back(replaced);
+        m_charsetRedo.clear();
+    }
+    UpdateCharsetUndoCommands();
 }
 
 void CGlyphoriaView::OnPresetSingle() {

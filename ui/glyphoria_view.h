@@ -10,10 +10,13 @@
 //   view_zoom.cpp        the picture area's zoom and side-by-side layout
 //   view_preview.cpp     the live preview of the form's edits
 //   view_form_menu.cpp   the view menu's form commands: columns, colours, remembered settings
+//   view_targets.cpp     the target menu's board and the larger art
+//   view_charset_undo.cpp  undo and redo of the character-set presets and 清空
 #pragma once
 
 #include <QImage>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -35,6 +38,7 @@
 #include "ui/status_throttle.h"
 
 class QAbstractButton;
+class QScrollBar;
 
 namespace glyphoria {
 
@@ -115,8 +119,9 @@ class CGlyphoriaView : public CFormView {
     // Live preview: every edit of the form converts, on a worker thread, into the picture area.
     bool LivePreview() const { return m_preview != nullptr; }
     void SetLivePreview(bool on);
-    // Whether the area shows a preview rather than GO's result, and that preview.
-    bool PreviewShown() const { return m_previewShown; }
+    // Whether the area shows a preview rather than GO's result (the preview replaces the art in
+    // the Ascii图 view only), and that preview.
+    bool PreviewShown() const { return PreviewInView(); }
     const PreviewResult& ShownPreview() const { return m_previewResult; }
     const CLivePreview* Preview() const { return m_preview.get(); }
     // A form value, a colour, the colour match or the dither changed.
@@ -134,6 +139,22 @@ class CGlyphoriaView : public CFormView {
     // the colours the colour boxes show. Checks its menu item and updates the live preview.
     void SetPalette(const std::string& name);
     const std::string& PaletteName() const { return m_paletteName; }
+    // The target menu's choice: the board (a name of BoardTargets()) the art is made for, or
+    // none (empty). Checks its menu item, chooses the board's palette in the palette menu and
+    // updates the live preview.
+    void SetBoardTarget(const std::string& name);
+    const std::string& BoardName() const { return m_boardName; }
+    // 更大的字符图: the command line's scale limit instead of the 800 x 600 world.
+    void SetLargerArt(bool on);
+    bool LargerArt() const { return m_largerArt; }
+    // The largest art the present scale limit gives, in columns and rows.
+    ArtSizeRequest ArtLimit() const;
+
+    // Undo and redo of the presets and 清空 on the character set; whether there is any.
+    void OnUndoCharset();
+    void OnRedoCharset();
+    bool CanUndoCharset() const { return !m_charsetUndo.empty(); }
+    bool CanRedoCharset() const { return !m_charsetRedo.empty(); }
 
     // The view menu's form commands.
     void OnColumns();
@@ -145,10 +166,14 @@ class CGlyphoriaView : public CFormView {
     RememberedForm CurrentForm(bool* allRead = nullptr) const;
     void RestoreForm(const RememberedForm& form);
 
-    // Where the file dialogs start: the folder of the loaded picture, else the last one used.
+    // Where the file dialogs start: the folder of the loaded picture, else the last one used in
+    // this run, else the folder of the newest recent file (the last run's picture).
     QString DialogStartFolder() const;
     // The result of this window's last successful GO.
     const KeptResult& LastResult() const { return m_keptResult; }
+    // What COPY, Fterm COPY, ANSI and the Saves hand over: the art the view shows, the preview's
+    // while the Ascii图 view shows a preview, otherwise GO's.
+    const KeptResult& ShownResult() const;
 
     CConverter m_converter;
     int m_viewMode = -1;
@@ -167,19 +192,40 @@ class CGlyphoriaView : public CFormView {
     std::optional<QBrush> OnCtlColor(QWidget* control) override;
     void OnDraw(QPainter& painter) override;
     void wheelEvent(QWheelEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
   private:
     void MapCommands();
     void SetTooltips();
     void WatchFormEdits();
-    // Sizes the form to hold the picture area at the present zoom and layout, then repaints.
+    // Lays the picture area out for the present zoom and layout, then repaints.
     void RefreshPicture();
     QSize ShownContentSize() const;
+    // The part of the picture area the window shows (its scroll bars aside), in the form's
+    // pixels, and how far the pictures are scrolled within it.
+    QRect AreaViewport() const;
+    QPoint AreaScroll() const;
+    void LayOutArea();
+    void ShowZoomLevel();
+    // Zooms so that the picture point under `anchor` (in the form's pixels) stays under it.
+    void SetZoomAround(double factor, QPoint anchor);
+    bool PreviewInView() const;
+    // Whether the shown picture is larger than the display buffer (the larger art).
+    bool PictureBeyondDisplay() const;
     void DrawZoomed(QPainter& painter);
     void RequestPreview();
     void OnPreviewReady(const PreviewResult& result);
-    // Shows GO's result or the chosen view again in place of a preview.
+    // Drops the preview: the Ascii图 view shows GO's art again (or, without one, the view goes
+    // back to the loaded picture).
     void HidePreview();
+    // The preview's art size in the art-size pane, while the view shows it.
+    void ShowPreviewSize();
+    // The export buttons and Ascii图 as the art there is to show: GO's since the load, or a
+    // preview (the exports only while it is shown).
+    void UpdateArtStates();
+    // Enables a staged control now, or, while a conversion or a load holds the controls, when
+    // they are given back.
+    void SetStagedEnabled(int id, bool enable);
     // The picture that just loaded, as the preview and the side-by-side layout take it.
     void TakeLoadedPicture();
     std::optional<PreviewRequest> QuietPreviewRequest() const;
@@ -192,6 +238,9 @@ class CGlyphoriaView : public CFormView {
     void RebuildDisplay();
     // Asks for a file name and writes `bytes` there (replaced whole or not at all).
     void SaveResult(const std::string& bytes, const char* filter, const char* suffix);
+    // The same, with the bytes made for the chosen path (its suffix picks the file type).
+    void SaveChosen(const QString& filter, const char* suffix,
+                    const std::function<std::string(const QString&)>& bytesFor);
     // Runs the converter on its thread; the form waits for it with the converter's controls
     // disabled, and OnConversionEnded follows on this thread.
     void StartConversion(const ConversionSettings& settings, const std::string& ansPath,
@@ -216,6 +265,17 @@ class CGlyphoriaView : public CFormView {
     ColorMatch m_colorMatch = ColorMatch::Classic;    // the view menu's 感知配色
     DitherSetting m_dither;                           // the view menu's 抖动
     std::string m_paletteName = kDefaultPaletteName;  // the palette menu's choice
+    std::string m_boardName;                          // the target menu's choice; empty: none
+    bool m_largerArt = false;                         // the view menu's 更大的字符图
+    // The character set's texts before each preset or 清空, newest last, and those undone.
+    std::vector<std::string> m_charsetUndo;
+    std::vector<std::string> m_charsetRedo;
+    bool m_settingUp = false;  // the first set-up fills the form
+    void ReplaceCharsetText(const std::string& text);
+    void UpdateCharsetUndoCommands();
+    // ANSI's copy of the shown art, in a folder of this window's own.
+    std::unique_ptr<QTemporaryDir> m_ansiFolder;
+    std::string m_conversionRefusal;  // why GO's last conversion failed, for a board
 
     // What the threads write, taken at their ends.
     KeptResult m_resultOfRun;    // by GO's conversion
@@ -236,13 +296,17 @@ class CGlyphoriaView : public CFormView {
     KeptResult m_keptResult;  // of the last successful GO
     ShownArt m_goArt;         // GO's art since the last load, with its scaled picture
     QImage m_loadedImage;     // the loaded picture
+    QImage m_largeGrid;       // the grid picture beyond the display buffer, of the larger art
     QSize m_formSize;         // the form's own size, without a grown picture area
     double m_zoom = 1.0;
     bool m_sideBySide = false;
+    QScrollBar* m_areaHScroll = nullptr;  // the picture area's own scroll bars
+    QScrollBar* m_areaVScroll = nullptr;
 
     std::shared_ptr<const PreviewSource> m_previewSource;
     PreviewResult m_previewResult;
-    bool m_previewShown = false;
+    bool m_previewShown = false;      // a preview newer than GO's art is kept
+    bool m_showFirstPreview = false;  // the first preview after turning it on chooses Ascii图
     // Last: destroyed first, so that its worker ends before anything it reports to.
     std::unique_ptr<CLivePreview> m_preview;
 };

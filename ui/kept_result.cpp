@@ -1,6 +1,11 @@
 #include "ui/kept_result.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include "engine/bmp_writer.h"
+#include "library/board_text.h"
+#include "library/terminal_art.h"
 
 namespace glyphoria {
 
@@ -8,10 +13,35 @@ std::string BmpFileBytes(int width, int height, const PixelRaster& raster, int r
     return BmpFileImage(width, height, raster, rowPixels).Bytes();
 }
 
-KeptResult KeepResult(const CConverter& converter) {
+std::string TargetText(const CConverter& converter, const ConversionSettings& settings) {
+    const BoardTarget* board = FindBoardTarget(settings.board);
+    if (board == nullptr) return converter.AnsiText();
+    if (board->encoding == BoardEncoding::Utf8)
+        return AnsiForTerminal(converter.AnsiText(), AmbiguousWidth::Narrow, settings.brightForm);
+    return BoardTextOf(converter, settings);
+}
+
+KeptResult KeepResult(const CConverter& converter, const ConversionSettings& settings) {
     const PixelRaster& art = converter.DrawnArt();
-    return {converter.AnsiText(),
-            BmpFileBytes(converter.m_artWidth, converter.m_artHeight, art, art.Width())};
+    return {TargetText(converter, settings),
+            BmpFileBytes(converter.m_artWidth, converter.m_artHeight, art, art.Width()),
+            converter.AnsiText(), settings.board};
+}
+
+std::string TerminalText(const KeptResult& kept) {
+    return AnsiForTerminal(kept.gbkBytes, AmbiguousWidth::Narrow, BrightForm::Colors);
+}
+
+std::string PngBytes(const KeptResult& kept) {
+    QImage picture;
+    if (!picture.loadFromData(reinterpret_cast<const uchar*>(kept.bmpBytes.data()),
+                              qsizetype(kept.bmpBytes.size()), "BMP"))
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes.toStdString();
 }
 
 }  // namespace glyphoria

@@ -42,6 +42,13 @@ const char* PaletteLabel(const char* name) {
     return name;
 }
 
+// The board's label in the menu; its name when it has none.
+const char* BoardLabel(const char* name) {
+    for (const texts::BoardLabel& label : texts::kBoardLabels)
+        if (std::string_view(label.name) == name) return label.label;
+    return name;
+}
+
 QStringList LocalFiles(const QMimeData* data) {
     QStringList files;
     for (const QUrl& url : data->urls())
@@ -56,7 +63,9 @@ CMainFrame::CMainFrame(CGlyphoriaApp& app) : m_app(app) {
     CreateAccelerators();
     CreateStatusLine();
     auto* scroller = new QScrollArea(this);
-    scroller->setFocusPolicy(Qt::NoFocus);  // Tab goes round the form's controls only
+    scroller->setFocusPolicy(Qt::NoFocus);     // Tab goes round the form's controls only
+    scroller->setFrameShape(QFrame::NoFrame);  // the whole width for the pictures
+    scroller->setWidgetResizable(true);        // the form fills the window, at least its size
     m_view = new CGlyphoriaView(scroller);
     scroller->setWidget(m_view);
     setCentralWidget(scroller);
@@ -91,10 +100,37 @@ void CMainFrame::CreateMenus() {
     m_actions[cmd::kViewZoomIn]->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
     m_actions[cmd::kViewRememberSettings]->setChecked(RememberSettingsChosen());
-    CreatePaletteMenu(menu);
+    m_actions[cmd::kViewUndoCharset]->setEnabled(false);
+    m_actions[cmd::kViewRedoCharset]->setEnabled(false);
+    CreateTargetMenu(CreatePaletteMenu(menu));
 }
 
-void CMainFrame::CreatePaletteMenu(QMenu* before) {
+void CMainFrame::CreateTargetMenu(QMenu* before) {
+    auto* menu = new QMenu(QString::fromUtf8(texts::kTargetMenu), this);
+    menuBar()->insertMenu(before->menuAction(), menu);
+    auto* group = new QActionGroup(menu);  // one target at a time
+    const auto addTarget = [&](const QString& text, const QString& prompt, int id) {
+        QAction* action = menu->addAction(text);
+        action->setStatusTip(prompt);
+        action->setCheckable(true);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        m_actions[id] = action;
+        return action;
+    };
+    addTarget(QString::fromUtf8(texts::kNoTarget), QString::fromUtf8(texts::kNoTargetPrompt),
+              cmd::kFirstBoardTarget)
+        ->setChecked(true);
+    const std::vector<BoardTarget>& boards = BoardTargets();
+    for (std::size_t k = 0; k < boards.size(); ++k) {
+        const QString label = QString::fromUtf8(BoardLabel(boards[k].name));
+        addTarget(label + "\t" + QString::fromUtf8(boards[k].name),
+                  QString::fromUtf8(texts::kTargetPrompt).arg(label),
+                  cmd::kFirstBoardTarget + 1 + static_cast<int>(k));
+    }
+}
+
+QMenu* CMainFrame::CreatePaletteMenu(QMenu* before) {
     auto* menu = new QMenu(QString::fromUtf8(texts::kPaletteMenu), this);
     menuBar()->insertMenu(before->menuAction(), menu);
     auto* group = new QActionGroup(menu);  // one palette at a time
@@ -110,6 +146,7 @@ void CMainFrame::CreatePaletteMenu(QMenu* before) {
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         m_actions[id] = action;
     }
+    return menu;
 }
 
 void CMainFrame::CreateAccelerators() {
@@ -133,6 +170,13 @@ void CMainFrame::CreateStatusLine() {
                                        QString::fromUtf8(texts::kArtSize).arg(888).arg(88)) +
                                    8);
     statusBar()->addPermanentWidget(m_artSizePane);
+    m_zoomPane = new QLabel(this);
+    m_zoomPane->setAlignment(Qt::AlignCenter);
+    m_zoomPane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_zoomPane->setMinimumWidth(m_zoomPane->fontMetrics().horizontalAdvance(
+                                    QString::fromUtf8(texts::kZoomLevel).arg("1600")) +
+                                8);
+    statusBar()->addPermanentWidget(m_zoomPane);
     for (int i = 0; i < 3; ++i) {
         m_lockPanes[i] = new QLabel(QString::fromUtf8(kLockTexts[i]), this);
         m_lockPanes[i]->setMinimumWidth(m_lockPanes[i]->sizeHint().width() + 8);
@@ -159,6 +203,9 @@ void CMainFrame::RunCommand(int id) {
     const auto palette = static_cast<std::size_t>(id - cmd::kFirstPalette);
     if (id >= cmd::kFirstPalette && palette < NamedPalettes().size())
         return m_view->SetPalette(NamedPalettes()[palette].name);
+    const auto target = static_cast<std::size_t>(id - cmd::kFirstBoardTarget);
+    if (id >= cmd::kFirstBoardTarget && target <= BoardTargets().size())
+        return m_view->SetBoardTarget(target == 0 ? "" : BoardTargets()[target - 1].name);
     switch (id) {
         case cmd::kFileOpen:
             return m_app.OnFileOpen();
@@ -205,6 +252,12 @@ void CMainFrame::RunViewCommand(int id) {
             return m_view->SetLivePreview(checked());
         case cmd::kViewRememberSettings:
             return SetRememberSettingsChosen(checked());
+        case cmd::kViewLargerArt:
+            return m_view->SetLargerArt(checked());
+        case cmd::kViewUndoCharset:
+            return m_view->OnUndoCharset();
+        case cmd::kViewRedoCharset:
+            return m_view->OnRedoCharset();
         case cmd::kViewColumns:
             return m_view->OnColumns();
         case cmd::kViewAllColors:
@@ -239,6 +292,14 @@ QString CMainFrame::ArtSizeText() const {
     return m_artSizePane->text();
 }
 
+void CMainFrame::SetZoomText(const QString& text) {
+    m_zoomPane->setText(text);
+}
+
+QString CMainFrame::ZoomText() const {
+    return m_zoomPane->text();
+}
+
 void CMainFrame::SetDocumentTitle(const QString& title) {
     setWindowTitle(title + " - " + QString::fromUtf8(texts::kAppTitle));
 }
@@ -266,7 +327,7 @@ void CMainFrame::ResizeParentToFit() {
     // the size at which the form shows whole.
     auto* scroller = static_cast<QScrollArea*>(centralWidget());
     const int border = 2 * scroller->frameWidth();
-    scroller->setMinimumSize(m_view->size() + QSize(border, border));
+    scroller->setMinimumSize(m_view->minimumSize() + QSize(border, border));
     QSize fitted = minimumSizeHint();
     scroller->setMinimumSize(0, 0);
     const QScreen* screen = this->screen();
@@ -281,11 +342,21 @@ void CMainFrame::ResizeParentToFit() {
 }
 
 void CMainFrame::EnableConverterCommands(bool enable) {
-    for (int id : {cmd::kFileOpen, cmd::kFilePrint, cmd::kViewPerceptualMatch, cmd::kViewDither})
+    for (int id : {cmd::kFileOpen, cmd::kFilePrint, cmd::kViewPerceptualMatch, cmd::kViewDither,
+                   cmd::kViewLargerArt})
         m_actions[id]->setEnabled(enable);
     for (std::size_t k = 0; k < NamedPalettes().size(); ++k)
         m_actions[cmd::kFirstPalette + static_cast<int>(k)]->setEnabled(enable);
+    for (std::size_t k = 0; k <= BoardTargets().size(); ++k)
+        m_actions[cmd::kFirstBoardTarget + static_cast<int>(k)]->setEnabled(enable);
+    // The character set's undo and redo go with the presets, which a conversion holds.
+    m_actions[cmd::kViewUndoCharset]->setEnabled(enable && m_view->CanUndoCharset());
+    m_actions[cmd::kViewRedoCharset]->setEnabled(enable && m_view->CanRedoCharset());
     for (QAction* recent : m_recentActions) recent->setEnabled(enable);
+}
+
+bool CMainFrame::RemembersSettings() const {
+    return Action(cmd::kViewRememberSettings)->isChecked();
 }
 
 QAction* CMainFrame::Action(int id) const {

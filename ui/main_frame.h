@@ -25,6 +25,9 @@ class CMainFrame : public QMainWindow {
     // The status-line pane with the art's size in characters; empty hides the text.
     void SetArtSizeText(const QString& text);
     QString ArtSizeText() const;
+    // The status-line pane with the picture area's zoom; empty hides the text.
+    void SetZoomText(const QString& text);
+    QString ZoomText() const;
     void ShowRecentFiles(const QStringList& paths);
     QAction* Action(int id) const;
     // Enables or disables the menu and key commands that wait for a conversion or a load: open,
@@ -33,6 +36,10 @@ class CMainFrame : public QMainWindow {
     // Sizes the frame so that the whole form shows without scrolling, as far as the screen's
     // free area allows, and centres it there.
     void ResizeParentToFit();
+    // Whether this window's form is to be kept at its close: its 记住设置 item is checked (it
+    // starts as the last choice made in any window, and follows this window's clicks); another
+    // window's choice meanwhile does not count here.
+    bool RemembersSettings() const;
 
   protected:
     bool event(QEvent* e) override;
@@ -43,8 +50,9 @@ class CMainFrame : public QMainWindow {
 
   private:
     void CreateMenus();
-    // The palette menu, before the menu `before`.
-    void CreatePaletteMenu(QMenu* before);
+    // The palette menu and the target menu, before the menu `before`.
+    QMenu* CreatePaletteMenu(QMenu* before);
+    void CreateTargetMenu(QMenu* before);
     void CreateStatusLine();
     void CreateAccelerators();
     void UpdateLockPanes();
@@ -57,6 +65,7 @@ class CMainFrame : public QMainWindow {
     CGlyphoriaView* m_view = nullptr;
     QLabel* m_messagePane = nullptr;
     QLabel* m_artSizePane = nullptr;
+    QLabel* m_zoomPane = nullptr;
     std::array<QLabel*, 3> m_lockPanes{};
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentPlaceholder = nullptr;

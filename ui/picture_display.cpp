@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/converter.h"
+#include "ui/preview_conversion.h"
 
 namespace glyphoria {
 
@@ -68,6 +69,17 @@ const QImage& DisplayImage() {
 QSize ShownPictureSize(int viewMode, const CConverter& converter) {
     const ShownPicture shown = PictureFor(viewMode, converter);
     return {std::max(shown.width, 0), std::max(shown.height, 0)};
+}
+
+QImage GridImage(const CConverter& converter) {
+    QImage image =
+        RasterImage(converter.m_scaledRaster, converter.m_scaledWidth, converter.m_scaledHeight);
+    const QRgb red = qRgb(255, 0, 0);
+    for (int row = 0; row < image.height(); ++row)
+        for (int column = 0; column < image.width(); ++column)
+            if (row % kCellHeight == 0 || column % kHalfCellWidth == 0)
+                image.setPixel(column, row, red);
+    return image;
 }
 
 }  // namespace glyphoria

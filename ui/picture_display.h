@@ -29,6 +29,10 @@ bool BuildDisplay(int viewMode, const CConverter& converter, QColor windowColor)
 // The display buffer, top row first, 3 bytes per pixel (blue, green, red).
 const QImage& DisplayImage();
 
+// The scaled picture with the grid lines of grid mode, whole at any size (for the larger art,
+// beyond the display buffer).
+QImage GridImage(const CConverter& converter);
+
 // The size of the picture the mode shows (0 x 0 when none).
 QSize ShownPictureSize(int viewMode, const CConverter& converter);
 

@@ -50,6 +50,7 @@ PreviewResult ConvertPreview(CConverter& converter, const PreviewRequest& reques
     result.art = RasterImage(converter.DrawnArt(), converter.m_artWidth, converter.m_artHeight);
     result.columns = converter.m_artWidth / kHalfCellWidth;  // the art holds whole cells
     result.rows = converter.m_artHeight / kCellHeight;
+    result.kept = KeepResult(converter, request.settings);
     return result;
 }
 

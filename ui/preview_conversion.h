@@ -10,6 +10,7 @@
 
 #include "library/conversion_settings.h"
 #include "picture/decoded_picture.h"
+#include "ui/kept_result.h"
 
 namespace glyphoria {
 
@@ -35,6 +36,7 @@ struct PreviewResult {
     QImage art;              // the rendered character picture
     int columns = 0;         // the art's size in characters
     int rows = 0;
+    KeptResult kept;  // the bytes GO would write for the same settings
 };
 
 // Converts `request` with `converter` (the preview's own). `loadedSource` is the source the

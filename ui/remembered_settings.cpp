@@ -58,6 +58,10 @@ std::optional<RememberedForm> ReadRememberedForm() {
         form.paletteName = named->name;
         settings.palette = named->colors;
     }
+    // A board this program does not know gives none.
+    const std::string board = stored.value("Board").toString().toStdString();
+    if (FindBoardTarget(board) != nullptr) settings.board = board;
+    if (stored.value("LargerArt", false).toBool()) settings.scaleLimit = ScaleLimit{};
     for (bool read : ok)
         if (!read) return std::nullopt;
     if (!InRange(settings.xRate) || !InRange(settings.yRate)) return std::nullopt;
@@ -78,6 +82,8 @@ void WriteRememberedForm(const RememberedForm& form) {
     stored.setValue("Charset", QString::fromStdString(form.charsetText));
     stored.setValue("Perceptual", settings.colorMatch == ColorMatch::Perceptual);
     stored.setValue("Palette", QString::fromStdString(form.paletteName));
+    stored.setValue("Board", QString::fromStdString(settings.board));
+    stored.setValue("LargerArt", settings.scaleLimit.width > kDesktopScaleLimit.width);
 }
 
 }  // namespace glyphoria

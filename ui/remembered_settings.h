@@ -11,9 +11,10 @@
 
 namespace glyphoria {
 
-// What is kept of the form: the rates, offsets, colours and colour match of its settings value,
-// the character set as the box shows it (its GBK bytes are the settings' character set) and the
-// palette menu's choice. The settings' other fields are the desktop program's start settings.
+// What is kept of the form: the rates, offsets, colours, colour match, board target and scale
+// limit of its settings value, the character set as the box shows it (its GBK bytes are the
+// settings' character set) and the palette menu's choice. The settings' other fields are the
+// desktop program's start settings.
 struct RememberedForm {
     ConversionSettings settings = DesktopSettings();
     std::string charsetText;                        // UTF-8

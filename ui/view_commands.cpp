@@ -1,10 +1,16 @@
-// GO and the commands that pass its results on: clipboard, shell, save copies.
+// GO and the commands that pass its results on: clipboard, shell, save copies. They hand over
+// the art the view shows (ShownResult): GO's, or the live preview's while the Ascii图 view shows
+// it. With a board target chosen, the text is the board's and the copies take its forms.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <string_view>
 
+#include "common/big5_codec.h"
 #include "common/escape_collapse.h"
 #include "io/atomic_file.h"
 #include "res/ui/ui_texts.h"
+#include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
 #include "ui/picture_display.h"
 #include "ui/platform/clipboard.h"
@@ -29,6 +35,43 @@ void WarnAboutFile(const char* text, const std::string& path) {
     AfxMessageBox(QString::fromUtf8(text).arg(VisibleText(QByteArray::fromStdString(path))));
 }
 
+// Puts a board's text on the clipboard as its clients paste it: GBK boards' bytes as the
+// original COPY does, Big5 boards' decoded with their own bytes beside, the terminal's UTF-8.
+void CopyBoardText(const BoardTarget* board, const std::string& text) {
+    if (board == nullptr || board->encoding == BoardEncoding::Gbk) {
+        CopyTextToClipboard(text);
+        return;
+    }
+    if (board->encoding == BoardEncoding::Utf8) {
+        CopyEncodedTextToClipboard(text, text, "utf-8");
+        return;
+    }
+    const Big5Variant variant =
+        board->encoding == BoardEncoding::Big5Uao ? Big5Variant::Uao : Big5Variant::Plain;
+    CopyEncodedTextToClipboard(Big5ToUtf8(text, variant), text, "Big5");
+}
+
+// Save Ascii's file types for a board target: its own text first, then UTF-8 for terminals
+// (unless that is its own) and the art's picture as PNG.
+QString TargetFilter(const BoardTarget& board) {
+    const char* type = board.name;
+    for (const texts::BoardLabel& label : texts::kBoardLabels)
+        if (std::string_view(label.name) == board.name) type = label.fileType;
+    QString filter = QString::fromUtf8(type) + " (*.ans)|*.ans|";
+    if (board.encoding != BoardEncoding::Utf8)
+        filter += QString::fromUtf8(texts::kTerminalFileType);
+    filter += QString::fromUtf8(texts::kPngFileType);
+    return filter + QString::fromUtf8(texts::kAllFilesType);
+}
+
+// The bytes Save Ascii writes for a board target, by the chosen file's suffix.
+std::string TargetFileBytes(const KeptResult& shown, const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == "png") return PngBytes(shown);
+    if (suffix == "txt") return TerminalText(shown);
+    return shown.ansBytes;
+}
+
 }  // namespace
 
 void CGlyphoriaView::OnGo() {
@@ -50,7 +93,11 @@ void CGlyphoriaView::OnGo() {
 }
 
 void CGlyphoriaView::ShowConversionResult(bool converted) {
-    if (!converted) return Warn(texts::kConversionFailed);
+    if (!converted) {
+        if (m_conversionRefusal.empty()) return Warn(texts::kConversionFailed);
+        return (void)AfxMessageBox(QString::fromUtf8(texts::kBoardConversionFailed)
+                                       .arg(QString::fromStdString(m_conversionRefusal)));
+    }
     m_keptResult = std::move(m_resultOfRun);
     m_goArt = {
         RasterImage(m_converter.m_scaledRaster, m_converter.m_scaledWidth,
@@ -66,8 +113,10 @@ void CGlyphoriaView::ShowConversionResult(bool converted) {
 
 void CGlyphoriaView::CopyWorkingText(bool collapseEscapes) {
     // This window's own text: another window's GO writes the same working files.
-    const std::string& text = m_keptResult.ansBytes;
-    CopyTextToClipboard(collapseEscapes ? CollapseDoubledEscapes(text) : text);
+    const KeptResult& shown = ShownResult();
+    const std::string& text = shown.ansBytes;
+    CopyBoardText(FindBoardTarget(shown.board),
+                  collapseEscapes ? CollapseDoubledEscapes(text) : text);
 }
 
 void CGlyphoriaView::OnCopy() {
@@ -79,15 +128,30 @@ void CGlyphoriaView::OnFtermCopy() {
 }
 
 void CGlyphoriaView::OnAnsi() {
-    const std::string directory = GetWorkingFilesDirectory();
+    // This window's own art, in a folder of its own (mode 700): the working files may hold
+    // another window's by now.
+    if (!m_ansiFolder) m_ansiFolder = std::make_unique<QTemporaryDir>();
+    if (!m_ansiFolder->isValid()) return;
+    const std::string directory = QFile::encodeName(m_ansiFolder->path()).toStdString() + "/";
+    const std::string& bytes = ShownResult().ansBytes;
+    AtomicFileWriter file(directory + kAnsName);
+    if (!file.Open()) return WarnAboutFile(texts::kSaveFailed, directory + kAnsName);
+    file.Write(bytes.data(), bytes.size());
+    if (!file.Commit()) return WarnAboutFile(texts::kSaveFailed, directory + kAnsName);
     if (ShellOpen(directory, kAnsName) == ShellOpenResult::NoProgram)
         WarnAboutFile(texts::kNoAnsProgram, directory + kAnsName);
 }
 
 void CGlyphoriaView::SaveResult(const std::string& bytes, const char* filter, const char* suffix) {
-    const auto chosen = RunFileDialog(window(), {true, QString::fromUtf8(filter),
-                                                 QString::fromUtf8(suffix), DialogStartFolder()});
+    SaveChosen(QString::fromUtf8(filter), suffix, [&bytes](const QString&) { return bytes; });
+}
+
+void CGlyphoriaView::SaveChosen(const QString& filter, const char* suffix,
+                                const std::function<std::string(const QString&)>& bytesFor) {
+    const auto chosen =
+        RunFileDialog(window(), {true, filter, QString::fromUtf8(suffix), DialogStartFolder()});
     if (!chosen) return;
+    const std::string bytes = bytesFor(*chosen);
     const std::string destination = QFile::encodeName(*chosen).toStdString();
     AtomicFileWriter file(destination);
     if (!file.Open()) return WarnAboutFile(texts::kSaveFailed, destination);
@@ -96,16 +160,26 @@ void CGlyphoriaView::SaveResult(const std::string& bytes, const char* filter, co
 }
 
 void CGlyphoriaView::OnSaveBmp() {
-    SaveResult(m_keptResult.bmpBytes, texts::kBmpFilter, "bmp");
+    SaveResult(ShownResult().bmpBytes, texts::kBmpFilter, "bmp");
 }
 
 void CGlyphoriaView::OnSaveAscii() {
-    SaveResult(m_keptResult.ansBytes, texts::kAnsFilter, "ans");
+    const KeptResult& shown = ShownResult();
+    const BoardTarget* board = FindBoardTarget(shown.board);
+    if (board == nullptr) return SaveResult(shown.ansBytes, texts::kAnsFilter, "ans");
+    SaveChosen(TargetFilter(*board), "ans",
+               [&shown](const QString& path) { return TargetFileBytes(shown, path); });
 }
 
 QString CGlyphoriaView::DialogStartFolder() const {
-    if (m_path.empty()) return {};
-    return QFileInfo(QString::fromStdString(m_path)).absolutePath();
+    if (!m_path.empty()) return QFileInfo(QString::fromStdString(m_path)).absolutePath();
+    if (!LastDialogFolder().isEmpty()) return LastDialogFolder();
+    // Before any picture and dialog of this run: the folder of the last run's newest picture.
+    if (g_app != nullptr && !g_app->RecentFiles().Paths().isEmpty()) {
+        QString folder = QFileInfo(g_app->RecentFiles().Paths().first()).absolutePath();
+        if (QDir(folder).exists()) return folder;
+    }
+    return {};
 }
 
 }  // namespace glyphoria

@@ -25,11 +25,13 @@ void CGlyphoriaView::StartConversion(const ConversionSettings& settings, const s
                                      const std::string& bmpPath) {
     RebuildDisplay();  // what the picture area shows until the end
     HoldConverterControls();
+    m_conversionRefusal.clear();
     m_conversion.Start(
         [this, settings, ansPath, bmpPath] {
-            const bool converted = ConvertToWorkingFiles(m_converter, settings, ansPath, bmpPath);
+            const bool converted = ConvertToWorkingFiles(m_converter, settings, ansPath, bmpPath,
+                                                         &m_conversionRefusal);
             // What was just written, kept before any other window's GO can replace the files.
-            m_resultOfRun = converted ? KeepResult(m_converter) : KeptResult{};
+            m_resultOfRun = converted ? KeepResult(m_converter, settings) : KeptResult{};
             return converted;
         },
         [this](bool converted) { OnConversionEnded(converted); });

@@ -19,7 +19,8 @@ void CGlyphoriaView::OnDraw(QPainter& painter) {
     // keeps what was built from them before it started.
     if (!IsConverting()) RebuildDisplay();
     // At 1:1 with one picture the area is the fixed 800 x 600 block, drawn as it is.
-    if (m_zoom != zoom::kActualSize || m_sideBySide || m_previewShown) return DrawZoomed(painter);
+    if (m_zoom != zoom::kActualSize || m_sideBySide || PreviewInView() || PictureBeyondDisplay())
+        return DrawZoomed(painter);
     if (m_displayShowsPicture) painter.drawImage(display::kOrigin, DisplayImage());
 }
 
@@ -29,17 +30,29 @@ void CGlyphoriaView::RebuildDisplay() {
 }
 
 void CGlyphoriaView::OnShowLoaded() {
-    HidePreview();
+    if (PreviewInView()) ShowArtSize(false);
     m_viewMode = display::kLoaded;
+    UpdateArtStates();
     RefreshPicture();
 }
 
+bool CGlyphoriaView::PictureBeyondDisplay() const {
+    return m_displayPictureSize.width() > kRasterWidth ||
+           m_displayPictureSize.height() > kRasterHeight;
+}
+
 void CGlyphoriaView::OnShowGrid() {
-    HidePreview();
     UpdateData(true);
     const ConversionSettings settings = FormSettings();
     m_viewMode = display::kGrid;
-    if (ScaleForGrid(m_converter, settings)) RefreshPicture();
+    UpdateArtStates();
+    if (ScaleForGrid(m_converter, settings)) {
+        // The larger art's scaled picture goes beyond the display buffer: drawn whole here.
+        const bool beyond =
+            m_converter.m_scaledWidth > kRasterWidth || m_converter.m_scaledHeight > kRasterHeight;
+        m_largeGrid = beyond ? GridImage(m_converter) : QImage();
+        RefreshPicture();
+    }
     ShowArtSize();
 }
 
@@ -54,8 +67,9 @@ void CGlyphoriaView::ShowArtSize(bool shown) {
 }
 
 void CGlyphoriaView::OnShowAscii() {
-    HidePreview();
     m_viewMode = display::kAscii;
+    UpdateArtStates();
+    if (PreviewInView()) ShowPreviewSize();
     RefreshPicture();
 }
 

@@ -4,7 +4,10 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <utility>
 
+#include "engine/band_converter.h"
 #include "library/art_size.h"
 #include "res/ui/ui_texts.h"
 #include "ui/columns_dialog.h"
@@ -22,6 +25,29 @@ void SetBoxText(QWidget* box, const std::string& text) {
 
 int OffsetSize(int size, int offset) {
     return static_cast<int>(std::clamp<long long>(0LL + size + offset, 0, INT_MAX));
+}
+
+// The art's columns and rows that `rate` makes of a picture of width x height.
+std::pair<int, int> ArtCells(int width, int height, double rate) {
+    return {HalfCellsPerBand(static_cast<int>(width * rate)),
+            BandCount(static_cast<int>(height * rate))};
+}
+
+// The rate as a box shows it whole: the fewest significant digits that make the same art.
+std::string ShortestRate(double rate, int width, int height) {
+    const std::pair<int, int> cells = ArtCells(width, height, rate);
+    for (int digits = 1; digits < 15; ++digits) {
+        std::string text = FormatRealNumber(rate, digits);
+        const std::optional<double> shown = ParseRealNumber(text);
+        if (shown && ArtCells(width, height, *shown) == cells) return text;
+    }
+    return FormatRealNumber(rate);
+}
+
+void SetRateText(QWidget* box, const std::string& text) {
+    SetBoxText(box, text);
+    // Should the box still be too narrow, its start shows, not its last digits.
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->setCursorPosition(0);
 }
 
 }  // namespace
@@ -46,12 +72,11 @@ void CGlyphoriaView::OnColumns() {
     const ConversionSettings form = CurrentForm().settings;
     const int pictureWidth = OffsetSize(width, form.dx);
     const int pictureHeight = OffsetSize(height, form.dy);
-    CColumnsDialog dialog(window(), int(pictureWidth * form.xRate) / kHalfCellWidth,
-                          int(pictureHeight * form.yRate) / kCellHeight);
+    CColumnsDialog dialog(window(), int(pictureWidth * form.xRate) / kHalfCellWidth, ArtLimit());
     if (dialog.exec() != QDialog::Accepted) return;
     const ScaleRates rates = RatesForArtSize(pictureWidth, pictureHeight, dialog.Request());
-    SetBoxText(GetDlgItem(ctl::kXRate), FormatRealNumber(rates.x));
-    SetBoxText(GetDlgItem(ctl::kYRate), FormatRealNumber(rates.y));
+    SetRateText(GetDlgItem(ctl::kXRate), ShortestRate(rates.x, pictureWidth, pictureHeight));
+    SetRateText(GetDlgItem(ctl::kYRate), ShortestRate(rates.y, pictureWidth, pictureHeight));
 }
 
 }  // namespace glyphoria

@@ -1,9 +1,14 @@
 // The live preview: while it is on, every edit of a rate, an offset, a colour or the characters
-// converts the loaded picture on the preview's own worker thread, and the picture area shows the
-// newest art. Nothing is written: the art-size pane says the art is a preview until GO.
+// converts the loaded picture on the preview's own worker thread, and the Ascii图 view shows the
+// newest art (原图 and 格线图 keep showing their pictures; turning the preview on chooses Ascii图
+// once its first art is there). Nothing is written: the art-size pane says the art is a preview
+// until GO. What the view shows is what COPY, Fterm COPY, ANSI and the Saves hand over, so they
+// are enabled while a preview is shown, as after GO.
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <algorithm>
+#include <utility>
 
 #include "res/ui/ui_texts.h"
 #include "ui/glyphoria_app.h"
@@ -33,6 +38,7 @@ void CGlyphoriaView::SetLivePreview(bool on) {
     }
     m_preview = std::make_unique<CLivePreview>(
         [this](const PreviewResult& result) { OnPreviewReady(result); });
+    m_showFirstPreview = true;
     RequestPreview();
 }
 
@@ -67,10 +73,49 @@ void CGlyphoriaView::OnPreviewReady(const PreviewResult& result) {
     if (!result.converted) return;
     m_previewResult = result;
     m_previewShown = true;
-    if (g_app != nullptr && g_app->MainFrame() != nullptr)
-        g_app->MainFrame()->SetArtSizeText(
-            QString::fromUtf8(texts::kPreviewSize).arg(result.columns).arg(result.rows));
+    if (std::exchange(m_showFirstPreview, false) && !m_path.empty() && !IsConverting()) {
+        CheckRadioButton(ctl::kShowLoaded, ctl::kShowAscii, ctl::kShowAscii);
+        m_viewMode = display::kAscii;
+    }
+    UpdateArtStates();
+    ShowPreviewSize();
     RefreshPicture();
+}
+
+void CGlyphoriaView::ShowPreviewSize() {
+    if (!PreviewInView() || g_app == nullptr || g_app->MainFrame() == nullptr) return;
+    g_app->MainFrame()->SetArtSizeText(QString::fromUtf8(texts::kPreviewSize)
+                                           .arg(m_previewResult.columns)
+                                           .arg(m_previewResult.rows));
+}
+
+void CGlyphoriaView::UpdateArtStates() {
+    if (m_path.empty()) return;
+    const bool goArt = !m_goArt.art.isNull();
+    for (int id : {ctl::kSaveBmp, ctl::kSaveAscii, ctl::kCopy, ctl::kFtermCopy, ctl::kAnsi})
+        SetStagedEnabled(id, goArt || PreviewInView());
+    SetStagedEnabled(ctl::kShowAscii, goArt || m_previewShown);
+    if (!goArt && !m_previewShown && m_viewMode == display::kAscii) {
+        // No art is left for the Ascii图 view: back to the loaded picture.
+        CheckRadioButton(ctl::kShowLoaded, ctl::kShowAscii, ctl::kShowLoaded);
+        m_viewMode = display::kLoaded;
+    }
+}
+
+void CGlyphoriaView::SetStagedEnabled(int id, bool enable) {
+    // While a conversion or a load holds the controls, the state they get back changes.
+    if (m_waitCursor) {
+        const auto held = std::find(kConverterControls.begin(), kConverterControls.end(), id);
+        if (held != kConverterControls.end())
+            m_enabledBeforeHold[static_cast<std::size_t>(held - kConverterControls.begin())] =
+                enable;
+        return;
+    }
+    EnableWindow(id, enable);
+}
+
+const KeptResult& CGlyphoriaView::ShownResult() const {
+    return PreviewInView() ? m_previewResult.kept : m_keptResult;
 }
 
 void CGlyphoriaView::HidePreview() {
@@ -78,6 +123,7 @@ void CGlyphoriaView::HidePreview() {
     m_previewShown = false;
     m_previewResult = {};
     if (m_preview) m_preview->CancelAll();
+    UpdateArtStates();
     // The art-size pane speaks of the converter's pictures, which a conversion is changing.
     if (!IsConverting()) ShowArtSize(m_viewMode == display::kGrid || m_viewMode == display::kAscii);
     RefreshPicture();

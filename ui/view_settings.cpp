@@ -59,6 +59,8 @@ ConversionSettings CGlyphoriaView::FormSettings() const {
     settings.dither = m_dither;
     if (const NamedPalette* palette = FindNamedPalette(m_paletteName))
         settings.palette = palette->colors;
+    settings.board = m_boardName;
+    if (m_largerArt) settings.scaleLimit = ScaleLimit{};  // the command line's
     return settings;
 }
 
@@ -88,6 +90,8 @@ void CGlyphoriaView::RestoreForm(const RememberedForm& form) {
     m_charsetText = form.charsetText;
     UpdateData(false);
     SetPerceptualMatch(settings.colorMatch == ColorMatch::Perceptual);
+    SetBoardTarget(settings.board);  // before the palette: it chooses its board's
+    SetLargerArt(settings.scaleLimit.width > kDesktopScaleLimit.width);
     SetPalette(form.paletteName);
 }
 

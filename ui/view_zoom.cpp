@@ -1,11 +1,18 @@
 // The picture area beyond its fixed 800 x 600 block: zoomed (nearest pixel, so cells stay crisp)
-// and side by side. The area grows with its pictures and the form with it; the frame's scroll
-// area scrolls when the form is larger than the window.
+// and side by side. The form fills the window and the area reaches to the window's right and
+// bottom edges; pictures larger than that scroll inside the area with scroll bars of its own,
+// so the form's controls stay where they are however far the art is zoomed.
+#include <QApplication>
 #include <QPainter>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
+#include "res/ui/ui_texts.h"
+#include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
+#include "ui/main_frame.h"
 #include "ui/picture_display.h"
 #include "ui/picture_zoom.h"
 
@@ -13,21 +20,29 @@ namespace glyphoria {
 
 namespace {
 
-constexpr int kPaneGap = 10;     // between the pictures side by side, in screen pixels
-constexpr int kAreaMargin = 10;  // right of and below the area, as left of it
+constexpr int kPaneGap = 4;  // between the pictures side by side, in screen pixels
 
 }  // namespace
+
+bool CGlyphoriaView::PreviewInView() const {
+    return m_previewShown && m_viewMode == display::kAscii;
+}
 
 std::vector<QImage> CGlyphoriaView::ShownPictures() const {
     if (m_sideBySide) {
         const ShownArt& art =
-            m_previewShown ? ShownArt{m_previewResult.picture, m_previewResult.art} : m_goArt;
-        if (!art.art.isNull()) return {art.picture, art.art};
+            PreviewInView() ? ShownArt{m_previewResult.picture, m_previewResult.art} : m_goArt;
+        // The picture as far as the art covers it: the cells the conversion cut from it.
+        if (!art.art.isNull()) return {art.picture.copy(art.art.rect()), art.art};
         if (!m_loadedImage.isNull()) return {m_loadedImage};
         return {};
     }
-    if (m_previewShown) return {m_previewResult.art};
+    if (PreviewInView()) return {m_previewResult.art};
     if (!m_displayShowsPicture || m_displayPictureSize.isEmpty()) return {};
+    if (PictureBeyondDisplay()) {
+        if (m_viewMode == display::kAscii) return {m_goArt.art};
+        if (m_viewMode == display::kGrid) return {m_largeGrid};
+    }
     return {DisplayImage().copy(QRect(QPoint(0, 0), m_displayPictureSize))};
 }
 
@@ -41,11 +56,51 @@ QSize CGlyphoriaView::ShownContentSize() const {
     return content;
 }
 
+QRect CGlyphoriaView::AreaViewport() const {
+    const QSize room = (size() - QSize(display::kOrigin.x(), display::kOrigin.y()))
+                           .expandedTo(QSize(kRasterWidth, kRasterHeight));
+    QSize shown = room;
+    if (m_areaHScroll->isVisible()) shown.rheight() -= m_areaHScroll->sizeHint().height();
+    if (m_areaVScroll->isVisible()) shown.rwidth() -= m_areaVScroll->sizeHint().width();
+    return {display::kOrigin, shown};
+}
+
+QPoint CGlyphoriaView::AreaScroll() const {
+    return {m_areaHScroll->value(), m_areaVScroll->value()};
+}
+
+void CGlyphoriaView::LayOutArea() {
+    const QSize content = ShownContentSize();
+    const QSize room = (size() - QSize(display::kOrigin.x(), display::kOrigin.y()))
+                           .expandedTo(QSize(kRasterWidth, kRasterHeight));
+    const int barHeight = m_areaHScroll->sizeHint().height();
+    const int barWidth = m_areaVScroll->sizeHint().width();
+    bool wide = content.width() > room.width();
+    const bool tall = content.height() > room.height() - (wide ? barHeight : 0);
+    wide = content.width() > room.width() - (tall ? barWidth : 0);
+    const QSize shown(room.width() - (tall ? barWidth : 0), room.height() - (wide ? barHeight : 0));
+    m_areaHScroll->setVisible(wide);
+    m_areaVScroll->setVisible(tall);
+    m_areaHScroll->setGeometry(display::kOrigin.x(), display::kOrigin.y() + shown.height(),
+                               shown.width(), barHeight);
+    m_areaVScroll->setGeometry(display::kOrigin.x() + shown.width(), display::kOrigin.y(), barWidth,
+                               shown.height());
+    m_areaHScroll->setRange(0, std::max(0, content.width() - shown.width()));
+    m_areaHScroll->setPageStep(shown.width());
+    m_areaVScroll->setRange(0, std::max(0, content.height() - shown.height()));
+    m_areaVScroll->setPageStep(shown.height());
+}
+
 void CGlyphoriaView::DrawZoomed(QPainter& painter) {
     const std::vector<QImage> pictures = ShownPictures();
     if (pictures.empty() && !m_displayShowsPicture) return;
-    const QSize area = ShownContentSize().expandedTo(QSize(kRasterWidth, kRasterHeight));
-    painter.fillRect(QRect(display::kOrigin, area), palette().color(QPalette::Base));
+    const QRect viewport = AreaViewport();
+    painter.save();
+    painter.setClipRect(viewport);
+    painter.translate(-AreaScroll());
+    // The window colour under the pictures alone: a zoomed or fitted picture smaller than the
+    // 800 x 600 block leaves no strip of it beside or below.
+    painter.fillRect(QRect(display::kOrigin, ShownContentSize()), palette().color(QPalette::Base));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);  // nearest pixel
     int x = display::kOrigin.x();
     for (const QImage& picture : pictures) {
@@ -53,24 +108,42 @@ void CGlyphoriaView::DrawZoomed(QPainter& painter) {
         painter.drawImage(target, picture);
         x = target.right() + 1 + kPaneGap;
     }
+    painter.restore();
 }
 
 void CGlyphoriaView::RefreshPicture() {
-    // The sizes of the converter's pictures belong to a running conversion; the form keeps its
-    // size until the end.
+    // The sizes of the converter's pictures belong to a running conversion; the area keeps its
+    // layout until the end.
     if (!IsConverting()) {
         RebuildDisplay();
-        const QSize area = ShownContentSize().expandedTo(QSize(kRasterWidth, kRasterHeight));
-        const QSize needed(display::kOrigin.x() + area.width() + kAreaMargin,
-                           display::kOrigin.y() + area.height() + kAreaMargin);
-        setFixedSize(m_formSize.expandedTo(needed));
+        LayOutArea();
     }
+    ShowZoomLevel();
     update();
 }
 
+void CGlyphoriaView::ShowZoomLevel() {
+    if (g_app == nullptr || g_app->MainFrame() == nullptr) return;
+    const bool shown = m_viewMode != display::kNone || !m_loadedImage.isNull();
+    const QString percent = QString::number(m_zoom * 100, 'g', 3);
+    g_app->MainFrame()->SetZoomText(shown ? QString::fromUtf8(texts::kZoomLevel).arg(percent)
+                                          : QString());
+}
+
 void CGlyphoriaView::SetZoom(double factor) {
+    const QRect viewport = AreaViewport();
+    SetZoomAround(factor, viewport.center());
+}
+
+void CGlyphoriaView::SetZoomAround(double factor, QPoint anchor) {
+    // The picture point under `anchor` stays under it, as far as the scroll range allows.
+    const QPointF offset = anchor - display::kOrigin;
+    const QPointF picturePoint = (offset + QPointF(AreaScroll())) / m_zoom;
     m_zoom = std::clamp(factor, zoom::kSmallest, zoom::kLargest);
     RefreshPicture();
+    const QPointF scroll = picturePoint * m_zoom - offset;
+    m_areaHScroll->setValue(static_cast<int>(std::lround(scroll.x())));
+    m_areaVScroll->setValue(static_cast<int>(std::lround(scroll.y())));
 }
 
 void CGlyphoriaView::OnZoomIn() {
@@ -86,16 +159,18 @@ void CGlyphoriaView::OnActualSize() {
 }
 
 void CGlyphoriaView::OnFitWindow() {
-    // The room is the window's part right of and below the area's corner.
+    // The room is the area as far as the window shows it: from its corner to the window's edges.
     const QWidget* window = parentWidget() != nullptr ? parentWidget() : this;
-    const QSize room = window->size() - QSize(display::kOrigin.x() + kAreaMargin,
-                                              display::kOrigin.y() + kAreaMargin);
+    const QSize room = window->size() - QSize(display::kOrigin.x(), display::kOrigin.y());
     const double previous = m_zoom;
     m_zoom = zoom::kActualSize;
     if (!IsConverting()) RebuildDisplay();
     const QSize content = ShownContentSize();
     m_zoom = previous;
-    SetZoom(FitZoom(content, room));
+    m_zoom = FitZoom(content, room);
+    RefreshPicture();
+    m_areaHScroll->setValue(0);
+    m_areaVScroll->setValue(0);
 }
 
 void CGlyphoriaView::SetSideBySide(bool on) {
@@ -103,10 +178,23 @@ void CGlyphoriaView::SetSideBySide(bool on) {
     RefreshPicture();
 }
 
+void CGlyphoriaView::resizeEvent(QResizeEvent* e) {
+    CFormView::resizeEvent(e);
+    LayOutArea();
+}
+
 void CGlyphoriaView::wheelEvent(QWheelEvent* e) {
-    if (!(e->modifiers() & Qt::ControlModifier) || e->angleDelta().y() == 0) return e->ignore();
-    e->angleDelta().y() > 0 ? OnZoomIn() : OnZoomOut();
-    e->accept();
+    const int delta = e->angleDelta().y();
+    if (delta == 0) return e->ignore();
+    if (e->modifiers() & Qt::ControlModifier) {
+        const QPoint pointer = e->position().toPoint();
+        const QPoint anchor = AreaViewport().contains(pointer) ? pointer : AreaViewport().center();
+        SetZoomAround(delta > 0 ? ZoomedIn(m_zoom) : ZoomedOut(m_zoom), anchor);
+        return e->accept();
+    }
+    // A plain wheel scrolls art taller than the area; otherwise the window's scrolling has it.
+    if (!m_areaVScroll->isVisible()) return e->ignore();
+    QApplication::sendEvent(m_areaVScroll, e);
 }
 
 }  // namespace glyphoria

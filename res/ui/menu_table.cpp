@@ -14,7 +14,7 @@ constexpr std::array<MenuItemSpec, 5> kFileMenu{{
     {cmd::kAppExit, "退出(&X)", "退出应用程序；提示保存文档\n退出", false},
 }};
 
-constexpr std::array<MenuItemSpec, 22> kViewMenu{{
+constexpr std::array<MenuItemSpec, 26> kViewMenu{{
     {cmd::kViewToolBar, "工具栏(&T)", "显示或隐藏工具栏\n显隐工具栏", false},
     {cmd::kViewStatusBar, "状态栏(&S)", "显示或隐藏状态栏\n显隐状态栏", false},
     {0, "", "", false},
@@ -49,6 +49,14 @@ constexpr std::array<MenuItemSpec, 22> kViewMenu{{
      false},
     {cmd::kViewAllColors, "全部颜色(&L)", "勾选全部 16 种颜色\n全部颜色", false},
     {cmd::kViewDefaultColors, "默认颜色(&D)", "只勾选黑色和白色，即启动时的颜色\n默认颜色", false},
+    {cmd::kViewUndoCharset, "撤销字符集的更改(&Z)",
+     "撤销上一次按预设按钮或“清空”对字符集的更改\n撤销字符集", false, "Ctrl+Z"},
+    {cmd::kViewRedoCharset, "重做字符集的更改(&Y)", "重做撤销了的字符集更改\n重做字符集", false,
+     "Ctrl+Y"},
+    {0, "", "", false},
+    {cmd::kViewLargerArt, "更大的字符图(&G)",
+     "突破 800×600 像素的限制，按命令行的上限（1000 列、1000 行）缩放和转换\n更大的字符图", false,
+     nullptr, true},
 }};
 
 constexpr std::array<MenuItemSpec, 1> kHelpMenu{{

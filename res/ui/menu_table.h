@@ -29,9 +29,18 @@ inline constexpr int kViewColumns = 32782;
 inline constexpr int kViewAllColors = 32783;
 inline constexpr int kViewDefaultColors = 32784;
 inline constexpr int kViewDither = 32785;  // checkable, off at start; the next GO diffuses
+// The character set's own undo and redo of the presets and 清空 (Ctrl+Z, Ctrl+Y where no edit
+// box has the keys), and the larger art (checkable, off at start): the command line's scale
+// limit instead of the 800 x 600 world.
+inline constexpr int kViewUndoCharset = 32786;
+inline constexpr int kViewRedoCharset = 32787;
+inline constexpr int kViewLargerArt = 32788;
 // The palette menu: one checkable item per palette of NamedPalettes(), in its order, one of them
 // checked; the next GO converts for it.
 inline constexpr int kFirstPalette = 32800;
+// The target menu: "none" first, then one checkable item per board of BoardTargets(), in its
+// order; the next GO, the preview and the exports make the art for it.
+inline constexpr int kFirstBoardTarget = 32830;
 }  // namespace cmd
 
 struct MenuItemSpec {

@@ -66,6 +66,7 @@ inline constexpr char kWorkingFileUnsafe[] =
 
 // The view menu's additions: the preview's note in the art-size pane, the columns dialog, ANSI
 // with no program for its files.
+inline constexpr char kZoomLevel[] = "缩放 %1%";
 inline constexpr char kPreviewSize[] = "预览 %1×%2（未写入文件）";
 inline constexpr char kColumnsCaption[] = "按列数";
 inline constexpr char kColumnsLabel[] = "列数(&C)：";
@@ -73,10 +74,13 @@ inline constexpr char kRowsLabel[] = "行数(&R)：";
 inline constexpr char kRowsFree[] = "按比例";
 inline constexpr char kColumnsNote[] =
     "图片按同一比例缩放；只给列数时字符图正好这么宽，\n给了行数时取两者都放得下的最大尺寸。";
+inline constexpr char kArtSizeBeyondLimit[] =
+    "字符图最多 %1 列、%2 行。\n要更大的字符图，请勾选“查看”菜单中的“更大的字符图”。";
 inline constexpr char kCancel[] = "取消";
 inline constexpr char kNoPictureForColumns[] = "请先打开一张图片。";
 inline constexpr char kNoAnsProgram[] =
-    "没有能打开 .ans 文件的程序。\n字符图文件在：\n%1\n可以用 COPY 复制后粘贴到终端里查看。";
+    "没有能打开 .ans 文件的程序。\n字符图文件在：\n%1\n要在终端里看，请在“目标”菜单中选“终端”，"
+    "用 Save Ascii 保存，再在终端里用 cat 显示保存的文件。";
 
 // The palette menu: the colours of the readers' client, one item per palette of the library's
 // table, each with its label (by the palette's name; a palette without one shows its name).
@@ -100,6 +104,31 @@ inline constexpr PaletteLabel kPaletteLabels[] = {
     {"alacritty", "Alacritty"},
     {"chafa", "chafa 假定的终端"},
 };
+
+// The target menu: the board (or terminal) the art is made for, by the name of its row in the
+// library's table, with its label; "none" keeps the GBK text of "ascii.ans" as it always was.
+inline constexpr char kTargetMenu[] = "目标(&T)";
+inline constexpr char kNoTarget[] = "无（GBK 文字，同以往）";
+inline constexpr char kNoTargetPrompt[] = "按以往的方式生成 GBK 文字，下次转换时生效";
+inline constexpr char kTargetPrompt[] =
+    "为%1生成文字：编码、颜色码和每行字节数都按它的要求，复制和保存也按它的格式；下次转换时生效";
+struct BoardLabel {
+    const char* name;
+    const char* label;
+    const char* fileType;  // Save Ascii's first file type for this target
+};
+inline constexpr BoardLabel kBoardLabels[] = {
+    {"smth", "水木社区（GBK）", "GBK 版面文字"},
+    {"ptt", "PTT（Big5 UAO）", "Big5（UAO）版面文字"},
+    {"maple", "MapleBBS（Big5）", "Big5 版面文字"},
+    {"terminal", "终端（UTF-8）", "UTF-8 终端文字"},
+};
+// Save Ascii's further file types while a target is chosen.
+inline constexpr char kTerminalFileType[] = "UTF-8 终端文字 (*.txt)|*.txt|";
+inline constexpr char kPngFileType[] = "PNG 图片 (*.png)|*.png|";
+inline constexpr char kAllFilesType[] = "所有文件 (*.*)|*.*||";
+// A board's conversion that fails says why (the library's reason, in English).
+inline constexpr char kBoardConversionFailed[] = "转换过程出现错误！\n%1";
 
 }  // namespace texts
 

@@ -80,7 +80,7 @@ class AppShellTest : public QObject {
         QCOMPARE(started.View()->m_viewMode, -1);
 
         const QList<QAction*> menus = frame->menuBar()->actions();
-        QCOMPARE(menus.size(), 4);
+        QCOMPARE(menus.size(), 5);
         QCOMPARE(menus[0]->text(), QString("文件(&F)"));
         QCOMPARE(MenuTexts(menus[0]->menu()),
                  QStringList({"打开(&O)...\tCtrl+O", "-", "最近文件", "-", "退出(&X)"}));
@@ -107,14 +107,24 @@ class AppShellTest : public QObject {
                                                            "-",
                                                            "按列数(&C)...",
                                                            "全部颜色(&L)",
-                                                           "默认颜色(&D)"}));
+                                                           "默认颜色(&D)",
+                                                           "撤销字符集的更改(&Z)",
+                                                           "重做字符集的更改(&Y)",
+                                                           "-",
+                                                           "更大的字符图(&G)"}));
         // The additions that change what the window shows are off at start.
         for (int id : {cmd::kViewSideBySide, cmd::kViewLivePreview, cmd::kViewRememberSettings,
-                       cmd::kViewDither})
+                       cmd::kViewDither, cmd::kViewLargerArt})
             QVERIFY(frame->Action(id)->isCheckable() && !frame->Action(id)->isChecked());
-        QCOMPARE(menus[2]->text(), QString("调色板(&P)"));
-        QCOMPARE(menus[3]->text(), QString("帮助(&H)"));
-        QCOMPARE(MenuTexts(menus[3]->menu()), QStringList({"关于 Glyphoria(&A)..."}));
+        // Nothing to undo yet; no board target: the text is made as it always was.
+        QVERIFY(!frame->Action(cmd::kViewUndoCharset)->isEnabled());
+        QVERIFY(!frame->Action(cmd::kViewRedoCharset)->isEnabled());
+        QCOMPARE(menus[2]->text(), QString("目标(&T)"));
+        QVERIFY(frame->Action(cmd::kFirstBoardTarget)->isChecked());
+        QCOMPARE(started.View()->BoardName(), std::string());
+        QCOMPARE(menus[3]->text(), QString("调色板(&P)"));
+        QCOMPARE(menus[4]->text(), QString("帮助(&H)"));
+        QCOMPARE(MenuTexts(menus[4]->menu()), QStringList({"关于 Glyphoria(&A)..."}));
     }
 
     void menuPromptsShowInTheStatusLine_data() {

@@ -374,16 +374,21 @@ class CommandsTest : public QObject {
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
-    void ansiStartsTheOpenerInTheWorkingFolder() {
+    // ANSI opens this window's own art, in a folder of the window's own: another window's GO
+    // (here, bytes written over the working file) cannot put its art there.
+    void ansiOpensThisWindowsOwnArt() {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(OpenFile(started, m_picture));
         QVERIFY(ClickGo());
-        // A stand-in opener first on the search path records where and on what it was started.
+        WriteText(WorkingFile("ascii.ans"), "another window's art");
+        // A stand-in opener first on the search path records where and on what it was started,
+        // and keeps a copy of the file.
         QTemporaryDir bin;
         const QString record = bin.filePath("record");
         WriteText(bin.filePath("xdg-open").toStdString(),
-                  "#!/bin/sh\nprintf '%s\\n%s\\n' \"$PWD\" \"$1\" > \"" + record.toUtf8() +
+                  "#!/bin/sh\ncp \"$1\" \"" + record.toUtf8() +
+                      ".ans\" && printf '%s\\n%s\\n' \"$PWD\" \"$1\" > \"" + record.toUtf8() +
                       ".tmp\" && mv \"" + record.toUtf8() + ".tmp\" \"" + record.toUtf8() + "\"\n");
         chmod(bin.filePath("xdg-open").toLocal8Bit().constData(), 0755);
         // The desktop's database names a program for the file's type.
@@ -396,9 +401,13 @@ class CommandsTest : public QObject {
         QTRY_VERIFY(QFile::exists(record));
         QFile file(record);
         QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList started_in = QString::fromUtf8(file.readAll()).split('\n');
         const QString workingFolder = QString::fromStdString(GetWorkingFilesDirectory());
-        QCOMPARE(QString::fromUtf8(file.readAll()),
-                 QDir(workingFolder).absolutePath() + "\nascii.ans\n");
+        QVERIFY(started_in[0] != QDir(workingFolder).absolutePath());
+        QCOMPARE(started_in[1], QString("ascii.ans"));
+        QCOMPARE(FileBytes((record + ".ans").toStdString()),
+                 QByteArray::fromStdString(g_view->LastResult().ansBytes));
+        QVERIFY(recorder.messages.empty());
     }
 
     // Alt+F belongs to the form's "&Fterm COPY" while that button is enabled (the form sees the

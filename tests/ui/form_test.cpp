@@ -260,8 +260,17 @@ class FormTest : public QObject {
             const QRect square = box->IndicatorRect();
             QVERIFY(box->rect().contains(square));
             const QColor swatch = SwatchColor(k);
-            QCOMPARE(at(box->width() - 2, 0), swatch);   // the whole area in its colour
-            QCOMPARE(at(0, box->height() / 2), swatch);  // a ring around the square
+            // The whole area in its colour, a ring around the square; a near-white swatch has
+            // an outline of its own that shows on the form.
+            const bool outlined = swatch.lightness() >= 224;
+            QCOMPARE(at(box->width() - 2, outlined ? 1 : 0), swatch);
+            if (!outlined) QCOMPARE(at(0, box->height() / 2), swatch);
+            if (outlined) {
+                const QColor outline = at(box->width() - 1, box->height() / 2);
+                QVERIFY(outline != swatch);
+                QVERIFY(outline.lightness() <
+                        g_view->palette().color(QPalette::Window).lightness());
+            }
             const QColor frameTop = at(square.center().x(), square.top());
             const QColor frameBottom = at(square.center().x(), square.bottom());
             QVERIFY(frameTop != swatch && frameTop != QColor(Qt::white));

@@ -1,6 +1,7 @@
 // GO writes what glyphoria-cli writes with the desktop program's settings spelled out and the
 // desktop's 800 x 600 scale limit, also where that limit cuts the art and with the view menu's
-// colour match and dither items.
+// colour match and dither items; with a board target, the board's text as glyphoria-cli --board
+// writes it, and with the larger art, the command line's own scale limit.
 #include <QAction>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,6 +146,71 @@ class GoMatchesCliTest : public QObject {
         const ProgramResult cli = RunProgram(arguments);
         QVERIFY2(cli.exitCode == 0, cli.err.c_str());
 
+        const QByteArray desktopAns = FileBytes(WorkingFile("ascii.ans"));
+        QVERIFY(!desktopAns.isEmpty());
+        QCOMPARE(desktopAns, FileBytes(ans));
+        QCOMPARE(FileBytes(WorkingFile("ascii.bmp")), FileBytes(bmp));
+    }
+
+    // The target menu and the larger art: GO's "ascii.ans" and "ascii.bmp" are the command
+    // line's for the same board, or for its own scale limit.
+    void goWritesTheBoardsText_data() {
+        QTest::addColumn<int>("target");  // index in the target menu: 0 none, then the boards
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<bool>("largerArt");
+        QTest::addColumn<QString>("artSize");
+        for (std::size_t k = 0; k < BoardTargets().size(); ++k) {
+            const char* name = BoardTargets()[k].name;
+            QTest::newRow(name) << int(k) + 1 << QString(name) << false << "68×22";
+        }
+        QTest::newRow("larger art") << 0 << QString() << true << "170×42";
+        QTest::newRow("larger art for ptt") << 2 << QString("ptt") << true << "170×42";
+    }
+    void goWritesTheBoardsText() {
+        QFETCH(int, target);
+        QFETCH(QString, board);
+        QFETCH(bool, largerArt);
+        QFETCH(QString, artSize);
+
+        MessageRecorder recorder;
+        StartedApp started;
+        QVERIFY(OpenFile(started, m_picture));
+        const QString rate = largerArt ? "2" : "0.8";
+        TypeInto(ctl::kXRate, rate);
+        TypeInto(ctl::kYRate, largerArt ? "1.5" : "0.8");
+        SetColors({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+        started.Frame()->Action(cmd::kFirstBoardTarget + target)->trigger();
+        if (largerArt) started.Frame()->Action(cmd::kViewLargerArt)->trigger();
+        QVERIFY(ClickGo());
+        QCOMPARE(recorder.Texts(), QStringList());
+        QCOMPARE(started.Frame()->ArtSizeText(), artSize);
+
+        QTemporaryDir folder;
+        const std::string ans = folder.filePath("cli.ans").toStdString();
+        const std::string bmp = folder.filePath("cli.bmp").toStdString();
+        std::vector<std::string> arguments{GLYPHORIA_CLI_PATH,
+                                           "--quiet",
+                                           "--colors",
+                                           "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15",
+                                           "--preset",
+                                           "2",
+                                           "--match",
+                                           "classic",
+                                           "--area-colour",
+                                           "0",
+                                           "--x-rate",
+                                           rate.toStdString(),
+                                           "--y-rate",
+                                           largerArt ? "1.5" : "0.8",
+                                           "--ans",
+                                           ans,
+                                           "--bmp",
+                                           bmp};
+        if (!largerArt) arguments.insert(arguments.end(), {"--scale-limit", "800x600"});
+        if (!board.isEmpty()) arguments.insert(arguments.end(), {"--board", board.toStdString()});
+        arguments.push_back(m_picture);
+        const ProgramResult cli = RunProgram(arguments);
+        QVERIFY2(cli.exitCode == 0, cli.err.c_str());
         const QByteArray desktopAns = FileBytes(WorkingFile("ascii.ans"));
         QVERIFY(!desktopAns.isEmpty());
         QCOMPARE(desktopAns, FileBytes(ans));

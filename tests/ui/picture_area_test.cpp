@@ -25,6 +25,10 @@ QColor WindowColor() {
     return g_view->palette().color(QPalette::Base);
 }
 
+QColor FormColor() {
+    return g_view->palette().color(QPalette::Window);
+}
+
 void Open(StartedApp& started, const std::string& path) {
     QVERIFY(OpenFile(started, path));
 }
@@ -96,8 +100,9 @@ class PictureAreaTest : public QObject {
                 for (int dr = 0; dr < 3; ++dr)
                     for (int dc = 0; dc < 3; ++dc)
                         QCOMPARE(ShownPixel(3 * r + dr, 3 * c + dc), Stripes(r, c));
-        QCOMPARE(ShownPixel(0, 120), WindowColor());
-        QCOMPARE(ShownPixel(90, 0), WindowColor());
+        // Beside and below the zoomed picture the form shows, not a strip of the window colour.
+        QCOMPARE(ShownPixel(0, 120), FormColor());
+        QCOMPARE(ShownPixel(90, 0), FormColor());
         Trigger(started, cmd::kViewActualSize);
         QCOMPARE(g_view->Zoom(), 1.0);
         QCOMPARE(ShownPixel(1, 1), Stripes(1, 1));
@@ -174,20 +179,31 @@ class PictureAreaTest : public QObject {
         QVERIFY(IsChecked(ctl::kShowAscii));
     }
 
-    // A picture larger than the window at its zoom makes the form grow; the frame scrolls.
-    void aLargeZoomScrolls() {
+    // A picture larger than the window at its zoom scrolls inside the picture area, with scroll
+    // bars of its own: the form keeps its size and its controls stay in place.
+    void aLargeZoomScrollsInsideTheArea() {
         MessageRecorder recorder;
         StartedApp started;
         Open(started, MakeBmp("large.bmp", 400, 300, Stripes));
         const QSize formSize = g_view->size();
+        const QPoint goButton = Control(ctl::kGo)->mapTo(started.Frame(), QPoint(0, 0));
         g_view->SetZoom(4.0);
-        QCOMPARE(g_view->size(), QSize(10 + 1600 + 10, 120 + 1200 + 10).expandedTo(formSize));
-        auto* scroller = static_cast<QScrollArea*>(started.Frame()->centralWidget());
-        QTRY_VERIFY_WITH_TIMEOUT(scroller->verticalScrollBar()->maximum() > 0,
-                                 kWaitBoundMilliseconds);
-        QCOMPARE(ShownPixel(1199, 1599), Stripes(299, 399));
+        QCOMPARE(g_view->size(), formSize);
+        QCOMPARE(Control(ctl::kGo)->mapTo(started.Frame(), QPoint(0, 0)), goButton);
+        const QList<QScrollBar*> bars =
+            g_view->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(bars.size(), 2);
+        for (QScrollBar* bar : bars) {
+            QVERIFY(bar->isVisible());
+            bar->setValue(bar->maximum());
+        }
+        // The last picture pixel is at the visible area's bottom-right corner.
+        const QScrollBar* horizontal = bars[0]->orientation() == Qt::Horizontal ? bars[0] : bars[1];
+        const QScrollBar* vertical = bars[0]->orientation() == Qt::Vertical ? bars[0] : bars[1];
+        QCOMPARE(ShownPixel(vertical->height() - 1, horizontal->width() - 1), Stripes(299, 399));
         Trigger(started, cmd::kViewActualSize);
         QCOMPARE(g_view->size(), formSize);
+        for (QScrollBar* bar : bars) QVERIFY(!bar->isVisible());
     }
 
     // Fitting fills the window's room right of and below the area's corner.
@@ -196,7 +212,7 @@ class PictureAreaTest : public QObject {
         StartedApp started;
         Open(started, MakeBmp("fit.bmp", 50, 20, Stripes));
         Trigger(started, cmd::kViewFitWindow);
-        const QSize room = g_view->parentWidget()->size() - QSize(20, 130);
+        const QSize room = g_view->parentWidget()->size() - QSize(10, 120);
         QCOMPARE(g_view->Zoom(), FitZoom(QSize(50, 20), room));
         QVERIFY(g_view->Zoom() > 1.0);
         QVERIFY(50 * g_view->Zoom() <= room.width() && 20 * g_view->Zoom() <= room.height());
@@ -223,14 +239,14 @@ class PictureAreaTest : public QObject {
         QCOMPARE(shown[0].size(), QSize(140, 56));
         QCOMPARE(shown[1].size(), QSize(140, 56));
         QCOMPARE(shown[1], RasterImage(g_view->m_converter.DrawnArt(), 140, 56));
-        // The art starts 10 pixels right of the picture.
+        // The art starts 4 pixels right of the picture.
         QCOMPARE(ShownPixel(10, 0), shown[0].pixelColor(0, 10));
-        QCOMPARE(ShownPixel(10, 150 + 3), shown[1].pixelColor(3, 10));
-        QCOMPARE(ShownPixel(10, 145), WindowColor());
+        QCOMPARE(ShownPixel(10, 144 + 3), shown[1].pixelColor(3, 10));
+        QCOMPARE(ShownPixel(10, 142), WindowColor());
 
         Trigger(started, cmd::kViewZoomIn);  // both at 2:1
         QCOMPARE(ShownPixel(21, 1), shown[0].pixelColor(0, 10));
-        QCOMPARE(ShownPixel(21, 280 + 10 + 7), shown[1].pixelColor(3, 10));
+        QCOMPARE(ShownPixel(21, 280 + 4 + 7), shown[1].pixelColor(3, 10));
         Trigger(started, cmd::kViewSideBySide);
         QVERIFY(!g_view->SideBySide());
         QCOMPARE(ShownPixel(21, 7), shown[1].pixelColor(3, 10));  // the ascii view, 2:1

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,9 +118,13 @@ class ViewMenuTest : public QObject {
         QVERIFY(OpenFile(started, m_picture));
         AnswerColumnsDialog(columns, rows);
         Trigger(cmd::kViewColumns);
-        const ScaleRates rates = RatesForArtSize(84, 56, {columns / 2 * 2, rows});
-        QCOMPARE(TextOf(ctl::kXRate), QString::fromStdString(FormatRealNumber(rates.x)));
-        QCOMPARE(TextOf(ctl::kYRate), QString::fromStdString(FormatRealNumber(rates.y)));
+        // One rate for both directions, shown whole in the narrow rate boxes.
+        QCOMPARE(TextOf(ctl::kXRate), TextOf(ctl::kYRate));
+        for (int id : {ctl::kXRate, ctl::kYRate}) {
+            const auto* box = qobject_cast<QLineEdit*>(Control(id));
+            QVERIFY(box->fontMetrics().horizontalAdvance(box->text()) <
+                    box->contentsRect().width() - 2);
+        }
         QVERIFY(ClickGo());
         QCOMPARE(started.Frame()->ArtSizeText(), artSize);
         QVERIFY(recorder.messages.empty());
@@ -348,9 +353,16 @@ class ViewMenuTest : public QObject {
             QVERIFY(recorder.messages.empty());
             return;
         }
-        const QString ans = QString::fromStdString(WorkingFile("ascii.ans"));
-        QCOMPARE(recorder.Texts(), QStringList({"没有能打开 .ans 文件的程序。\n字符图文件在：\n" +
-                                                ans + "\n可以用 COPY 复制后粘贴到终端里查看。"}));
+        // The message names this window's copy of its art and advice that works in a terminal.
+        QCOMPARE(recorder.messages.size(), std::size_t(1));
+        const QStringList lines = recorder.messages[0].text.split('\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0] + "\n" + lines[1],
+                 QString("没有能打开 .ans 文件的程序。\n字符图文件在："));
+        QCOMPARE(FileBytes(lines[2].toStdString()),
+                 QByteArray::fromStdString(g_view->LastResult().ansBytes));
+        QCOMPARE(lines[3], QString("要在终端里看，请在“目标”菜单中选“终端”，用 Save Ascii "
+                                   "保存，再在终端里用 cat 显示保存的文件。"));
         QVERIFY(!QFile::exists(opened));  // decided before any opener could start
     }
 

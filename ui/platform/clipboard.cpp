@@ -19,4 +19,16 @@ bool CopyTextToClipboard(std::string_view gbkBytes) {
     return true;
 }
 
+bool CopyEncodedTextToClipboard(std::string_view utf8, std::string_view rawBytes,
+                                const char* charset) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    auto* data = new QMimeData;
+    data->setText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    data->setData(QString("text/plain;charset=") + charset,
+                  QByteArray(rawBytes.data(), qsizetype(rawBytes.size())));
+    clipboard->setMimeData(data);
+    return true;
+}
+
 }  // namespace glyphoria

@@ -20,7 +20,7 @@ std::optional<double> ParseRealNumber(std::string_view text);
 // 32-bit value.
 std::optional<int> ParseInteger(std::string_view text);
 
-// The value with 15 significant digits in the shortest form, as "%.15g" writes it.
-std::string FormatRealNumber(double value);
+// The value with 15 (or `digits`) significant digits in the shortest form, as "%.15g" writes it.
+std::string FormatRealNumber(double value, int digits = 15);
 
 }  // namespace glyphoria

@@ -15,6 +15,11 @@ bool IsDark(const QColor& color) {
     return color.lightness() < 128;
 }
 
+// A swatch this light would vanish into the form's light background: it gets an outline.
+bool IsNearWhite(const QColor& color) {
+    return color.lightness() >= 224;
+}
+
 }  // namespace
 
 QRect CSwatchCheckBox::IndicatorRect() const {
@@ -33,6 +38,10 @@ void CSwatchCheckBox::paintEvent(QPaintEvent* e) {
     option.palette = QApplication::palette(this);
     option.rect = IndicatorRect();
     style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
+    if (IsNearWhite(palette().color(QPalette::Window)) && !hasFocus()) {
+        painter.setPen(QPen(QColor(128, 128, 128), 1));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
     if (hasFocus()) {
         const QColor swatch = palette().color(QPalette::Window);
         painter.setPen(QPen(IsDark(swatch) ? Qt::white : Qt::black, 1, Qt::DotLine));

@@ -1,7 +1,8 @@
 // A check box that can show as a colour swatch: given a background colour (a palette with a
 // Window brush and auto-filled background, as the form's control colours give it), its whole
 // area shows that colour and the check square sits on it as an ordinary check square, framed and
-// whole, in the application's normal colours. Without a colour it is a plain check box.
+// whole, in the application's normal colours. A near-white swatch has a grey outline, so that it
+// shows on the form's light background. Without a colour it is a plain check box.
 #pragma once
 
 #include <QCheckBox>
