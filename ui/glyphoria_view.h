@@ -111,6 +111,9 @@ class CGlyphoriaView : public CFormView {
     void OnFitWindow();
     void OnActualSize();
     bool SideBySide() const { return m_sideBySide; }
+    // The form's size with room for the pictures the area shows at their zoom: the size at
+    // which nothing scrolls.
+    QSize WholeSize() const;
     // Side by side: the picture (scaled as for the art) and the art next to each other.
     void SetSideBySide(bool on);
     // The pictures the area shows, left to right, at 1:1.

@@ -327,7 +327,7 @@ void CMainFrame::ResizeParentToFit() {
     // the size at which the form shows whole.
     auto* scroller = static_cast<QScrollArea*>(centralWidget());
     const int border = 2 * scroller->frameWidth();
-    scroller->setMinimumSize(m_view->minimumSize() + QSize(border, border));
+    scroller->setMinimumSize(m_view->WholeSize() + QSize(border, border));
     QSize fitted = minimumSizeHint();
     scroller->setMinimumSize(0, 0);
     const QScreen* screen = this->screen();

@@ -33,8 +33,8 @@ class CMainFrame : public QMainWindow {
     // Enables or disables the menu and key commands that wait for a conversion or a load: open,
     // the recent files, print, the colour match, the dither, the palettes.
     void EnableConverterCommands(bool enable);
-    // Sizes the frame so that the whole form shows without scrolling, as far as the screen's
-    // free area allows, and centres it there.
+    // Sizes the frame so that the whole form, with the pictures its area shows at their zoom,
+    // shows without scrolling, as far as the screen's free area allows, and centres it there.
     void ResizeParentToFit();
     // Whether this window's form is to be kept at its close: its 记住设置 item is checked (it
     // starts as the last choice made in any window, and follows this window's clicks); another

@@ -56,6 +56,12 @@ QSize CGlyphoriaView::ShownContentSize() const {
     return content;
 }
 
+QSize CGlyphoriaView::WholeSize() const {
+    const QSize area = ShownContentSize().expandedTo(QSize(kRasterWidth, kRasterHeight));
+    return m_formSize.expandedTo(
+        QSize(display::kOrigin.x() + area.width(), display::kOrigin.y() + area.height()));
+}
+
 QRect CGlyphoriaView::AreaViewport() const {
     const QSize room = (size() - QSize(display::kOrigin.x(), display::kOrigin.y()))
                            .expandedTo(QSize(kRasterWidth, kRasterHeight));
