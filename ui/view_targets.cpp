@@ -26,8 +26,10 @@ void CGlyphoriaView::SetBoardTarget(const std::string& name) {
     const BoardTarget* board = FindBoardTarget(name);
     if (!name.empty() && board == nullptr) return;
     m_boardName = name;
-    const int index = board == nullptr ? 0 : 1 + static_cast<int>(board - boards.data());
-    CheckItem(cmd::kFirstBoardTarget + index, true);
+    int item = 0;  // "none"
+    for (std::size_t k = 0; k < boards.size(); ++k)
+        if (name == boards[k].name) item = 1 + static_cast<int>(k);
+    CheckItem(cmd::kFirstBoardTarget + item, true);
     // The board's readers see its client's colours; another palette can still be chosen.
     if (board != nullptr) SetPalette(board->palette);
     OnSettingsEdited();

@@ -91,7 +91,10 @@ class BoardArtistTest : public QObject {
         m_picture = MakeBmp("artist.bmp", 140, 84, Stripes);
         AnswerFileDialogs(QString());
     }
-    void cleanup() { AnswerFileDialogs(QString()); }
+    void cleanup() {
+        AnswerFileDialogs(QString());
+        SetRememberSettingsChosen(false);  // a failed test leaves no form to the next
+    }
 
     // Before any picture and any dialog of a run, the open dialog starts in the folder of the
     // last run's picture (the newest of the recent files), while that folder exists.
@@ -285,6 +288,30 @@ class BoardArtistTest : public QObject {
         read = ReadRememberedForm();
         QVERIFY(read.has_value());
         QCOMPARE(read->settings.xRate, 0.5);
+        SetRememberSettingsChosen(false);
+    }
+
+    // The target and the larger art are kept with the form when 记住设置 is chosen, and only then.
+    void targetAndLargerArtAreRememberedWhenChosen() {
+        for (const bool chosen : {false, true}) {
+            SetRememberSettingsChosen(chosen);
+            {
+                MessageRecorder recorder;
+                StartedApp started;
+                Trigger(cmd::kFirstBoardTarget + 1);  // smth
+                Trigger(cmd::kViewLargerArt);
+                started.app.ExitInstance();
+            }
+            MessageRecorder recorder;
+            StartedApp started;
+            QCOMPARE(g_view->BoardName(), chosen ? std::string("smth") : std::string());
+            QCOMPARE(started.Frame()->Action(cmd::kFirstBoardTarget + 1)->isChecked(), chosen);
+            QCOMPARE(started.Frame()->Action(cmd::kViewLargerArt)->isChecked(), chosen);
+            QCOMPARE(g_view->LargerArt(), chosen);
+            Trigger(cmd::kFirstBoardTarget);
+            if (chosen) Trigger(cmd::kViewLargerArt);
+            started.app.ExitInstance();
+        }
         SetRememberSettingsChosen(false);
     }
 
