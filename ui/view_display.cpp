@@ -76,8 +76,11 @@ void CGlyphoriaView::OnShowAscii() {
 void CGlyphoriaView::OnFilePrint() {
     QImage picture;
     const QSize size = ShownPictureSize(m_viewMode, m_converter);
-    if (!size.isEmpty() && BuildDisplay(m_viewMode, m_converter, Qt::white))
+    if (PictureBeyondDisplay() && !ShownPictures().empty()) {
+        picture = ShownPictures().front();  // the larger art, whole
+    } else if (!size.isEmpty() && BuildDisplay(m_viewMode, m_converter, Qt::white)) {
         picture = DisplayImage().copy(QRect(QPoint(0, 0), size));
+    }
     PrintPicture(window(), picture);
 }
 

@@ -38,7 +38,9 @@ void CGlyphoriaView::SetLivePreview(bool on) {
     }
     m_preview = std::make_unique<CLivePreview>(
         [this](const PreviewResult& result) { OnPreviewReady(result); });
-    m_showFirstPreview = true;
+    // With a picture shown, its art is what the user turned the preview on for; a picture opened
+    // later shows itself first.
+    m_showFirstPreview = !m_path.empty();
     RequestPreview();
 }
 
@@ -51,6 +53,7 @@ void CGlyphoriaView::TakeLoadedPicture() {
     m_loadedImage =
         RasterImage(m_converter.m_srcRaster, m_converter.m_srcWidth, m_converter.m_srcHeight);
     m_goArt = {};
+    m_showFirstPreview = false;
     HidePreview();
     if (LivePreview()) RequestPreview();
 }

@@ -150,6 +150,19 @@ class BoardArtistTest : public QObject {
         QVERIFY(recorder.messages.empty());
     }
 
+    // A preview turned on before any picture leaves the first opened photo on show.
+    void thePreviewOnBeforeAPictureShowsThePhotoFirst() {
+        MessageRecorder recorder;
+        StartedApp started;
+        Trigger(cmd::kViewLivePreview);
+        QVERIFY(OpenFile(started, m_picture));
+        QVERIFY(WaitForPreview());
+        QVERIFY(IsChecked(ctl::kShowLoaded));
+        QVERIFY(!g_view->PreviewShown());
+        QCOMPARE(ShownPixel(5, 7), Stripes(5, 7));
+        QVERIFY(IsEnabled(ctl::kShowAscii));
+    }
+
     // While a preview is shown, COPY, Fterm COPY and the Saves hand over its art, the bytes GO
     // then writes for the same form; elsewhere, GO's.
     void whatYouSeeIsWhatYouCopy() {
