@@ -11,6 +11,7 @@
 #include "library/art_size.h"
 #include "res/ui/ui_texts.h"
 #include "ui/columns_dialog.h"
+#include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/number_parsing.h"
@@ -74,9 +75,18 @@ void CGlyphoriaView::OnColumns() {
     const int pictureHeight = OffsetSize(height, form.dy);
     CColumnsDialog dialog(window(), int(pictureWidth * form.xRate) / kHalfCellWidth, ArtLimit());
     if (dialog.exec() != QDialog::Accepted) return;
-    const ScaleRates rates = RatesForArtSize(pictureWidth, pictureHeight, dialog.Request());
+    const ArtSizeRequest request = dialog.Request();
+    const ScaleRates rates = RatesForArtSize(pictureWidth, pictureHeight, request);
     SetRateText(GetDlgItem(ctl::kXRate), ShortestRate(rates.x, pictureWidth, pictureHeight));
     SetRateText(GetDlgItem(ctl::kYRate), ShortestRate(rates.y, pictureWidth, pictureHeight));
+    // Rows that hold the art narrower than asked say so.
+    const int columns = ArtCells(pictureWidth, pictureHeight, rates.x).first;
+    if (request.rows > 0 && columns < request.columns && g_app != nullptr)
+        g_app->ShowStatus(QString::fromUtf8(texts::kRowsHoldColumns)
+                              .arg(request.rows)
+                              .arg(columns)
+                              .toUtf8()
+                              .constData());
 }
 
 }  // namespace glyphoria

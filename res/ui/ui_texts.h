@@ -74,6 +74,7 @@ inline constexpr char kRowsLabel[] = "行数(&R)：";
 inline constexpr char kRowsFree[] = "按比例";
 inline constexpr char kColumnsNote[] =
     "图片按同一比例缩放；只给列数时字符图正好这么宽，\n给了行数时取两者都放得下的最大尺寸。";
+inline constexpr char kRowsHoldColumns[] = "%1 行放不下所要的列数：字符图为 %2 列";
 inline constexpr char kArtSizeBeyondLimit[] =
     "字符图最多 %1 列、%2 行。\n要更大的字符图，请勾选“查看”菜单中的“更大的字符图”。";
 inline constexpr char kCancel[] = "取消";

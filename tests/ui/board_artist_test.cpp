@@ -274,6 +274,28 @@ class BoardArtistTest : public QObject {
         QVERIFY(started.Frame()->ArtSizeText().startsWith("80×"));
     }
 
+    // Rows given that hold the art narrower than the columns asked for say so.
+    void rowsThatHoldTheColumnsSaySo() {
+        MessageRecorder recorder;
+        StartedApp started;
+        QVERIFY(OpenFile(started, m_picture));
+        QTimer::singleShot(0, [] {
+            auto* dialog = dynamic_cast<CColumnsDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            dialog->ColumnsBox()->setValue(60);
+            dialog->RowsBox()->setValue(5);
+            dialog->accept();
+        });
+        Trigger(cmd::kViewColumns);
+        const QString said = started.Frame()->MessageText();
+        QVERIFY(ClickGo());
+        const QStringList size = started.Frame()->ArtSizeText().split("×");
+        QCOMPARE(size.size(), 2);
+        QCOMPARE(size[1], QString("5"));
+        QVERIFY(size[0].toInt() < 60);
+        QCOMPARE(said, "5 行放不下所要的列数：字符图为 " + size[0] + " 列");
+    }
+
     // The form is kept at close only by a window whose 记住设置 is on: another window choosing it
     // meanwhile does not make this one write its form over the kept one.
     void rememberedOnlyWhenChosenHere() {
