@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "engine/bmp_writer.h"
+#include "library/art_cells.h"
 #include "library/board_text.h"
 #include "library/terminal_art.h"
 
@@ -25,7 +26,14 @@ KeptResult KeepResult(const CConverter& converter, const ConversionSettings& set
     const PixelRaster& art = converter.DrawnArt();
     return {TargetText(converter, settings),
             BmpFileBytes(converter.m_artWidth, converter.m_artHeight, art, art.Width()),
-            converter.AnsiText(), settings.board};
+            converter.AnsiText(),
+            settings.board,
+            ArtGridOf(converter),
+            PaletteOf(settings)};
+}
+
+std::string HtmlBytes(const KeptResult& kept, const std::string& title) {
+    return ArtHtml(kept.cells, kept.palette, VisibleText(std::string_view(title)));
 }
 
 std::string TerminalText(const KeptResult& kept) {

@@ -16,6 +16,8 @@ struct KeptResult {
     std::string bmpBytes;
     std::string gbkBytes;  // the GBK text with doubled escapes, whatever the target
     std::string board;     // the board target the text was made for; empty: none
+    ArtGrid cells;         // the art's cells and the colours they are drawn in, for the HTML page
+    PaletteColors palette{};
 };
 
 // The text of "ascii.ans" for the settings: the board's text (UTF-8 for the terminal), or the
@@ -31,8 +33,10 @@ KeptResult KeepResult(const CConverter& converter, const ConversionSettings& set
 std::string BmpFileBytes(int width, int height, const PixelRaster& raster, int rowPixels);
 
 // The kept art as UTF-8 text for a terminal (one ESC a sequence, colours reset at each line end),
-// so that `cat` shows it; and its picture as PNG bytes.
+// so that `cat` shows it; its picture as PNG bytes; and the HTML page glyphoria-cli --html
+// writes, titled `title` (the picture's file name).
 std::string TerminalText(const KeptResult& kept);
 std::string PngBytes(const KeptResult& kept);
+std::string HtmlBytes(const KeptResult& kept, const std::string& title);
 
 }  // namespace glyphoria

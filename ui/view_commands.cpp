@@ -52,7 +52,7 @@ void CopyBoardText(const BoardTarget* board, const std::string& text) {
 }
 
 // Save Ascii's file types for a board target: its own text first, then UTF-8 for terminals
-// (unless that is its own) and the art's picture as PNG.
+// (unless that is its own), the art as an HTML page and its picture as PNG.
 QString TargetFilter(const BoardTarget& board) {
     const char* type = board.name;
     for (const texts::BoardLabel& label : texts::kBoardLabels)
@@ -60,14 +60,20 @@ QString TargetFilter(const BoardTarget& board) {
     QString filter = QString::fromUtf8(type) + " (*.ans)|*.ans|";
     if (board.encoding != BoardEncoding::Utf8)
         filter += QString::fromUtf8(texts::kTerminalFileType);
+    filter += QString::fromUtf8(texts::kHtmlFileType);
     filter += QString::fromUtf8(texts::kPngFileType);
     return filter + QString::fromUtf8(texts::kAllFilesType);
 }
 
-// The bytes Save Ascii writes for a board target, by the chosen file's suffix.
-std::string TargetFileBytes(const KeptResult& shown, const QString& path) {
+// The bytes Save Ascii writes for a board target, by the chosen file's suffix; the HTML page is
+// titled with the picture's file name, as glyphoria-cli titles it.
+std::string TargetFileBytes(const KeptResult& shown, const QString& path,
+                            const std::string& picture) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == "png") return PngBytes(shown);
+    if (suffix == "html" || suffix == "htm")
+        return HtmlBytes(shown,
+                         QFileInfo(QString::fromStdString(picture)).fileName().toStdString());
     if (suffix == "txt") return TerminalText(shown);
     return shown.ansBytes;
 }
@@ -167,8 +173,9 @@ void CGlyphoriaView::OnSaveAscii() {
     const KeptResult& shown = ShownResult();
     const BoardTarget* board = FindBoardTarget(shown.board);
     if (board == nullptr) return SaveResult(shown.ansBytes, texts::kAnsFilter, "ans");
-    SaveChosen(TargetFilter(*board), "ans",
-               [&shown](const QString& path) { return TargetFileBytes(shown, path); });
+    SaveChosen(TargetFilter(*board), "ans", [this, &shown](const QString& path) {
+        return TargetFileBytes(shown, path, m_path);
+    });
 }
 
 QString CGlyphoriaView::DialogStartFolder() const {

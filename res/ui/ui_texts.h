@@ -126,6 +126,7 @@ inline constexpr BoardLabel kBoardLabels[] = {
 };
 // Save Ascii's further file types while a target is chosen.
 inline constexpr char kTerminalFileType[] = "UTF-8 终端文字 (*.txt)|*.txt|";
+inline constexpr char kHtmlFileType[] = "HTML 网页 (*.html)|*.html|";
 inline constexpr char kPngFileType[] = "PNG 图片 (*.png)|*.png|";
 inline constexpr char kAllFilesType[] = "所有文件 (*.*)|*.*||";
 // A board's conversion that fails says why (the library's reason, in English).

@@ -486,7 +486,7 @@ class BoardArtistTest : public QObject {
         Click(ctl::kSaveAscii);
         QCOMPARE(LastFileDialogRequest().filter,
                  QString("Big5（UAO）版面文字 (*.ans)|*.ans|UTF-8 终端文字 (*.txt)|*.txt|"
-                         "PNG 图片 (*.png)|*.png|所有文件 (*.*)|*.*||"));
+                         "HTML 网页 (*.html)|*.html|PNG 图片 (*.png)|*.png|所有文件 (*.*)|*.*||"));
         const QByteArray utf8 = FileBytes(folder.filePath("art.txt").toStdString());
         QVERIFY(!utf8.contains("\x1b\x1b"));
         QVERIFY(utf8.contains("\x1b["));

@@ -1,7 +1,8 @@
 // GO writes what glyphoria-cli writes with the desktop program's settings spelled out and the
 // desktop's 800 x 600 scale limit, also where that limit cuts the art and with the view menu's
 // colour match and dither items; with a board target, the board's text as glyphoria-cli --board
-// writes it, and with the larger art, the command line's own scale limit.
+// writes it (and Save Ascii's HTML page as --html writes it), and with the larger art, the
+// command line's own scale limit.
 #include <QAction>
 #include <QTemporaryDir>
 #include <QTest>
@@ -206,6 +207,8 @@ class GoMatchesCliTest : public QObject {
                                            ans,
                                            "--bmp",
                                            bmp};
+        const std::string html = folder.filePath("cli.html").toStdString();
+        arguments.insert(arguments.end(), {"--html", html});
         if (!largerArt) arguments.insert(arguments.end(), {"--scale-limit", "800x600"});
         if (!board.isEmpty()) arguments.insert(arguments.end(), {"--board", board.toStdString()});
         arguments.push_back(m_picture);
@@ -215,6 +218,14 @@ class GoMatchesCliTest : public QObject {
         QVERIFY(!desktopAns.isEmpty());
         QCOMPARE(desktopAns, FileBytes(ans));
         QCOMPARE(FileBytes(WorkingFile("ascii.bmp")), FileBytes(bmp));
+        // With a target, Save Ascii's HTML page is the command line's.
+        if (board.isEmpty()) return;
+        const QString saved = folder.filePath("saved.html");
+        AnswerFileDialogs(saved);
+        Click(ctl::kSaveAscii);
+        AnswerFileDialogs(QString());
+        QVERIFY(FileBytes(html).contains("<html"));
+        QCOMPARE(FileBytes(saved.toStdString()), FileBytes(html));
     }
 };
 
