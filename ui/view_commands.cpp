@@ -166,11 +166,14 @@ void CGlyphoriaView::SaveChosen(const QString& filter, const char* suffix,
 }
 
 void CGlyphoriaView::OnSaveBmp() {
-    SaveResult(ShownResult().bmpBytes, texts::kBmpFilter, "bmp");
+    // A copy: a newer preview may arrive while the dialog is open.
+    std::string bytes = ShownResult().bmpBytes;
+    SaveResult(bytes, texts::kBmpFilter, "bmp");
 }
 
 void CGlyphoriaView::OnSaveAscii() {
-    const KeptResult& shown = ShownResult();
+    // The art shown when Save was pressed, whatever preview arrives while the dialog is open.
+    KeptResult shown = ShownResult();
     const BoardTarget* board = FindBoardTarget(shown.board);
     if (board == nullptr) return SaveResult(shown.ansBytes, texts::kAnsFilter, "ans");
     SaveChosen(TargetFilter(*board), "ans", [this, &shown](const QString& path) {
