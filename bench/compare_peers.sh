@@ -41,3 +41,16 @@ hyperfine --shell=none --warmup 5 --min-runs 40 \
   --command-name "img2txt" "img2txt -W 114 -H 42 $work/picture.bmp" \
   --command-name "jp2a" "jp2a --size=114x42 --colors $work/picture.png" \
   --command-name "chafa" "chafa -f symbols -c 16 --size 114x42 $work/picture.bmp"
+
+# The same picture as BMP, PNG and JPEG: glyphoria-cli's defaults writing both files, beside
+# img2txt printing its text, alternating in one run.
+convert "$work/picture.bmp" -quality 90 "$work/picture.jpg"
+formats=()
+for kind in bmp png jpg; do
+  formats+=(--command-name "glyphoria-cli $kind"
+    "$build/glyphoria-cli --quiet --ans $work/$kind.ans --bmp $work/$kind.bmp $work/picture.$kind"
+    --command-name "img2txt $kind" "img2txt -W 114 -H 42 $work/picture.$kind")
+done
+hyperfine --shell=none --warmup 5 --min-runs 40 "${formats[@]}" \
+  --command-name "I/O floor" \
+  "$build/glyphoria_io_floor $work/picture.bmp $text_bytes $work/floor.ans $work/floor.bmp"
