@@ -46,8 +46,6 @@ constexpr std::array<PresetName, 4> kPresetNames = {{
 // The largest --max-pixels: beyond it the decoders' memory budget refuses first anyway.
 constexpr long long kLargestPixelLimit = 1LL << 40;
 
-constexpr long kMaxCharsetFileBytes = 1L << 20;
-
 // A line budget below a few characters with their codes is no budget at all.
 constexpr int kMinLineBytes = 16;
 constexpr int kMaxLineBytes = 65535;
@@ -173,7 +171,8 @@ std::string ParseCharset(const std::string& value, ConversionSettings& s, const 
 std::string ParseCharsetFile(const std::string& value, ConversionSettings& s,
                              const OptionName& name) {
     std::string bytes;
-    if (const Refusal read = ReadCharsetFile(value, kMaxCharsetFileBytes, bytes); !read.Ok()) {
+    if (const Refusal read = ReadCharsetFile(value, ConversionSettings::kMaxCharsetBytes, bytes);
+        !read.Ok()) {
         return read.Reason();
     }
     if (s.charsetEncoding == CharsetEncoding::Big5Uao) {

@@ -49,6 +49,9 @@ std::optional<RememberedForm> ReadRememberedForm() {
     for (int k = 0; ok[4] && k < 16; ++k) settings.colorEnabled[k] = colors[k] == "1" ? 1 : 0;
     form.charsetText = stored.value("Charset").toString().toStdString();
     settings.charsetGbk = CharsetTextToGbk(form.charsetText);
+    // No larger than a character-set file may be: a larger one is no form to start with.
+    const auto maxCharset = static_cast<std::size_t>(ConversionSettings::kMaxCharsetBytes);
+    if (settings.charsetGbk.size() > maxCharset) return std::nullopt;
     const bool perceptual = stored.value("Perceptual", false).toBool();
     settings.colorMatch = perceptual ? ColorMatch::Perceptual : ColorMatch::Classic;
     // A palette this program does not know (a later one's) gives the default.

@@ -131,6 +131,9 @@ struct ConversionSettings {
     // area-colour: how much the mean colour of each 7 x 7 block of a cell counts beside its
     // pixels, 0 (off) .. kMaxAreaColour: the art as it looks from a distance.
     static constexpr double kMaxAreaColour = 2.0;
+    // The largest character set read from a file (`charset-file`) or kept by the desktop
+    // program's remembered settings, in bytes of GBK.
+    static constexpr long kMaxCharsetBytes = 1L << 20;
     static constexpr double kDefaultAreaColour = 0.1;
     double areaColour = kDefaultAreaColour;
     // cjk-width: the terminal draws ambiguous-width characters two columns wide.
