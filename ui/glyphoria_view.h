@@ -12,6 +12,7 @@
 //   view_form_menu.cpp   the view menu's form commands: columns, colours, remembered settings
 //   view_targets.cpp     the target menu's board and the larger art
 //   view_charset_undo.cpp  undo and redo of the character-set presets and 清空
+//   view_cells.cpp       board art opened as cells, and the Ascii图 art shown from its cells
 #pragma once
 
 #include <QImage>
@@ -159,6 +160,12 @@ class CGlyphoriaView : public CFormView {
     bool CanUndoCharset() const { return !m_charsetUndo.empty(); }
     bool CanRedoCharset() const { return !m_charsetRedo.empty(); }
 
+    // Whether the Ascii图 art is drawn from cells the window holds (an opened art file, or an
+    // edited art) rather than from the converter: then GO, 原图 and 格线图 have no picture.
+    bool ShowsCells() const { return m_showsCells; }
+    // Makes `grid` the art: written for the chosen target, drawn, shown in the Ascii图 view.
+    void ShowCells(const ArtGrid& grid);
+
     // The view menu's form commands.
     void OnColumns();
     void OnAllColors();
@@ -213,6 +220,8 @@ class CGlyphoriaView : public CFormView {
     // Zooms so that the picture point under `anchor` (in the form's pixels) stays under it.
     void SetZoomAround(double factor, QPoint anchor);
     bool PreviewInView() const;
+    // Whether the area shows the art from its cells.
+    bool CellsInView() const;
     // Whether the shown picture is larger than the display buffer (the larger art).
     bool PictureBeyondDisplay() const;
     void DrawZoomed(QPainter& painter);
@@ -252,6 +261,14 @@ class CGlyphoriaView : public CFormView {
     // Decodes the picture on its thread, with the converter's controls disabled as for GO;
     // OnLoadEnded follows on this thread and gives the picture to the converter.
     void StartLoading(const std::string& path, const PictureLimits& limits, LoadedHandler loaded);
+    // Reads board art with the library's art reader and shows it; a refusal says why.
+    bool OpenArtFile(const std::string& path, const LoadedHandler& loaded);
+    // The cells' text, picture and page anew for the form's target.
+    void RewriteCells();
+    // The text for COPY, ANSI and Save Ascii; false, after saying why, when the target refuses it.
+    bool TextAvailable(const KeptResult& shown);
+    // The status line's bytes of the line `row` against the target's budget.
+    void ShowLineBudget(std::size_t row);
     void OnLoadEnded(const std::string& path, const LoadedHandler& loaded);
     // The form for a picture just taken: path, time, view, control states, preview.
     void ShowLoadedPicture(const std::string& path, const std::string& fit);
@@ -270,6 +287,7 @@ class CGlyphoriaView : public CFormView {
     std::string m_paletteName = kDefaultPaletteName;  // the palette menu's choice
     std::string m_boardName;                          // the target menu's choice; empty: none
     bool m_largerArt = false;                         // the view menu's 更大的字符图
+    bool m_showsCells = false;                        // the Ascii图 art is m_keptResult.cells
     // The character set's texts before each preset or 清空, newest last, and those undone.
     std::vector<std::string> m_charsetUndo;
     std::vector<std::string> m_charsetRedo;

@@ -131,6 +131,11 @@ inline constexpr char kPngFileType[] = "PNG 图片 (*.png)|*.png|";
 inline constexpr char kAllFilesType[] = "所有文件 (*.*)|*.*||";
 // A board's conversion that fails says why (the library's reason, in English).
 inline constexpr char kBoardConversionFailed[] = "转换过程出现错误！\n%1";
+inline constexpr char kArtReadFailed[] = "无法读取字符图文件！\n%1";
+inline constexpr char kArtTextRefused[] = "字符图无法写成所选目标的文字！\n%1";
+inline constexpr char kLineBudget[] = "第 %1 行：%2 / %3 字节";
+inline constexpr char kLineBytes[] = "第 %1 行：%2 字节";
+inline constexpr char kLineNotWritten[] = "第 %1 行：目标无法写出";
 
 }  // namespace texts
 
