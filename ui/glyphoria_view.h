@@ -13,6 +13,7 @@
 //   view_targets.cpp     the target menu's board and the larger art
 //   view_charset_undo.cpp  undo and redo of the character-set presets and 清空
 //   view_cells.cpp       board art opened as cells, and the Ascii图 art shown from its cells
+//   view_cell_editing.cpp  编辑字符图: picking, filling and painting cells, their undo
 #pragma once
 
 #include <QImage>
@@ -31,6 +32,7 @@
 #include "picture/picture_loader.h"
 #include "res/ui/form_template.h"
 #include "ui/background_task.h"
+#include "ui/cell_editing.h"
 #include "ui/kept_result.h"
 #include "ui/live_preview.h"
 #include "ui/platform/form_view.h"
@@ -39,6 +41,8 @@
 #include "ui/status_throttle.h"
 
 class QAbstractButton;
+class QDockWidget;
+class QMouseEvent;
 class QScrollBar;
 
 namespace glyphoria {
@@ -59,6 +63,8 @@ inline constexpr std::array<int, 15> kConverterControls{ctl::kGo,           ctl:
                                                         ctl::kSaveBmp,      ctl::kSaveAscii,
                                                         ctl::kShowLoaded,   ctl::kShowGrid,
                                                         ctl::kShowAscii};
+
+class CArtEditorPanel;
 
 class CGlyphoriaView : public CFormView {
   public:
@@ -166,6 +172,20 @@ class CGlyphoriaView : public CFormView {
     // Makes `grid` the art: written for the chosen target, drawn, shown in the Ascii图 view.
     void ShowCells(const ArtGrid& grid);
 
+    // 编辑字符图: the panel beside the form and the pointer's edits of the Ascii图 art's cells.
+    void SetEditing(bool on);
+    bool Editing() const { return m_editing; }
+    CArtEditorPanel* Editor() const { return m_editorPanel; }
+    // The picked cell or the dragged rectangle, in rows and columns.
+    const std::optional<CellRect>& Selection() const { return m_selection; }
+    // Puts the panel's character and colours over the selection: one step of the history.
+    void OnFillSelection();
+    // Ctrl+Z and Ctrl+Y: the art's edits while editing, the character set's presets otherwise.
+    void OnUndo();
+    void OnRedo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+
     // The view menu's form commands.
     void OnColumns();
     void OnAllColors();
@@ -203,6 +223,9 @@ class CGlyphoriaView : public CFormView {
     void OnDraw(QPainter& painter) override;
     void wheelEvent(QWheelEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
   private:
     void MapCommands();
@@ -269,6 +292,20 @@ class CGlyphoriaView : public CFormView {
     bool TextAvailable(const KeptResult& shown);
     // The status line's bytes of the line `row` against the target's budget.
     void ShowLineBudget(std::size_t row);
+    // Whether the pointer edits cells now: editing, in the Ascii图 view, no preview shown, no
+    // work running. GO's art there becomes cells.
+    bool CellsEditable();
+    // A new art: no history, no selection.
+    void ForgetCellEdits();
+    // Where the art's top-left corner is in the form, and the cell (column, row) under a point.
+    QPoint ArtOrigin() const;
+    std::optional<QPoint> CellUnder(QPoint at) const;
+    void PickCell(QPoint cell);
+    void SelectCells(const CellRect& rect);
+    void PaintUnder(QPoint cell);
+    // Applies `edit` to the cells; when it changes them, that is one step of the history.
+    bool EditCells(const std::function<bool(ArtGrid&)>& edit);
+    void DrawSelection(QPainter& painter) const;
     void OnLoadEnded(const std::string& path, const LoadedHandler& loaded);
     // The form for a picture just taken: path, time, view, control states, preview.
     void ShowLoadedPicture(const std::string& path, const std::string& fit);
@@ -288,6 +325,17 @@ class CGlyphoriaView : public CFormView {
     std::string m_boardName;                          // the target menu's choice; empty: none
     bool m_largerArt = false;                         // the view menu's 更大的字符图
     bool m_showsCells = false;                        // the Ascii图 art is m_keptResult.cells
+    bool m_editing = false;                           // the view menu's 编辑字符图
+    QDockWidget* m_editorDock = nullptr;              // owned by the main window
+    CArtEditorPanel* m_editorPanel = nullptr;
+    std::vector<ArtGrid> m_cellsUndo;  // the cells before each edit, newest last
+    std::vector<ArtGrid> m_cellsRedo;
+    std::optional<CellRect> m_selection;
+    enum class PointerEdit { None, Selecting, Painting };
+    PointerEdit m_pointerEdit = PointerEdit::None;
+    QPoint m_dragStart;     // the cell a selection was dragged from
+    ArtGrid m_strokeStart;  // the cells before the brush's stroke
+    bool m_strokePainted = false;
     // The character set's texts before each preset or 清空, newest last, and those undone.
     std::vector<std::string> m_charsetUndo;
     std::vector<std::string> m_charsetRedo;

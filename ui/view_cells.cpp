@@ -32,6 +32,7 @@ bool CGlyphoriaView::OpenArtFile(const std::string& path, const LoadedHandler& l
         m_previewSource.reset();
         m_loadedImage = QImage();
         HidePreview();
+        ForgetCellEdits();
         ShowCells(reader.Cells());
     }
     if (loaded) loaded(read);
@@ -41,13 +42,14 @@ bool CGlyphoriaView::OpenArtFile(const std::string& path, const LoadedHandler& l
 void CGlyphoriaView::ShowCells(const ArtGrid& grid) {
     CellsArt art = CellsArtOf(grid, CurrentForm().settings);
     m_keptResult = std::move(art.kept);
-    m_goArt = {QImage(), std::move(art.picture)};
+    m_goArt.art = std::move(art.picture);
+    if (m_loadedImage.isNull()) m_goArt.picture = QImage();
     m_showsCells = true;
     CheckRadioButton(ctl::kShowLoaded, ctl::kShowAscii, ctl::kShowAscii);
     m_viewMode = display::kAscii;
     for (int id : kStagedControls) {
         const bool needsPicture = id == ctl::kGo || id == ctl::kShowLoaded || id == ctl::kShowGrid;
-        SetStagedEnabled(id, !needsPicture);
+        SetStagedEnabled(id, !needsPicture || !m_loadedImage.isNull());
     }
     ShowArtSize();
     RefreshPicture();

@@ -106,6 +106,7 @@ void CGlyphoriaView::ShowConversionResult(bool converted) {
     }
     m_keptResult = std::move(m_resultOfRun);
     m_showsCells = false;
+    ForgetCellEdits();
     m_goArt = {
         RasterImage(m_converter.m_scaledRaster, m_converter.m_scaledWidth,
                     m_converter.m_scaledHeight),

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "res/ui/ui_texts.h"
+#include "ui/art_editor_panel.h"
 #include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
@@ -46,6 +47,9 @@ void CGlyphoriaView::SetLivePreview(bool on) {
 
 void CGlyphoriaView::OnSettingsEdited() {
     RewriteCells();  // the target, palette or colours the cells are written in
+    if (m_editorPanel != nullptr)
+        m_editorPanel->SetCharacterChoices(
+            static_cast<QPlainTextEdit*>(GetDlgItem(ctl::kCharset))->toPlainText().toStdString());
     if (LivePreview()) RequestPreview();
 }
 
@@ -55,6 +59,7 @@ void CGlyphoriaView::TakeLoadedPicture() {
         RasterImage(m_converter.m_srcRaster, m_converter.m_srcWidth, m_converter.m_srcHeight);
     m_goArt = {};
     m_showsCells = false;
+    ForgetCellEdits();
     m_showFirstPreview = false;
     HidePreview();
     if (LivePreview()) RequestPreview();

@@ -120,6 +120,7 @@ void CGlyphoriaView::DrawZoomed(QPainter& painter) {
         painter.drawImage(target, picture);
         x = target.right() + 1 + kPaneGap;
     }
+    DrawSelection(painter);
     painter.restore();
 }
 
