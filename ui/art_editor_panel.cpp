@@ -4,8 +4,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -41,6 +43,10 @@ CArtEditorPanel::CArtEditorPanel(QWidget* parent) : QWidget(parent) {
     auto* form = new QFormLayout;
     m_character = new QLineEdit(this);
     m_character->setMaxLength(1);
+    // Enter puts the typed character over the selection, as 填充所选 does.
+    QObject::connect(m_character, &QLineEdit::returnPressed, this, [this] {
+        if (m_fill) m_fill();
+    });
     m_choices = new QComboBox(this);
     QObject::connect(m_choices, &QComboBox::activated, this,
                      [this](int index) { m_character->setText(m_choices->itemText(index)); });
@@ -97,6 +103,17 @@ void CArtEditorPanel::SetCharacterChoices(const std::string& charsetUtf8) {
         if (character < 0x20 || seen.contains(character)) continue;
         seen.insert(character);
         m_choices->addItem(QString::fromUcs4(&character, 1));
+    }
+}
+
+void CArtEditorPanel::SetPalette(const PaletteColors& palette) {
+    for (QComboBox* box : {m_foreground, m_background}) {
+        for (int k = 0; k < box->count(); ++k) {
+            const auto& rgb = palette[static_cast<std::size_t>(k)];
+            QPixmap swatch(14, 14);
+            swatch.fill(QColor(rgb[0], rgb[1], rgb[2]));
+            box->setItemIcon(k, QIcon(swatch));
+        }
     }
 }
 

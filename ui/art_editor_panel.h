@@ -32,6 +32,8 @@ class CArtEditorPanel : public QWidget {
     void SetPaint(const CellPaint& paint);
     // The characters offered besides typing: the form's character set (UTF-8), each once.
     void SetCharacterChoices(const std::string& charsetUtf8);
+    // The colours the colour boxes show, entries 0 to 7 of the palette.
+    void SetPalette(const PaletteColors& palette);
     // The picked cell or rectangle, as the panel names it; empty: nothing picked.
     void SetSelectionText(const QString& text);
     // Called when 填充所选 is pressed.

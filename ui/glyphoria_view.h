@@ -295,6 +295,10 @@ class CGlyphoriaView : public CFormView {
     // Whether the pointer edits cells now: editing, in the Ascii图 view, no preview shown, no
     // work running. GO's art there becomes cells.
     bool CellsEditable();
+    // Widens the window by the panel's width while the panel shows, and back.
+    void MakeRoomForEditor(bool on);
+    // The panel's characters (the form's character set) and colours (the palette).
+    void UpdateEditorChoices();
     // A new art: no history, no selection.
     void ForgetCellEdits();
     // Where the art's top-left corner is in the form, and the cell (column, row) under a point.
@@ -328,6 +332,7 @@ class CGlyphoriaView : public CFormView {
     bool m_editing = false;                           // the view menu's 编辑字符图
     QDockWidget* m_editorDock = nullptr;              // owned by the main window
     CArtEditorPanel* m_editorPanel = nullptr;
+    int m_editorRoom = 0;              // how far the window grew for the panel
     std::vector<ArtGrid> m_cellsUndo;  // the cells before each edit, newest last
     std::vector<ArtGrid> m_cellsRedo;
     std::optional<CellRect> m_selection;

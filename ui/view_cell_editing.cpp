@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <algorithm>
 
 #include "res/ui/menu_table.h"
@@ -54,14 +55,32 @@ void CGlyphoriaView::SetEditing(bool on) {
     }
     if (m_editorDock != nullptr) m_editorDock->setVisible(on);
     if (on) {
-        m_editorPanel->SetCharacterChoices(
-            static_cast<QPlainTextEdit*>(GetDlgItem(ctl::kCharset))->toPlainText().toStdString());
+        UpdateEditorChoices();
     } else {
         m_selection.reset();
         m_pointerEdit = PointerEdit::None;
     }
+    MakeRoomForEditor(on);
     UpdateCharsetUndoCommands();
     update();
+}
+
+void CGlyphoriaView::MakeRoomForEditor(bool on) {
+    // The window grows by the panel's width while it shows, within the screen, unless it
+    // already fills the screen; the form keeps its room.
+    QWidget* frame = window();
+    if (frame->isMaximized() || frame->isFullScreen()) return;
+    int grow = 0;
+    if (on && m_editorDock != nullptr) {
+        grow = m_editorDock->sizeHint().width();
+        if (const QScreen* screen = frame->screen())
+            grow = std::min(grow, screen->availableGeometry().width() - 16 - frame->width());
+        grow = std::max(grow, 0);
+    } else {
+        grow = -std::exchange(m_editorRoom, 0);
+    }
+    if (on) m_editorRoom = grow;
+    frame->resize(frame->width() + grow, frame->height());
 }
 
 bool CGlyphoriaView::CellsEditable() {
@@ -73,6 +92,13 @@ bool CGlyphoriaView::CellsEditable() {
         ShowCells(m_keptResult.cells);  // GO's art, as cells from now on
     }
     return true;
+}
+
+void CGlyphoriaView::UpdateEditorChoices() {
+    if (m_editorPanel == nullptr) return;
+    m_editorPanel->SetCharacterChoices(
+        static_cast<QPlainTextEdit*>(GetDlgItem(ctl::kCharset))->toPlainText().toStdString());
+    m_editorPanel->SetPalette(PaletteOf(CurrentForm().settings));
 }
 
 void CGlyphoriaView::ForgetCellEdits() {
@@ -197,8 +223,11 @@ void CGlyphoriaView::DrawSelection(QPainter& painter) const {
                        origin.y() + rect.top * kRowPixels * m_zoom,
                        (rect.right - rect.left + 1) * kColumnPixels * m_zoom,
                        (rect.bottom - rect.top + 1) * kRowPixels * m_zoom);
-    painter.setPen(QPen(Qt::yellow, 1, Qt::DashLine));
+    // Black under white dashes: seen on every colour of the art.
     painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(cells.adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
     painter.drawRect(cells.adjusted(0, 0, -1, -1));
 }
 

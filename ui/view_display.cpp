@@ -80,7 +80,9 @@ void CGlyphoriaView::OnShowAscii() {
 void CGlyphoriaView::OnFilePrint() {
     QImage picture;
     const QSize size = ShownPictureSize(m_viewMode, m_converter);
-    if (PictureBeyondDisplay() && !ShownPictures().empty()) {
+    if (CellsInView()) {
+        picture = m_goArt.art;  // drawn from the cells, not the converter's
+    } else if (PictureBeyondDisplay() && !ShownPictures().empty()) {
         picture = ShownPictures().front();  // the larger art, whole
     } else if (!size.isEmpty() && BuildDisplay(m_viewMode, m_converter, Qt::white)) {
         picture = DisplayImage().copy(QRect(QPoint(0, 0), size));

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "res/ui/ui_texts.h"
-#include "ui/art_editor_panel.h"
 #include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
@@ -47,9 +46,7 @@ void CGlyphoriaView::SetLivePreview(bool on) {
 
 void CGlyphoriaView::OnSettingsEdited() {
     RewriteCells();  // the target, palette or colours the cells are written in
-    if (m_editorPanel != nullptr)
-        m_editorPanel->SetCharacterChoices(
-            static_cast<QPlainTextEdit*>(GetDlgItem(ctl::kCharset))->toPlainText().toStdString());
+    UpdateEditorChoices();
     if (LivePreview()) RequestPreview();
 }
 

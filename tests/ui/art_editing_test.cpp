@@ -253,10 +253,17 @@ class ArtEditingTest : public QObject {
         MessageRecorder recorder;
         StartedApp started;
         QVERIFY(OpenFile(started, m_art));
+        // A window that does not fill the screen makes room for the panel beside the form.
+        started.Frame()->showNormal();
+        QVERIFY(QTest::qWaitFor([&] { return !started.Frame()->isMaximized(); },
+                                kWaitBoundMilliseconds));
+        const int narrow = started.Frame()->width();
         Trigger(cmd::kViewEditArt);
         QVERIFY(g_view->Editing());
         CArtEditorPanel* panel = g_view->Editor();
         QVERIFY(panel != nullptr && panel->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return started.Frame()->width() > narrow; },
+                                kWaitBoundMilliseconds));
         const ArtGrid original = ShownCells();
 
         Drag({{1, 0}});  // the right half of 中
@@ -373,6 +380,30 @@ class ArtEditingTest : public QObject {
                  QByteArray::fromStdString(ptt));
         QCOMPARE(Characters(ReadArt(ptt, ArtFileEncoding::Big5).grid.rows[0]), QString("中中b"));
         QVERIFY(recorder.messages.empty());
+    }
+
+    // A line beyond the target's budget: the status line shows it over the budget, and COPY
+    // says why it gives nothing.
+    void aLineBeyondTheBudgetIsShownAndRefused() {
+        std::string line;
+        for (int k = 0; k < 80; ++k) line += "中";
+        const std::string wide = WriteFile(m_folder, "long.ans", line + "\n");
+        MessageRecorder recorder;
+        StartedApp started;
+        QVERIFY(OpenFile(started, wide));
+        Trigger(cmd::kFirstBoardTarget + 3);  // maple: 158 bytes a line
+        Trigger(cmd::kViewEditArt);
+        Drag({{0, 0}});
+        // 160 bytes of characters after the reset ESC [ m that opens the line, as the library
+        // counts them when it refuses the line.
+        QCOMPARE(started.Frame()->MessageText(), QString("第 1 行：163 / 158 字节"));
+        Click(ctl::kCopy);
+        QCOMPARE(recorder.messages.size(), std::size_t{1});
+        ConversionSettings maple = DesktopSettings();
+        maple.board = "maple";
+        const std::string reason = WriteArtText(ShownCells(), maple, Encoding::Board).error;
+        QVERIFY(QString::fromStdString(reason).contains("163"));
+        QVERIFY(recorder.messages.front().text.contains(QString::fromStdString(reason)));
     }
 };
 
