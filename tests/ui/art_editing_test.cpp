@@ -382,6 +382,40 @@ class ArtEditingTest : public QObject {
         QVERIFY(recorder.messages.empty());
     }
 
+    // The pointer finds the cell under it at any zoom, and beside the picture in 并排显示.
+    void thePointerFindsItsCell_data() {
+        QTest::addColumn<bool>("sideBySide");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("alone at 1:1") << false << 1.0;
+        QTest::newRow("alone at 3:1") << false << 3.0;
+        QTest::newRow("beside the picture at 1:1") << true << 1.0;
+        QTest::newRow("beside the picture at 2:1") << true << 2.0;
+    }
+    void thePointerFindsItsCell() {
+        QFETCH(bool, sideBySide);
+        QFETCH(double, zoom);
+        MessageRecorder recorder;
+        StartedApp started;
+        QVERIFY(OpenFile(started, MakeBmp("rows.bmp", 98, 84, [](int row, int column) {
+                             return QColor(column * 2, row * 3, 100);
+                         })));
+        Click(ctl::kPresetSingle);  // one column a character
+        QVERIFY(ClickGo());
+        g_view->SetSideBySide(sideBySide);
+        g_view->SetZoom(zoom);
+        Trigger(cmd::kViewEditArt);
+        const std::vector<QImage> shown = g_view->ShownPictures();
+        const int artLeft = sideBySide ? static_cast<int>(shown.front().width() * zoom) + 4 : 0;
+        const QPoint at = display::kOrigin + QPoint(artLeft + static_cast<int>((3 * 7 + 3) * zoom),
+                                                    static_cast<int>((2 * 14 + 7) * zoom));
+        SendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        SendMouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        QVERIFY(g_view->Selection().has_value());
+        QCOMPARE(g_view->Selection()->top, 2);
+        QCOMPARE(g_view->Selection()->left, 3);
+        QCOMPARE(g_view->Editor()->Paint().character, ShownCells().rows[2][3].character);
+    }
+
     // A line beyond the target's budget: the status line shows it over the budget, and COPY
     // says why it gives nothing.
     void aLineBeyondTheBudgetIsShownAndRefused() {
