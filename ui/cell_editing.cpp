@@ -89,7 +89,9 @@ bool PaintCell(ArtGrid& grid, int row, int column, const CellPaint& paint) {
 bool FillCells(ArtGrid& grid, const CellRect& rect, const CellPaint& paint) {
     const int width = IsWideCharacter(paint.character) ? 2 : 1;
     const int lastRow = std::min(rect.bottom, static_cast<int>(grid.rows.size()) - 1);
-    const int lastColumn = std::min(rect.right, grid.Columns() - 1);
+    // A single column takes the character whole, as a picked cell does.
+    const int lastColumn =
+        std::min(std::max(rect.right, rect.left + width - 1), grid.Columns() - 1);
     bool changed = false;
     for (int row = std::max(rect.top, 0); row <= lastRow; ++row)
         for (int column = std::max(rect.left, 0); column + width - 1 <= lastColumn; column += width)

@@ -42,8 +42,8 @@ std::optional<CellSpot> CellAtColumn(const GridRow& row, int column);
 bool PaintCell(ArtGrid& grid, int row, int column, const CellPaint& paint);
 
 // Fills the rectangle (clipped to the grid) with the character, left to right from its left
-// column; a full-width character that would cross the right edge is left out. False when
-// nothing changes.
+// column; a full-width character that would cross the right edge is left out, except in a
+// rectangle one column wide (a picked cell), which takes one. False when nothing changes.
 bool FillCells(ArtGrid& grid, const CellRect& rect, const CellPaint& paint);
 
 }  // namespace glyphoria

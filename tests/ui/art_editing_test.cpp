@@ -245,6 +245,9 @@ class ArtEditingTest : public QObject {
         QCOMPARE(Characters(grid.rows[1]), QString("a■■"));
         QCOMPARE(grid.rows[1][1], CellOf(PaintOf(U'■', 1, 4, true)));
         QVERIFY(!FillCells(grid, {0, 1, 1, 4}, PaintOf(U'■', 1, 4, true)));  // no change
+        // One column, as a picked cell: the character takes it and the next.
+        QVERIFY(FillCells(grid, {0, 0, 0, 0}, PaintOf(U'■', 2, 0, false)));
+        QCOMPARE(Characters(grid.rows[0]), QString("■ ■"));
     }
 
     // A picked cell shows its character and colours; 填充所选 puts the panel's over it, the
