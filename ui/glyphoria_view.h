@@ -336,6 +336,7 @@ class CGlyphoriaView : public CFormView {
     std::vector<ArtGrid> m_cellsUndo;  // the cells before each edit, newest last
     std::vector<ArtGrid> m_cellsRedo;
     std::optional<CellRect> m_selection;
+    std::optional<std::size_t> m_budgetRow;  // the line whose bytes the status line shows
     enum class PointerEdit { None, Selecting, Painting };
     PointerEdit m_pointerEdit = PointerEdit::None;
     QPoint m_dragStart;     // the cell a selection was dragged from

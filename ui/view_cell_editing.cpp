@@ -105,6 +105,7 @@ void CGlyphoriaView::ForgetCellEdits() {
     m_cellsUndo.clear();
     m_cellsRedo.clear();
     m_selection.reset();
+    m_budgetRow.reset();
     m_pointerEdit = PointerEdit::None;
     UpdateCharsetUndoCommands();
 }

@@ -62,6 +62,8 @@ void CGlyphoriaView::RewriteCells() {
     m_keptResult = std::move(art.kept);
     m_goArt.art = std::move(art.picture);
     RefreshPicture();
+    // Another target has another budget.
+    if (m_editing && m_budgetRow) ShowLineBudget(*m_budgetRow);
 }
 
 bool CGlyphoriaView::TextAvailable(const KeptResult& shown) {
@@ -72,7 +74,8 @@ bool CGlyphoriaView::TextAvailable(const KeptResult& shown) {
 }
 
 void CGlyphoriaView::ShowLineBudget(std::size_t row) {
-    if (!m_showsCells || g_app == nullptr) return;
+    if (!m_showsCells || g_app == nullptr || row >= m_keptResult.cells.rows.size()) return;
+    m_budgetRow = row;
     const LineBytes line = LineBytesOf(m_keptResult.cells, row, CurrentForm().settings);
     const QString number = QString::number(row + 1);
     QString text;

@@ -376,6 +376,10 @@ class ArtEditingTest : public QObject {
         const std::string ptt = Written(ShownCells(), "ptt");
         const std::size_t firstLine = ptt.find("\r\n");
         QCOMPARE(started.Frame()->MessageText(), QString("第 1 行：%1 / 510 字节").arg(firstLine));
+        Trigger(cmd::kFirstBoardTarget + 1);  // smth's budget instead
+        QVERIFY2(started.Frame()->MessageText().endsWith(" / 253 字节"),
+                 qPrintable(started.Frame()->MessageText()));
+        Trigger(cmd::kFirstBoardTarget + 2);
         QTemporaryDir saved;
         AnswerFileDialogs(saved.filePath("edited.ans"));
         Click(ctl::kSaveAscii);
