@@ -12,6 +12,8 @@
 //   view_form_menu.cpp   the view menu's form commands: columns, colours, remembered settings
 //   view_targets.cpp     the target menu's board and the larger art
 //   view_charset_undo.cpp  undo and redo of the character-set presets and 清空
+//   view_cells.cpp       board art opened as cells, and the Ascii图 art shown from its cells
+//   view_cell_editing.cpp  编辑字符图: picking, filling and painting cells, their undo
 #pragma once
 
 #include <QImage>
@@ -30,6 +32,7 @@
 #include "picture/picture_loader.h"
 #include "res/ui/form_template.h"
 #include "ui/background_task.h"
+#include "ui/cell_editing.h"
 #include "ui/kept_result.h"
 #include "ui/live_preview.h"
 #include "ui/platform/form_view.h"
@@ -38,6 +41,8 @@
 #include "ui/status_throttle.h"
 
 class QAbstractButton;
+class QDockWidget;
+class QMouseEvent;
 class QScrollBar;
 
 namespace glyphoria {
@@ -58,6 +63,8 @@ inline constexpr std::array<int, 15> kConverterControls{ctl::kGo,           ctl:
                                                         ctl::kSaveBmp,      ctl::kSaveAscii,
                                                         ctl::kShowLoaded,   ctl::kShowGrid,
                                                         ctl::kShowAscii};
+
+class CArtEditorPanel;
 
 class CGlyphoriaView : public CFormView {
   public:
@@ -159,6 +166,26 @@ class CGlyphoriaView : public CFormView {
     bool CanUndoCharset() const { return !m_charsetUndo.empty(); }
     bool CanRedoCharset() const { return !m_charsetRedo.empty(); }
 
+    // Whether the Ascii图 art is drawn from cells the window holds (an opened art file, or an
+    // edited art) rather than from the converter: then GO, 原图 and 格线图 have no picture.
+    bool ShowsCells() const { return m_showsCells; }
+    // Makes `grid` the art: written for the chosen target, drawn, shown in the Ascii图 view.
+    void ShowCells(const ArtGrid& grid);
+
+    // 编辑字符图: the panel beside the form and the pointer's edits of the Ascii图 art's cells.
+    void SetEditing(bool on);
+    bool Editing() const { return m_editing; }
+    CArtEditorPanel* Editor() const { return m_editorPanel; }
+    // The picked cell or the dragged rectangle, in rows and columns.
+    const std::optional<CellRect>& Selection() const { return m_selection; }
+    // Puts the panel's character and colours over the selection: one step of the history.
+    void OnFillSelection();
+    // Ctrl+Z and Ctrl+Y: the art's edits while editing, the character set's presets otherwise.
+    void OnUndo();
+    void OnRedo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+
     // The view menu's form commands.
     void OnColumns();
     void OnAllColors();
@@ -196,6 +223,9 @@ class CGlyphoriaView : public CFormView {
     void OnDraw(QPainter& painter) override;
     void wheelEvent(QWheelEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
   private:
     void MapCommands();
@@ -213,6 +243,8 @@ class CGlyphoriaView : public CFormView {
     // Zooms so that the picture point under `anchor` (in the form's pixels) stays under it.
     void SetZoomAround(double factor, QPoint anchor);
     bool PreviewInView() const;
+    // Whether the area shows the art from its cells.
+    bool CellsInView() const;
     // Whether the shown picture is larger than the display buffer (the larger art).
     bool PictureBeyondDisplay() const;
     void DrawZoomed(QPainter& painter);
@@ -252,6 +284,32 @@ class CGlyphoriaView : public CFormView {
     // Decodes the picture on its thread, with the converter's controls disabled as for GO;
     // OnLoadEnded follows on this thread and gives the picture to the converter.
     void StartLoading(const std::string& path, const PictureLimits& limits, LoadedHandler loaded);
+    // Reads board art with the library's art reader and shows it; a refusal says why.
+    bool OpenArtFile(const std::string& path, const LoadedHandler& loaded);
+    // The cells' text, picture and page anew for the form's target.
+    void RewriteCells();
+    // The text for COPY, ANSI and Save Ascii; false, after saying why, when the target refuses it.
+    bool TextAvailable(const KeptResult& shown);
+    // The status line's bytes of the line `row` against the target's budget.
+    void ShowLineBudget(std::size_t row);
+    // Whether the pointer edits cells now: editing, in the Ascii图 view, no preview shown, no
+    // work running. GO's art there becomes cells.
+    bool CellsEditable();
+    // Widens the window by the panel's width while the panel shows, and back.
+    void MakeRoomForEditor(bool on);
+    // The panel's characters (the form's character set) and colours (the palette).
+    void UpdateEditorChoices();
+    // A new art: no history, no selection.
+    void ForgetCellEdits();
+    // Where the art's top-left corner is in the form, and the cell (column, row) under a point.
+    QPoint ArtOrigin() const;
+    std::optional<QPoint> CellUnder(QPoint at) const;
+    void PickCell(QPoint cell);
+    void SelectCells(const CellRect& rect);
+    void PaintUnder(QPoint cell);
+    // Applies `edit` to the cells; when it changes them, that is one step of the history.
+    bool EditCells(const std::function<bool(ArtGrid&)>& edit);
+    void DrawSelection(QPainter& painter) const;
     void OnLoadEnded(const std::string& path, const LoadedHandler& loaded);
     // The form for a picture just taken: path, time, view, control states, preview.
     void ShowLoadedPicture(const std::string& path, const std::string& fit);
@@ -270,6 +328,20 @@ class CGlyphoriaView : public CFormView {
     std::string m_paletteName = kDefaultPaletteName;  // the palette menu's choice
     std::string m_boardName;                          // the target menu's choice; empty: none
     bool m_largerArt = false;                         // the view menu's 更大的字符图
+    bool m_showsCells = false;                        // the Ascii图 art is m_keptResult.cells
+    bool m_editing = false;                           // the view menu's 编辑字符图
+    QDockWidget* m_editorDock = nullptr;              // owned by the main window
+    CArtEditorPanel* m_editorPanel = nullptr;
+    int m_editorRoom = 0;              // how far the window grew for the panel
+    std::vector<ArtGrid> m_cellsUndo;  // the cells before each edit, newest last
+    std::vector<ArtGrid> m_cellsRedo;
+    std::optional<CellRect> m_selection;
+    std::optional<std::size_t> m_budgetRow;  // the line whose bytes the status line shows
+    enum class PointerEdit { None, Selecting, Painting };
+    PointerEdit m_pointerEdit = PointerEdit::None;
+    QPoint m_dragStart;     // the cell a selection was dragged from
+    ArtGrid m_strokeStart;  // the cells before the brush's stroke
+    bool m_strokePainted = false;
     // The character set's texts before each preset or 清空, newest last, and those undone.
     std::vector<std::string> m_charsetUndo;
     std::vector<std::string> m_charsetRedo;

@@ -29,7 +29,8 @@ KeptResult KeepResult(const CConverter& converter, const ConversionSettings& set
             converter.AnsiText(),
             settings.board,
             ArtGridOf(converter),
-            PaletteOf(settings)};
+            PaletteOf(settings),
+            {}};
 }
 
 std::string HtmlBytes(const KeptResult& kept, const std::string& title) {

@@ -18,6 +18,7 @@ struct KeptResult {
     std::string board;     // the board target the text was made for; empty: none
     ArtGrid cells;         // the art's cells and the colours they are drawn in, for the HTML page
     PaletteColors palette{};
+    std::string textRefusal;  // why the target cannot take edited or opened cells; ansBytes empty
 };
 
 // The text of "ascii.ans" for the settings: the board's text (UTF-8 for the terminal), or the

@@ -255,9 +255,11 @@ void CMainFrame::RunViewCommand(int id) {
         case cmd::kViewLargerArt:
             return m_view->SetLargerArt(checked());
         case cmd::kViewUndoCharset:
-            return m_view->OnUndoCharset();
+            return m_view->OnUndo();
         case cmd::kViewRedoCharset:
-            return m_view->OnRedoCharset();
+            return m_view->OnRedo();
+        case cmd::kViewEditArt:
+            return m_view->SetEditing(checked());
         case cmd::kViewColumns:
             return m_view->OnColumns();
         case cmd::kViewAllColors:
@@ -350,8 +352,8 @@ void CMainFrame::EnableConverterCommands(bool enable) {
     for (std::size_t k = 0; k <= BoardTargets().size(); ++k)
         m_actions[cmd::kFirstBoardTarget + static_cast<int>(k)]->setEnabled(enable);
     // The character set's undo and redo go with the presets, which a conversion holds.
-    m_actions[cmd::kViewUndoCharset]->setEnabled(enable && m_view->CanUndoCharset());
-    m_actions[cmd::kViewRedoCharset]->setEnabled(enable && m_view->CanRedoCharset());
+    m_actions[cmd::kViewUndoCharset]->setEnabled(enable && m_view->CanUndo());
+    m_actions[cmd::kViewRedoCharset]->setEnabled(enable && m_view->CanRedo());
     for (QAction* recent : m_recentActions) recent->setEnabled(enable);
 }
 

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "res/ui/menu_table.h"
+#include "res/ui/ui_texts.h"
 #include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
 #include "ui/main_frame.h"
@@ -39,10 +40,21 @@ void CGlyphoriaView::OnRedoCharset() {
 
 void CGlyphoriaView::UpdateCharsetUndoCommands() {
     if (g_app == nullptr || g_app->MainFrame() == nullptr) return;
-    if (QAction* undo = g_app->MainFrame()->Action(cmd::kViewUndoCharset))
-        undo->setEnabled(CanUndoCharset());
-    if (QAction* redo = g_app->MainFrame()->Action(cmd::kViewRedoCharset))
-        redo->setEnabled(CanRedoCharset());
+    // While editing the art, the keys and the items undo and redo its edits, and say so.
+    const auto label = [this](int id, const char* editing) {
+        for (const MenuSpec& menu : MainMenu())
+            for (const MenuItemSpec& item : menu.items)
+                if (item.id == id) return QString::fromUtf8(m_editing ? editing : item.text);
+        return QString();
+    };
+    if (QAction* undo = g_app->MainFrame()->Action(cmd::kViewUndoCharset)) {
+        undo->setEnabled(CanUndo());
+        undo->setText(label(cmd::kViewUndoCharset, texts::kUndoArtEdit));
+    }
+    if (QAction* redo = g_app->MainFrame()->Action(cmd::kViewRedoCharset)) {
+        redo->setEnabled(CanRedo());
+        redo->setText(label(cmd::kViewRedoCharset, texts::kRedoArtEdit));
+    }
 }
 
 }  // namespace glyphoria

@@ -105,6 +105,8 @@ void CGlyphoriaView::ShowConversionResult(bool converted) {
                                        .arg(QString::fromStdString(m_conversionRefusal)));
     }
     m_keptResult = std::move(m_resultOfRun);
+    m_showsCells = false;
+    ForgetCellEdits();
     m_goArt = {
         RasterImage(m_converter.m_scaledRaster, m_converter.m_scaledWidth,
                     m_converter.m_scaledHeight),
@@ -120,6 +122,7 @@ void CGlyphoriaView::ShowConversionResult(bool converted) {
 void CGlyphoriaView::CopyWorkingText(bool collapseEscapes) {
     // This window's own text: another window's GO writes the same working files.
     const KeptResult& shown = ShownResult();
+    if (!TextAvailable(shown)) return;
     const std::string& text = shown.ansBytes;
     CopyBoardText(FindBoardTarget(shown.board),
                   collapseEscapes ? CollapseDoubledEscapes(text) : text);
@@ -136,6 +139,7 @@ void CGlyphoriaView::OnFtermCopy() {
 void CGlyphoriaView::OnAnsi() {
     // This window's own art, in a folder of its own (mode 700): the working files may hold
     // another window's by now.
+    if (!TextAvailable(ShownResult())) return;
     if (!m_ansiFolder) m_ansiFolder = std::make_unique<QTemporaryDir>();
     if (!m_ansiFolder->isValid()) return;
     const std::string directory = QFile::encodeName(m_ansiFolder->path()).toStdString() + "/";
@@ -174,6 +178,7 @@ void CGlyphoriaView::OnSaveBmp() {
 void CGlyphoriaView::OnSaveAscii() {
     // The art shown when Save was pressed, whatever preview arrives while the dialog is open.
     KeptResult shown = ShownResult();
+    if (!TextAvailable(shown)) return;
     const BoardTarget* board = FindBoardTarget(shown.board);
     if (board == nullptr) return SaveResult(shown.ansBytes, texts::kAnsFilter, "ans");
     SaveChosen(TargetFilter(*board), "ans", [this, &shown](const QString& path) {

@@ -19,7 +19,8 @@ void CGlyphoriaView::OnDraw(QPainter& painter) {
     // keeps what was built from them before it started.
     if (!IsConverting()) RebuildDisplay();
     // At 1:1 with one picture the area is the fixed 800 x 600 block, drawn as it is.
-    if (m_zoom != zoom::kActualSize || m_sideBySide || PreviewInView() || PictureBeyondDisplay())
+    if (m_zoom != zoom::kActualSize || m_sideBySide || PreviewInView() || PictureBeyondDisplay() ||
+        CellsInView())
         return DrawZoomed(painter);
     if (m_displayShowsPicture) painter.drawImage(display::kOrigin, DisplayImage());
 }
@@ -60,8 +61,11 @@ void CGlyphoriaView::ShowArtSize(bool shown) {
     if (!g_app || !g_app->MainFrame()) return;
     // The art's size as the conversion cuts the scaled picture: whole full-width cells (two
     // columns each) and whole bands; a size of 0 or less makes no characters.
-    const int columns = HalfCellsPerBand(m_converter.m_scaledWidth);
-    const int rows = BandCount(m_converter.m_scaledHeight);
+    const bool cells = m_showsCells && m_viewMode == display::kAscii;
+    const int columns =
+        cells ? m_keptResult.cells.Columns() : HalfCellsPerBand(m_converter.m_scaledWidth);
+    const int rows = cells ? static_cast<int>(m_keptResult.cells.rows.size())
+                           : BandCount(m_converter.m_scaledHeight);
     const QString text = QString::fromUtf8(texts::kArtSize).arg(columns).arg(rows);
     g_app->MainFrame()->SetArtSizeText(shown ? text : QString());
 }
@@ -76,7 +80,9 @@ void CGlyphoriaView::OnShowAscii() {
 void CGlyphoriaView::OnFilePrint() {
     QImage picture;
     const QSize size = ShownPictureSize(m_viewMode, m_converter);
-    if (PictureBeyondDisplay() && !ShownPictures().empty()) {
+    if (CellsInView()) {
+        picture = m_goArt.art;  // drawn from the cells, not the converter's
+    } else if (PictureBeyondDisplay() && !ShownPictures().empty()) {
         picture = ShownPictures().front();  // the larger art, whole
     } else if (!size.isEmpty() && BuildDisplay(m_viewMode, m_converter, Qt::white)) {
         picture = DisplayImage().copy(QRect(QPoint(0, 0), size));

@@ -6,6 +6,7 @@
 
 #include "picture/qt_decoder_link.h"
 #include "res/ui/ui_texts.h"
+#include "ui/cells_art.h"
 #include "ui/glyphoria_app.h"
 #include "ui/glyphoria_view.h"
 #include "ui/picture_display.h"
@@ -28,6 +29,7 @@ void UseLinkedQtDecoder() {
 bool CGlyphoriaView::OpenPicture(const std::string& path, LoadedHandler loaded) {
     if (IsConverting() || IsLoading()) return false;
     UpdateData(true);
+    if (IsArtFileName(path)) return OpenArtFile(path, loaded);
     // The form's settings reach the converter with every load; whether the colours convert is
     // GO's to say.
     const ConversionSettings settings = FormSettings();

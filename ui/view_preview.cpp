@@ -45,6 +45,8 @@ void CGlyphoriaView::SetLivePreview(bool on) {
 }
 
 void CGlyphoriaView::OnSettingsEdited() {
+    RewriteCells();  // the target, palette or colours the cells are written in
+    UpdateEditorChoices();
     if (LivePreview()) RequestPreview();
 }
 
@@ -53,6 +55,8 @@ void CGlyphoriaView::TakeLoadedPicture() {
     m_loadedImage =
         RasterImage(m_converter.m_srcRaster, m_converter.m_srcWidth, m_converter.m_srcHeight);
     m_goArt = {};
+    m_showsCells = false;
+    ForgetCellEdits();
     m_showFirstPreview = false;
     HidePreview();
     if (LivePreview()) RequestPreview();

@@ -28,16 +28,22 @@ bool CGlyphoriaView::PreviewInView() const {
     return m_previewShown && m_viewMode == display::kAscii;
 }
 
+bool CGlyphoriaView::CellsInView() const {
+    return m_showsCells && m_viewMode == display::kAscii && !PreviewInView();
+}
+
 std::vector<QImage> CGlyphoriaView::ShownPictures() const {
     if (m_sideBySide) {
         const ShownArt& art =
             PreviewInView() ? ShownArt{m_previewResult.picture, m_previewResult.art} : m_goArt;
         // The picture as far as the art covers it: the cells the conversion cut from it.
+        if (!art.art.isNull() && art.picture.isNull()) return {art.art};  // cells alone
         if (!art.art.isNull()) return {art.picture.copy(art.art.rect()), art.art};
         if (!m_loadedImage.isNull()) return {m_loadedImage};
         return {};
     }
     if (PreviewInView()) return {m_previewResult.art};
+    if (CellsInView()) return {m_goArt.art};
     if (!m_displayShowsPicture || m_displayPictureSize.isEmpty()) return {};
     if (PictureBeyondDisplay()) {
         if (m_viewMode == display::kAscii) return {m_goArt.art};
@@ -114,6 +120,7 @@ void CGlyphoriaView::DrawZoomed(QPainter& painter) {
         painter.drawImage(target, picture);
         x = target.right() + 1 + kPaneGap;
     }
+    DrawSelection(painter);
     painter.restore();
 }
 

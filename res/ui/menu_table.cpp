@@ -14,7 +14,7 @@ constexpr std::array<MenuItemSpec, 5> kFileMenu{{
     {cmd::kAppExit, "退出(&X)", "退出应用程序；提示保存文档\n退出", false},
 }};
 
-constexpr std::array<MenuItemSpec, 26> kViewMenu{{
+constexpr std::array<MenuItemSpec, 27> kViewMenu{{
     {cmd::kViewToolBar, "工具栏(&T)", "显示或隐藏工具栏\n显隐工具栏", false},
     {cmd::kViewStatusBar, "状态栏(&S)", "显示或隐藏状态栏\n显隐状态栏", false},
     {0, "", "", false},
@@ -57,6 +57,9 @@ constexpr std::array<MenuItemSpec, 26> kViewMenu{{
     {cmd::kViewLargerArt, "更大的字符图(&G)",
      "突破 800×600 像素的限制，按命令行的上限（1000 列、1000 行）缩放和转换\n更大的字符图", false,
      nullptr, true},
+    {cmd::kViewEditArt, "编辑字符图(&E)",
+     "在 Ascii图 中选取、修改和涂画字符格；Ctrl+Z、Ctrl+Y 撤销和重做这些编辑\n编辑字符图", false,
+     "Ctrl+E", true},
 }};
 
 constexpr std::array<MenuItemSpec, 1> kHelpMenu{{

@@ -35,6 +35,9 @@ inline constexpr int kViewDither = 32785;  // checkable, off at start; the next 
 inline constexpr int kViewUndoCharset = 32786;
 inline constexpr int kViewRedoCharset = 32787;
 inline constexpr int kViewLargerArt = 32788;
+// 编辑字符图 (checkable, off at start): the Ascii图 art's cells edited with the pointer and the
+// editing panel; Ctrl+Z and Ctrl+Y then undo and redo its edits.
+inline constexpr int kViewEditArt = 32789;
 // The palette menu: one checkable item per palette of NamedPalettes(), in its order, one of them
 // checked; the next GO converts for it.
 inline constexpr int kFirstPalette = 32800;

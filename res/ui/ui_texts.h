@@ -131,6 +131,27 @@ inline constexpr char kPngFileType[] = "PNG 图片 (*.png)|*.png|";
 inline constexpr char kAllFilesType[] = "所有文件 (*.*)|*.*||";
 // A board's conversion that fails says why (the library's reason, in English).
 inline constexpr char kBoardConversionFailed[] = "转换过程出现错误！\n%1";
+inline constexpr char kArtReadFailed[] = "无法读取字符图文件！\n%1";
+inline constexpr char kArtTextRefused[] = "字符图无法写成所选目标的文字！\n%1";
+inline constexpr char kLineBudget[] = "第 %1 行：%2 / %3 字节";
+inline constexpr char kLineBytes[] = "第 %1 行：%2 字节";
+inline constexpr char kLineNotWritten[] = "第 %1 行：目标无法写出";
+// The panel of 编辑字符图.
+inline constexpr char kEditPanelTitle[] = "编辑字符图";
+inline constexpr char kEditToolPick[] = "选取（单击一格，拖动选矩形）";
+inline constexpr char kEditToolBrush[] = "画笔（拖动涂上字符和颜色）";
+inline constexpr char kEditCharacter[] = "字符：";
+inline constexpr char kEditFromCharset[] = "字符集：";
+inline constexpr char kEditForeground[] = "前景色：";
+inline constexpr char kEditBackground[] = "背景色：";
+inline constexpr char kEditBright[] = "高亮";
+inline constexpr char kEditFill[] = "填充所选(&F)";
+inline constexpr char kEditPicked[] = "所选：第 %1 行，第 %2 列";
+inline constexpr char kEditPickedRect[] = "所选：第 %1-%2 行，第 %3-%4 列";
+inline constexpr char kUndoArtEdit[] = "撤销字符图的编辑(&Z)";
+inline constexpr char kRedoArtEdit[] = "重做字符图的编辑(&Y)";
+inline constexpr const char* kBoardColorNames[] = {"0 黑", "1 红",   "2 绿", "3 黄",
+                                                   "4 蓝", "5 品红", "6 青", "7 白"};
 
 }  // namespace texts
 

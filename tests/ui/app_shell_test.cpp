@@ -111,10 +111,11 @@ class AppShellTest : public QObject {
                                                            "撤销字符集的更改(&Z)",
                                                            "重做字符集的更改(&Y)",
                                                            "-",
-                                                           "更大的字符图(&G)"}));
+                                                           "更大的字符图(&G)",
+                                                           "编辑字符图(&E)"}));
         // The additions that change what the window shows are off at start.
         for (int id : {cmd::kViewSideBySide, cmd::kViewLivePreview, cmd::kViewRememberSettings,
-                       cmd::kViewDither, cmd::kViewLargerArt})
+                       cmd::kViewDither, cmd::kViewLargerArt, cmd::kViewEditArt})
             QVERIFY(frame->Action(id)->isCheckable() && !frame->Action(id)->isChecked());
         // Nothing to undo yet; no board target: the text is made as it always was.
         QVERIFY(!frame->Action(cmd::kViewUndoCharset)->isEnabled());
