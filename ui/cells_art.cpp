@@ -3,8 +3,12 @@
 #include <QFileInfo>
 #include <QString>
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string_view>
 
 #include "engine/bmp_writer.h"
+#include "io/regular_file.h"
 #include "library/art_drawing.h"
 #include "ui/preview_conversion.h"
 
@@ -27,7 +31,16 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 
 bool IsArtFileName(const std::string& path) {
     const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
-    return suffix == "ans" || suffix == "txt";
+    if (suffix == "ans") return true;
+    if (suffix != "txt") return false;
+    // A text file is art only when it colours something: plain text stays the file it was
+    // before art could be opened (refused as no picture).
+    const FileHandle file = OpenRegularFile(path);
+    if (!file) return false;
+    std::array<char, 64 * 1024> start{};
+    const std::size_t read = std::fread(start.data(), 1, start.size(), file.get());
+    const std::string_view text(start.data(), read);
+    return text.find('\x1B') != std::string_view::npos || text.find("*[") != std::string_view::npos;
 }
 
 CellsArt CellsArtOf(const ArtGrid& grid, const ConversionSettings& settings) {

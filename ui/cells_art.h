@@ -12,7 +12,8 @@
 
 namespace glyphoria {
 
-// Whether 打开 reads the file as board art (by its suffix) rather than as a picture.
+// Whether 打开 reads the file as board art rather than as a picture: a .ans file, or a .txt
+// file with an escape sequence in its first 64 KiB.
 bool IsArtFileName(const std::string& path);
 
 struct CellsArt {

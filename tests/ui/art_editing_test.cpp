@@ -195,6 +195,17 @@ class ArtEditingTest : public QObject {
         QVERIFY(recorder.messages.empty());
     }
 
+    // A .txt file that colours nothing is no art: it is refused as no picture, as before art
+    // could be opened.
+    void plainTextIsNoArt() {
+        const std::string plain = WriteFile(m_folder, "notes.txt", "shopping list\r\nmilk\r\n");
+        MessageRecorder recorder;
+        StartedApp started;
+        OpenFile(started, plain);
+        QVERIFY(!g_view->ShowsCells());
+        QCOMPARE(recorder.Texts(), QStringList({"文件读取错误或bmp文件过大!"}));
+    }
+
     // A file the reader refuses says why in a message; the art shown before stays.
     void aRefusedArtFileSaysWhy() {
         const std::string wide = WriteFile(m_folder, "wide.ans", std::string(5000, 'a') + "\r\n");
