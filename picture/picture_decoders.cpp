@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/bmp_reader.h"
 #include "picture/declared_picture.h"
 #include "picture/jpeg_decoder.h"
+#include "picture/own_bmp_decoder.h"
 #include "picture/picture_fit.h"
 #include "picture/picture_signature.h"
 #include "picture/png_decoder.h"
@@ -36,26 +36,6 @@ std::string KindName(std::span<const std::uint8_t> bytes) {
 DecodedPicture Fitted(RgbPicture& picture, const PictureLimits& limits) {
     FitPicture(picture, limits.art, PoolStripes());
     return DecodedPicture::FromRgb(picture);
-}
-
-// --- the engine's BMP reader ---
-
-bool TakesOwnBmp(OpenedPicture& picture) {
-    std::FILE* stream = picture.Stream();
-    return stream != nullptr && IsOwnBmpKind(stream);
-}
-
-// Exactly as a loaded BMP file, held to the limits too.
-Refusal DecodeOwnBmp(OpenedPicture& picture, const PictureLimits& limits, DecodedPicture& out) {
-    if (Refusal frame = CheckFrame(1, limits); !frame.Ok()) return frame;
-    int width = 0, height = 0;
-    if (Refusal read = ReadBmpPicture(picture.Stream(), out.pixels, width, height); !read.Ok()) {
-        return read;
-    }
-    if (Refusal canvas = CheckCanvas({width, height}, limits); !canvas.Ok()) return canvas;
-    out.originalWidth = width;
-    out.originalHeight = height;
-    return {};
 }
 
 // --- libjpeg-turbo and libpng ---
@@ -198,17 +178,16 @@ Refusal DecodeQtPicture(OpenedPicture& picture, const PictureLimits& limits, Dec
     return {};
 }
 
-constexpr PictureDecoder kDecoders[] = {
-    {"the engine's BMP reader", TakesOwnBmp, DecodeOwnBmp},
-    {"libjpeg-turbo", TakesJpeg, DecodeJpegPicture},
-    {"libpng", TakesPng, DecodePngPicture},
-    {"Qt's image readers", TakesAnything, DecodeQtPicture},
-};
-
 }  // namespace
 
 std::span<const PictureDecoder> PictureDecoders() {
-    return kDecoders;
+    static const PictureDecoder decoders[] = {
+        OwnBmpDecoder(),
+        {"libjpeg-turbo", TakesJpeg, DecodeJpegPicture},
+        {"libpng", TakesPng, DecodePngPicture},
+        {"Qt's image readers", TakesAnything, DecodeQtPicture},
+    };
+    return decoders;
 }
 
 }  // namespace glyphoria

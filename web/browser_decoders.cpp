@@ -7,8 +7,8 @@
 #include <cctype>
 #include <string>
 
-#include "engine/bmp_reader.h"
 #include "picture/declared_picture.h"
+#include "picture/own_bmp_decoder.h"
 #include "picture/picture_decoders.h"
 #include "picture/picture_signature.h"
 #include "picture/qt_decoder.h"
@@ -18,23 +18,6 @@ namespace glyphoria {
 namespace {
 
 bool g_leftToBrowser = false;
-
-bool TakesOwnBmp(OpenedPicture& picture) {
-    std::FILE* stream = picture.Stream();
-    return stream != nullptr && IsOwnBmpKind(stream);
-}
-
-Refusal DecodeOwnBmp(OpenedPicture& picture, const PictureLimits& limits, DecodedPicture& out) {
-    if (Refusal frame = CheckFrame(1, limits); !frame.Ok()) return frame;
-    int width = 0, height = 0;
-    if (Refusal read = ReadBmpPicture(picture.Stream(), out.pixels, width, height); !read.Ok()) {
-        return read;
-    }
-    if (std::int64_t{width} * height > limits.maxPixels) return TooLargeFor(limits);
-    out.originalWidth = width;
-    out.originalHeight = height;
-    return {};
-}
 
 bool TakesAnything(OpenedPicture&) {
     return true;
@@ -71,15 +54,14 @@ Refusal LeaveToBrowser(OpenedPicture& picture, const PictureLimits& limits, Deco
     return {RefusalCode::Unsupported, "decoded by the browser"};
 }
 
-constexpr PictureDecoder kDecoders[] = {
-    {"the engine's BMP reader", TakesOwnBmp, DecodeOwnBmp},
-    {"the browser", TakesAnything, LeaveToBrowser},
-};
-
 }  // namespace
 
 std::span<const PictureDecoder> PictureDecoders() {
-    return kDecoders;
+    static const PictureDecoder decoders[] = {
+        OwnBmpDecoder(),
+        {"the browser", TakesAnything, LeaveToBrowser},
+    };
+    return decoders;
 }
 
 void ForgetBrowserDecoding() {
