@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace glyphoria {
 
@@ -37,6 +38,20 @@ std::string ParseArtEncoding(const std::string& value, CliOptions& o) {
     } else {
         return "--art-encoding needs gbk, big5 or utf8, not '" + VisibleText(value) + "'";
     }
+    return {};
+}
+
+// Megabytes, 1 .. 1048576 (a tebibyte).
+std::string ParseMemoryBudget(const std::string& value, CliOptions& o) {
+    constexpr long long kMostMegabytes = 1LL << 20;
+    long long megabytes = 0;
+    const char* end = value.data() + value.size();
+    const auto read = std::from_chars(value.data(), end, megabytes);
+    if (read.ec != std::errc() || read.ptr != end || megabytes < 1 || megabytes > kMostMegabytes) {
+        return "--memory-budget needs megabytes 1.." + std::to_string(kMostMegabytes) + ", not '" +
+               VisibleText(value) + "'";
+    }
+    o.memoryBudget = static_cast<std::int64_t>(megabytes) << 20;
     return {};
 }
 
@@ -88,6 +103,10 @@ const CliOwnOption kCliOnlyOptions[] = {
       "the largest art that fits this terminal\n"
       "(without one: COLUMNS x LINES, else 80 x 24)"},
      [](const std::string&, CliOptions& o) { return o.fitTerminal = true, std::string(); }},
+    {{"memory-budget", 0, "MB", nullptr, OptionSection::Other,
+      "memory that the pictures decoded at once may take\n"
+      "together, in megabytes (default 768)"},
+     ParseMemoryBudget},
     {{"list-presets", 0, nullptr, nullptr, OptionSection::Other,
       "show the character set presets and what they contain"},
      [](const std::string&, CliOptions& o) { return o.listPresets = true, std::string(); }},

@@ -2,6 +2,7 @@
 // wrong, and the caller decides.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,7 @@ struct CliOptions : ConversionSettings {
     bool help = false;
     bool version = false;
     bool listPresets = false;
+    std::int64_t memoryBudget = 0;  // bytes for pictures decoded at once; 0: the library's own
 };
 
 struct CliParseResult {

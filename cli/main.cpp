@@ -228,6 +228,7 @@ int Convert(CliOptions o) {
         return kExitFailure;
     }
     o.artSize = ResolveArtSize(o);
+    if (o.memoryBudget > 0) SetMemoryBudget(o.memoryBudget);
     const bool one = o.outDir.empty() && o.picturePaths.size() == 1;
     return one ? ConvertOne(o) : ConvertMany(o);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/bmp_writer.h"
 #include "engine/converter.h"
+#include "engine/memory_budget.h"
 #include "glyphoria/glyphoria.hpp"
 #include "io/atomic_file.h"
 #include "io/bounded_read.h"
@@ -416,6 +417,14 @@ void RemovePendingFiles() noexcept {
 
 void RemovePendingFilesBeforeExit() noexcept {
     RemovePendingTemporaryFilesBeforeExit();
+}
+
+void SetMemoryBudget(std::int64_t bytes) {
+    MemoryBudget::Process().SetLimit(bytes);
+}
+
+std::int64_t MemoryBudgetBytes() {
+    return MemoryBudget::Process().Limit();
 }
 
 }  // namespace glyphoria

@@ -147,7 +147,9 @@ std::int64_t CoefficientBytes(jpeg_decompress_struct& info) {
 Refusal CheckMemory(jpeg_decompress_struct& info, const PictureLimits& limits) {
     const std::int64_t output = std::int64_t{info.output_width} * info.output_height * 3;
     const std::int64_t row = std::int64_t{info.output_width} * info.out_color_components;
-    if (CoefficientBytes(info) + output + row > limits.Room()) return TooLargeFor(limits);
+    const std::int64_t bytes = CoefficientBytes(info) + output + row;
+    if (bytes > limits.Room()) return TooLargeFor(limits);
+    ReserveDecoding(limits, bytes);
     return {};
 }
 

@@ -8,7 +8,12 @@ Refusal CheckDeclaredSize(PictureSize size, int bytesPerPixel, const PictureLimi
     if (size.width <= 0 || size.height <= 0) return {};
     const std::int64_t pixels = std::int64_t{size.width} * size.height;
     if (pixels > (limits.Room() - otherBytes) / bytesPerPixel) return TooLargeFor(limits);
+    ReserveDecoding(limits, pixels * bytesPerPixel + otherBytes);
     return {};
+}
+
+void ReserveDecoding(const PictureLimits& limits, std::int64_t bytes) {
+    if (limits.reserve) limits.reserve(bytes + limits.heldBytes);
 }
 
 Refusal CheckCanvas(PictureSize size, const PictureLimits& limits) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "io/refusal.h"
@@ -31,6 +32,10 @@ struct PictureLimits {
     // and the caller may say that there are others).
     std::array<std::uint8_t, 3> background{255, 255, 255};
     int frame = 0;
+    // Reserves, in all, the bytes a decoder will hold from the process's memory budget while the
+    // picture is decoded (DecodePicture sets it; may wait for other decodings); none: nothing is
+    // reserved. A function, so that a decoder in a library of its own reaches the one budget.
+    std::function<void(std::int64_t bytes)> reserve;
 
     // The frame to decode: 1 when none was asked for.
     int Frame() const { return frame > 0 ? frame : 1; }
@@ -44,9 +49,15 @@ constexpr std::int64_t kMaxPictureFileBytes = std::int64_t{256} << 20;
 // TooLarge when a canvas of `size` has a side longer than the limit (TooLongReason), more
 // pixels than the limit, or when `bytesPerPixel` bytes for each of them and `otherBytes` beside
 // them would not fit in the budget's room (TooLargeReason); Ok otherwise (also for an unknown,
-// empty size, which the decoder's own allocation limit then bounds).
+// empty size, which the decoder's own allocation limit then bounds). A size that passes is
+// reserved, with the input held (ReserveDecoding): this may wait for other decodings.
 Refusal CheckDeclaredSize(PictureSize size, int bytesPerPixel, const PictureLimits& limits,
                           std::int64_t otherBytes = 0);
+
+// Reserves `bytes` a decoder will hold (within the limits' room, checked before), with the input
+// held, through the limits' `reserve`; may wait for other decodings. For decoders that count their
+// memory themselves rather than through CheckDeclaredSize.
+void ReserveDecoding(const PictureLimits& limits, std::int64_t bytes);
 
 // The refusal of a canvas of `size` with a side or more pixels beyond the limits (an unknown,
 // empty size has none), Ok otherwise; for decoders that need only a few rows at a time.

@@ -3,15 +3,20 @@
 #include <new>
 #include <utility>
 
+#include "engine/memory_budget.h"
 #include "picture/picture_decoders.h"
 
 namespace glyphoria {
 
 namespace {
 
-PictureResult Decode(const PictureSource& source, const PictureLimits& limits) {
+PictureResult Decode(const PictureSource& source, const PictureLimits& given) {
     OpenedPicture picture;
     if (Refusal opened = picture.Open(source); !opened.Ok()) return opened;
+    // What the decoder declares it holds, reserved until the picture is decoded and fitted.
+    MemoryBudget::Hold hold(MemoryBudget::Process());
+    PictureLimits limits = given;
+    limits.reserve = [&hold](std::int64_t bytes) { hold.GrowTo(bytes); };
     for (const PictureDecoder& decoder : PictureDecoders()) {
         if (!decoder.takes(picture)) continue;
         DecodedPicture decoded;

@@ -284,6 +284,10 @@ Refusal Decode(ReadBytesAt read, std::uint64_t size, const PictureLimits& limits
         static_cast<double>(rowBytes) * canvas.height > static_cast<double>(limits.Room())) {
         return TooLargeFor(limits);
     }
+    // The interlaced picture is held whole before it is fitted; sequential rows a few at a time.
+    if (reader.Interlaced()) {
+        ReserveDecoding(limits, static_cast<std::int64_t>(rowBytes) * canvas.height);
+    }
     try {
         out.rgb = reader.Interlaced() ? FitInterlacedRows(reader, canvas, rowBytes, alpha, limits)
                                       : FitSequentialRows(reader, canvas, rowBytes, alpha, limits);

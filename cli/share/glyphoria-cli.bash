@@ -70,9 +70,10 @@ _glyphoria_cli() {
         --max-pixels) return ;;
         --frame) return ;;
         --charset-encoding) _glyphoria_cli_words 'gbk big5'; return ;;
+        --memory-budget) return ;;
     esac
     if [[ $cur == -* ]]; then
-        _glyphoria_cli_words '--ans --bmp --png --html --art --art-encoding --refit-lines --no-ans --no-bmp --out-dir --encoding --print --board --max-line-bytes --two-colour --no-two-colour --fit-terminal --width --height --size --x-rate --y-rate --dx --dy --scale-limit --colors --palette --preset --charset --charset-file --match --dither --area-colour --bg --bright --cjk-width --max-pixels --frame --charset-encoding --list-presets --quiet --help --version'
+        _glyphoria_cli_words '--ans --bmp --png --html --art --art-encoding --refit-lines --no-ans --no-bmp --out-dir --encoding --print --board --max-line-bytes --two-colour --no-two-colour --fit-terminal --width --height --size --x-rate --y-rate --dx --dy --scale-limit --colors --palette --preset --charset --charset-file --match --dither --area-colour --bg --bright --cjk-width --max-pixels --frame --charset-encoding --memory-budget --list-presets --quiet --help --version'
     else
         _glyphoria_cli_paths -f
     fi

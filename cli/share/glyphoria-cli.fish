@@ -38,6 +38,7 @@ complete -c glyphoria-cli -l cjk-width -d 'the terminal draws block and triangle
 complete -c glyphoria-cli -l max-pixels -r -f -d 'refuse pictures that declare more than N pixels, default 134217728'
 complete -c glyphoria-cli -l frame -r -f -d 'frame N of an animated GIF, counted from 1 (default 1)'
 complete -c glyphoria-cli -l charset-encoding -r -f -a 'gbk big5' -d 'how --charset-file is read: gbk (default) or big5 (with UAO); give it before --charset-file'
+complete -c glyphoria-cli -l memory-budget -r -f -d 'memory that the pictures decoded at once may take together, in megabytes (default 768)'
 complete -c glyphoria-cli -l list-presets -d 'show the character set presets and what they contain'
 complete -c glyphoria-cli -s q -l quiet -d 'no progress or notes on standard error'
 complete -c glyphoria-cli -s h -l help -d 'this text'

@@ -40,6 +40,7 @@ _arguments -s -S \
     '--max-pixels[refuse pictures that declare more than N pixels, default 134217728]:N: ' \
     '--frame[frame N of an animated GIF, counted from 1 (default 1)]:N: ' \
     '--charset-encoding[how --charset-file is read: gbk (default) or big5 (with UAO); give it before --charset-file]:value:(gbk big5)' \
+    '--memory-budget[memory that the pictures decoded at once may take together, in megabytes (default 768)]:MB: ' \
     '--list-presets[show the character set presets and what they contain]' \
     '(-q --quiet)'{-q,--quiet}'[no progress or notes on standard error]' \
     '(-h --help)'{-h,--help}'[this text]' \

@@ -154,6 +154,13 @@ GLYPHORIA_API std::vector<std::string> OptionNames();
 GLYPHORIA_API void RemovePendingFiles() noexcept;
 GLYPHORIA_API void RemovePendingFilesBeforeExit() noexcept;
 
+// The memory that pictures being decoded at once may take together in this process (768 MB
+// unless set): every converter, batch and thread shares it. A picture reserves what its decoder
+// declares it will hold, within the one picture's budget, until it is decoded and fitted, and
+// waits while the others leave too little; alone, it may take it all.
+GLYPHORIA_API void SetMemoryBudget(std::int64_t bytes);
+GLYPHORIA_API std::int64_t MemoryBudgetBytes();
+
 // A text from outside (a file name, an option's value) made safe to print on a terminal: valid
 // UTF-8 printable text as it is; \n, \r, \t, \e, \\ and \xHH for everything else.
 GLYPHORIA_API std::string VisibleText(std::string_view text);
