@@ -12,7 +12,13 @@ namespace {
 
 PictureResult Decode(const PictureSource& source, const PictureLimits& given) {
     OpenedPicture picture;
-    if (Refusal opened = picture.Open(source); !opened.Ok()) return opened;
+    // A stream is held whole, and its bytes count against the budget: no more is read than that,
+    // and one that goes beyond it is too large to decode.
+    if (Refusal opened = picture.Open(source, given.memoryBudget); !opened.Ok()) {
+        const bool beyondBudget =
+            opened.Code() == RefusalCode::TooLarge && given.memoryBudget < kMaxPictureFileBytes;
+        return beyondBudget ? TooLargeFor(given).At(source.Name()) : opened;
+    }
     // What the decoder declares it holds, reserved until the picture is decoded and fitted.
     MemoryBudget::Hold hold(MemoryBudget::Process());
     PictureLimits limits = given;

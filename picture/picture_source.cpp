@@ -11,6 +11,11 @@ namespace glyphoria {
 
 namespace {
 
+// A stream's limit: the one asked for, never beyond what any picture input may be.
+std::size_t Within(std::int64_t limit) {
+    return static_cast<std::size_t>(std::clamp<std::int64_t>(limit, 0, kMaxPictureFileBytes));
+}
+
 // Enough of a file's start to recognise every picture kind by.
 constexpr std::size_t kSignatureBytes = 64;
 // More bytes than this that start like no picture kind are refused from their first bytes: only
@@ -63,7 +68,7 @@ void OpenedPicture::Prepare() {
     prepare();
 }
 
-Refusal OpenedPicture::Open(const PictureSource& source) {
+Refusal OpenedPicture::Open(const PictureSource& source, std::int64_t streamLimit) {
     m_name = source.m_name;
     m_prepare = source.m_prepare;
     Refusal opened;
@@ -74,13 +79,13 @@ Refusal OpenedPicture::Open(const PictureSource& source) {
         case PictureSource::Kind::Stream:
             Prepare();
             opened =
-                ReadStreamWithin(source.m_descriptor, kMaxPictureFileBytes, m_name, m_streamBytes);
+                ReadStreamWithin(source.m_descriptor, Within(streamLimit), m_name, m_streamBytes);
             m_bytes = m_streamBytes;
             break;
         case PictureSource::Kind::File:
             if (source.m_pipes == PictureSource::Pipes::ReadAsStream && IsNamedPipe(m_name)) {
                 Prepare();
-                opened = ReadNamedPipeWithin(m_name, kMaxPictureFileBytes, m_streamBytes);
+                opened = ReadNamedPipeWithin(m_name, Within(streamLimit), m_streamBytes);
                 m_bytes = m_streamBytes;
             } else {
                 opened = m_file.Open(m_name);

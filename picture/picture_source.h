@@ -15,6 +15,7 @@
 #include "engine/raster.h"
 #include "io/bounded_read.h"
 #include "io/refusal.h"
+#include "picture/picture_limits.h"
 
 namespace glyphoria {
 
@@ -63,8 +64,9 @@ class OpenedPicture {
     OpenedPicture(const OpenedPicture&) = delete;
     OpenedPicture& operator=(const OpenedPicture&) = delete;
 
-    // Opens the file, or reads the stream whole; the refusal names the source.
-    Refusal Open(const PictureSource& source);
+    // Opens the file, or reads the stream whole, refused as too large beyond `streamLimit` bytes;
+    // the refusal names the source.
+    Refusal Open(const PictureSource& source, std::int64_t streamLimit = kMaxPictureFileBytes);
 
     // The picture as a stream read from its start; null when none can be had.
     std::FILE* Stream();

@@ -27,8 +27,9 @@ namespace {
 
 const std::string kCli = std::string(GLYPHORIA_BUILD_DIR) + "/glyphoria-cli";
 
-// The largest picture the converter reads from a stream.
-constexpr std::size_t kMaxPictureInputBytes = std::size_t{256} << 20;
+// The largest picture the converter reads from a stream: the one picture's decoding budget,
+// which the stream's bytes, held whole, count against.
+constexpr std::size_t kMaxPictureInputBytes = std::size_t{192} << 20;
 
 // A fresh folder in the test folder.
 std::string TempFolder(const std::string& name) {
@@ -65,8 +66,7 @@ TEST(CliStandardInput, EndlessStreamIsRefusedAsTooLarge) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     const std::vector<std::uint8_t> said = ReadFileBytes(messages);
     const std::string text(said.begin(), said.end());
-    EXPECT_EQ(text, "glyphoria-cli: -: too large: more than " +
-                        std::to_string(kMaxPictureInputBytes) + " bytes\n");
+    EXPECT_EQ(text, "glyphoria-cli: -: too large (over 128 megapixels or 192 MB to decode)\n");
     const auto peakBytes = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
     EXPECT_LT(peakBytes, kMaxPictureInputBytes + kMaxPictureInputBytes / 2) << peakBytes;
 }
