@@ -1,6 +1,5 @@
 #include "engine/art_drawing.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -87,14 +86,6 @@ void DrawAllCells(const CConverter& glyphs, const CellGrid& cells, const Palette
         glyphs.Pool(), cells.Bands(), workers,
         [&](int band, int /*worker*/) { DrawBandCells(glyphs, index, cells, palette, art, band); },
         [](int /*band*/) {});
-}
-
-int DrawingThreads(const CConverter& converter) {
-    constexpr std::size_t kBytesPerThread = std::size_t{4} << 20;
-    const std::size_t bytes = static_cast<std::size_t>(converter.m_artWidth) * 3 *
-                              static_cast<std::size_t>(converter.m_artHeight);
-    const auto wanted = static_cast<int>(std::min<std::size_t>(bytes / kBytesPerThread + 1, 1024));
-    return std::clamp(wanted, 1, converter.WorkerCount());
 }
 
 }  // namespace glyphoria

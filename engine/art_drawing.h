@@ -20,8 +20,4 @@ void DrawGlyphCells(PixelRaster& art, const Palette& palette, int band, int posi
 void DrawAllCells(const CConverter& glyphs, const CellGrid& cells, const Palette& palette,
                   PixelRaster& art, int workers = 1);
 
-// The threads worth drawing the converter's art on: one for every 4 MB of picture, at most as
-// many as it converts with.
-int DrawingThreads(const CConverter& converter);
-
 }  // namespace glyphoria

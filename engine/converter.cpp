@@ -78,7 +78,10 @@ const PixelRaster& CConverter::DrawnArt() const {
     // An emptied art (a failed conversion) keeps the cells of an earlier one: nothing to draw.
     const bool cellsFit = m_cellGrid.Bands() * kCellHeight == m_artHeight &&
                           m_cellGrid.CellsPerRow() * kHalfCellWidth == m_artWidth;
-    if (cellsFit) DrawAllCells(*this, m_cellGrid, m_palette, art, DrawingThreads(*this));
+    if (cellsFit) {
+        const std::size_t bytes = art.RowBytes() * static_cast<std::size_t>(art.Height());
+        DrawAllCells(*this, m_cellGrid, m_palette, art, ThreadsForRaster(bytes, WorkerCount()));
+    }
     m_artDrawn = true;
     return m_artRaster;
 }

@@ -117,4 +117,10 @@ int ThreadsForWork(int bands, int halfCells, int glyphs, bool area) {
     return static_cast<int>(std::min<long>(threads, std::max(bands, 1)));
 }
 
+int ThreadsForRaster(std::size_t bytes, int most) {
+    const std::size_t wanted = bytes / kRasterBytesPerThread + 1;
+    return static_cast<int>(
+        std::min<std::size_t>(wanted, static_cast<std::size_t>(std::max(most, 1))));
+}
+
 }  // namespace glyphoria

@@ -2,6 +2,7 @@
 // threaded conversion gives it: each band reported once, in band order, on the calling thread.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "engine/thread_pool.h"
@@ -24,5 +25,10 @@ void RunBandsInOrder(ThreadPool& pool, int bands, int workers,
 // small picture does not start and feed threads that would wait more than they work.
 constexpr long kWorkPerThread = 80000;
 int ThreadsForWork(int bands, int halfCells, int glyphs, bool area);
+
+// The threads worth filling a fresh raster of `bytes` (the system zeroes its pages on first
+// touch, on the touching thread): one for every 4 MB, at least 1, at most `most`.
+constexpr std::size_t kRasterBytesPerThread = std::size_t{4} << 20;
+int ThreadsForRaster(std::size_t bytes, int most);
 
 }  // namespace glyphoria

@@ -97,11 +97,9 @@ bool CConverter::Scale() {
     // Stripes of rows on several threads for a large picture, whose fresh pages the system
     // zeroes on first touch: the threads share that too.
     constexpr int kStripeRows = 64;
-    constexpr std::size_t kBytesPerThread = std::size_t{4} << 20;
     const int stripes = (m_scaledHeight + kStripeRows - 1) / kStripeRows;
-    const std::size_t bytes = rowBytes * static_cast<std::size_t>(m_scaledHeight);
-    const int workers = static_cast<int>(std::min<std::size_t>(
-        bytes / kBytesPerThread + 1, static_cast<std::size_t>(WorkerCount())));
+    const int workers =
+        ThreadsForRaster(rowBytes * static_cast<std::size_t>(m_scaledHeight), WorkerCount());
     RunBandsInOrder(
         Pool(), stripes, workers,
         [&](int stripe, int /*worker*/) {

@@ -11,24 +11,12 @@
 
 #include "glyphoria/glyphoria.hpp"
 #include "tests/support/board_screen.h"
+#include "tests/support/ramp_conversion.h"
 #include "tests/support/test_folder.h"
 
 namespace glyphoria {
 
 namespace {
-
-using Options = std::vector<std::pair<std::string, std::string>>;
-
-Converter ConvertedRamp(const Options& options, int columns, int rows) {
-    Converter converter;
-    for (const auto& [name, value] : options) EXPECT_TRUE(converter.Set(name, value)) << name;
-    const int width = columns * 7;
-    const int height = rows * 14;
-    const std::vector<std::uint8_t> rgb = RampPicture(width, height);
-    EXPECT_TRUE(converter.Set("width", std::to_string(columns)));
-    EXPECT_TRUE(converter.ConvertRgb(rgb.data(), width, height, width * 3)) << converter.Error();
-    return converter;
-}
 
 // The characters of a grid and their widths, without colours.
 std::vector<std::vector<std::pair<char32_t, bool>>> Characters(const ArtGrid& grid) {

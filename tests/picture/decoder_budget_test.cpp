@@ -28,6 +28,7 @@
 #include "picture/picture_loader.h"
 #include "picture/png_decoder.h"
 #include "picture/qt_decoder_link.h"
+#include "tests/support/address_space.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/test_folder.h"
 
@@ -210,14 +211,7 @@ TEST(DecoderBudget, JpegSegmentsAreNotKept) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        long pages = 0;
-        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-            std::fclose(statm);
-        }
-        const rlim_t room = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (16 << 20);
-        const rlimit limit{room, room};
-        if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(100);
+        if (!LimitAddressSpaceBeyondNow(std::size_t{16} << 20)) _exit(100);
         _exit(DecodedBytes(jpeg).picture ? 0 : 1);
     }
     int status = 0;
